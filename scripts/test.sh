@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 OrvoRadio developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Installs what is missing, builds with warnings as errors and runs every test (unit, ui,
+# e2e), then builds again with ASan+UBSan and runs the unit and ui tests, checks the
+# formatting, and starts the program offscreen once. Exits non-zero on any failure.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=$(nproc)
+failures=()
+
+step() {
+    local name=$1
+    shift
+    echo "==> $name"
+    if ! "$@"; then
+        echo "FAILED: $name"
+        failures+=("$name")
+    fi
+}
+
+bash scripts/deps.sh test || exit 1
+
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/orvo-runtime.XXXXXX)}
+chmod 700 "$XDG_RUNTIME_DIR"
+
+build_and_test() {
+    local dir=$1 labels=$2
+    shift 2
+    cmake -S . -B "$dir" -G Ninja -DORVO_WERROR=ON "$@" >/dev/null &&
+        cmake --build "$dir" -j "$jobs" &&
+        ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L "$labels"
+}
+
+step "build and test (unit, ui, e2e)" build_and_test build/test 'unit|ui|e2e' -DCMAKE_BUILD_TYPE=Debug
+sanitized_build_and_test() {
+    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        build_and_test build/asan 'unit|ui' -DCMAKE_BUILD_TYPE=Debug -DORVO_SANITIZE=ON -DORVO_BUILD_BENCHMARKS=OFF
+}
+step "ASan+UBSan build, unit and ui tests" sanitized_build_and_test
+
+check_format() {
+    local files
+    mapfile -t files < <(git ls-files '*.cpp' '*.h')
+    clang-format --dry-run --Werror "${files[@]}"
+}
+step "clang-format" check_format
+
+smoke() {
+    # The program starts offscreen with its data in a fresh folder and keeps running.
+    local data
+    data=$(mktemp -d)
+    QT_QPA_PLATFORM=offscreen timeout 5 build/test/src/app/orvoradio2 --data-dir "$data" --audio-output=null
+    local rc=$?
+    rm -rf "$data"
+    [[ $rc -eq 124 ]] # still running when the timeout ended it
+}
+step "smoke start offscreen" smoke
+
+if ((${#failures[@]})); then
+    echo "Failed steps: ${failures[*]}"
+    exit 1
+fi
+echo "All test steps passed."

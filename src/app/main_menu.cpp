@@ -1,0 +1,173 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "main_menu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace orvo::app {
+
+MenuCommands::MenuCommands(Handler handler, QObject* parent) : QObject(parent), m_handler(std::move(handler)) {}
+
+void MenuCommands::fillMenuBar(QMenuBar& bar, std::span<const res::MenuEntry> entries)
+{
+    for (const auto& entry : entries) {
+        auto* popup = new QMenu(QString::fromUtf8(entry.text), &bar);
+        fillMenu(*popup, entry.children);
+        bar.addMenu(popup);
+    }
+}
+
+void MenuCommands::fillMenu(QMenu& menu, std::span<const res::MenuEntry> entries)
+{
+    connect(&menu, &QMenu::aboutToShow, this, [this, &menu] { emit popupOpening(&menu); });
+    for (const auto& entry : entries) {
+        addEntry(menu, entry);
+    }
+}
+
+QAction* MenuCommands::addEntry(QMenu& menu, const res::MenuEntry& entry)
+{
+    switch (entry.kind) {
+    case res::MenuEntry::Kind::Separator:
+        return menu.addSeparator();
+    case res::MenuEntry::Kind::Popup: {
+        auto* popup = new QMenu(QString::fromUtf8(entry.text), &menu);
+        fillMenu(*popup, entry.children);
+        return menu.addMenu(popup);
+    }
+    case res::MenuEntry::Kind::Item:
+        return appendItem(menu, entry.command, QString::fromUtf8(entry.text));
+    }
+    return nullptr;
+}
+
+QAction* MenuCommands::action(int command) const
+{
+    return m_actions.value(command, nullptr);
+}
+
+QAction* MenuCommands::appendItem(QMenu& menu, int command, const QString& text)
+{
+    auto* act = new QAction(text, &menu);
+    act->setData(command);
+    connect(act, &QAction::triggered, this, [this, command] { m_handler(command); });
+    menu.addAction(act);
+    // The tray menu repeats a few commands of the menu bar; the menu bar's item keeps the id.
+    if (!m_actions.contains(command)) {
+        m_actions.insert(command, act);
+    }
+    return act;
+}
+
+void MenuCommands::removeItem(QMenu& menu, int command)
+{
+    const auto actions = menu.actions();
+    for (QAction* act : actions) {
+        if (act->data().isValid() && act->data().toInt() == command) {
+            menu.removeAction(act);
+            if (m_actions.value(command) == act) {
+                m_actions.remove(command);
+            }
+            act->deleteLater();
+        }
+    }
+}
+
+void MenuCommands::clear(QMenu& menu)
+{
+    const auto actions = menu.actions();
+    for (QAction* act : actions) {
+        if (act->data().isValid() && m_actions.value(act->data().toInt()) == act) {
+            m_actions.remove(act->data().toInt());
+        }
+        menu.removeAction(act);
+        act->deleteLater();
+    }
+}
+
+QString literalMenuText(const QString& text)
+{
+    QString escaped = text;
+    return escaped.replace(u'&', QStringLiteral("&&"));
+}
+
+QMenu* popupAt(const QMenuBar& bar, int position)
+{
+    const auto actions = bar.actions();
+    if (position < 0 || position >= actions.size()) {
+        return nullptr;
+    }
+    return actions.at(position)->menu();
+}
+
+QMenu* popupAt(const QMenu& menu, int position)
+{
+    const auto actions = menu.actions();
+    if (position < 0 || position >= actions.size()) {
+        return nullptr;
+    }
+    return actions.at(position)->menu();
+}
+
+namespace {
+
+// Finds a popup by its English text anywhere below `menu`.
+QMenu* findPopup(const QList<QAction*>& actions, const QString& text)
+{
+    for (QAction* act : actions) {
+        QMenu* sub = act->menu();
+        if (sub == nullptr) {
+            continue;
+        }
+        if (act->text() == text) {
+            return sub;
+        }
+        if (QMenu* nested = findPopup(sub->actions(), text)) {
+            return nested;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void setChineseMenuTexts(QMenuBar& bar)
+{
+    // Items are looked up by their English texts, so find every popup before any is renamed.
+    QList<QPair<QMenu*, std::span<const res::ItemText>>> work;
+    for (const auto& popupTexts : res::chineseItemTexts()) {
+        if (QMenu* popup = findPopup(bar.actions(), QString::fromUtf8(popupTexts.popupEnglish))) {
+            work.append({popup, popupTexts.items});
+        }
+    }
+    for (const auto& [popup, items] : work) {
+        const auto actions = popup->actions();
+        for (const auto& text : items) {
+            const QString english = QString::fromUtf8(text.english);
+            for (QAction* act : actions) {
+                if (act->menu() == nullptr && !act->isSeparator() && act->text() == english) {
+                    act->setText(QString::fromUtf8(text.chinese));
+                    break;
+                }
+            }
+        }
+    }
+    const auto top = bar.actions();
+    for (int i = 0; i < top.size(); ++i) {
+        if (const char* chinese = res::chinesePopupText(i)) {
+            top.at(i)->setText(QString::fromUtf8(chinese));
+        }
+    }
+    for (const auto& nested : res::chineseNestedPopupTexts()) {
+        if (QMenu* parent = popupAt(bar, nested.parentPosition)) {
+            const auto actions = parent->actions();
+            if (nested.position < actions.size()) {
+                actions.at(nested.position)->setText(QString::fromUtf8(nested.chinese));
+            }
+        }
+    }
+}
+
+} // namespace orvo::app

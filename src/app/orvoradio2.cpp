@@ -1,0 +1,168 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "orvoradio2.h"
+
+#include "aboutdlg.h"
+#include "build_settings.h"
+#include "hotkeys.h"
+#include "language.h"
+#include "markup.h"
+#include "openurldlg.h"
+#include "orvoradio2dlg.h"
+#include "qt_message_boxes.h"
+#include "resource_ids.h"
+#include "shell_opener.h"
+#include "tray_icon.h"
+#include "vlc_player.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QStandardPaths>
+#include <QTranslator>
+
+namespace orvo::app {
+
+using namespace Qt::Literals::StringLiterals;
+
+AppOptions parseCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Internet radio player"_s);
+    const QCommandLineOption help(QStringList{u"h"_s, u"help"_s}, u"Show this help."_s);
+    const QCommandLineOption audio(u"audio-output"_s,
+                                   u"Where sound goes: 'null' (no sound card needed), 'wav:FILE' (decoded audio "
+                                   "written to FILE), or the system's output when not given."_s,
+                                   u"output"_s);
+    const QCommandLineOption data(u"data-dir"_s, u"Folder of Config.xml, Favorites.xml and Playlist.xml."_s,
+                                  u"folder"_s);
+    const QCommandLineOption startup(u"startup-stream"_s, u"Address that AutoPlayOnStart plays."_s, u"address"_s);
+    parser.addOptions({help, audio, data, startup});
+    parser.addPositionalArgument(u"url"_s, u"A stream address to play at start."_s, u"[url]"_s);
+
+    AppOptions options;
+    if (!parser.parse(arguments)) {
+        options.error = parser.errorText();
+        return options;
+    }
+    options.showHelp = parser.isSet(help);
+    options.audioOutput = parser.value(audio);
+    options.dataDir = parser.value(data);
+    options.startupStream =
+        parser.isSet(startup) ? parser.value(startup) : QString::fromUtf8(build::kStartupStream);
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1) {
+        options.error = u"Only one address can be given."_s;
+    } else if (!positional.isEmpty()) {
+        options.url = positional.first();
+    }
+    if (options.showHelp) {
+        options.error = parser.helpText();
+    }
+    return options;
+}
+
+std::optional<QString> prepareDataFolder(const QString& folder)
+{
+    QDir dir(folder);
+    if (!dir.mkpath(u"."_s)) {
+        return u"cannot create %1"_s.arg(folder);
+    }
+    for (const QString& name : {u"Config.xml"_s, u"Favorites.xml"_s, u"Playlist.xml"_s}) {
+        const QString target = dir.filePath(name);
+        if (QFile::exists(target)) {
+            continue;
+        }
+        QFile::copy(u":/defaults/"_s + name, target);
+        // Resource files are read-only; the user's copy must not be.
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    if (!QDir::setCurrent(dir.absolutePath())) {
+        return u"cannot enter %1"_s.arg(folder);
+    }
+    return std::nullopt;
+}
+
+COrvoRadio2App::COrvoRadio2App(AppOptions options) : m_options(std::move(options)) {}
+
+int COrvoRadio2App::run()
+{
+    const QString folder = m_options.dataDir.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                               : m_options.dataDir;
+    if (const auto error = prepareDataFolder(folder)) {
+        qCritical("%s", qUtf8Printable(*error));
+        return 1;
+    }
+
+    // The main window hides to the tray; the program ends only through Exit or the close box.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    platform::SystemLanguage language;
+    const int languageId = language.systemDefaultLanguageId();
+    settings::Markup::setAnsiLanguageId(languageId);
+
+    // Qt's own button texts (Yes/No) in Chinese on a Chinese system.
+    QTranslator qtTranslator;
+    if (languageId == platform::kLangChinese || languageId == platform::kLangTaiwan) {
+        const QString locale = languageId == platform::kLangChinese ? u"zh_CN"_s : u"zh_TW"_s;
+        if (qtTranslator.load(u"qtbase_"_s + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(&qtTranslator);
+        }
+    }
+
+    platform::QtMessageBoxes messages;
+    platform::DesktopShellOpener shell;
+    platform::Services services{messages, language, shell};
+
+    player::VlcPlayer::Options playerOptions;
+    playerOptions.audioOutput = m_options.audioOutput;
+    player::VlcPlayer player(playerOptions, languageId);
+    auto hotkeys = platform::createGlobalHotkeys();
+    platform::SystemTrayIcon tray(u"Now Playing.."_s);
+
+    std::unique_ptr<COrvoRadio2Dlg> mainWindow;
+    MainWindowParts parts{
+        services,
+        player,
+        *hotkeys,
+        tray,
+        m_options.startupStream,
+        [&services](int templateId, QWidget* parent) {
+            switch (templateId) {
+            case res::IDD_ABOUTBOX:
+                (new CAboutDlg(services, parent))->createModeless();
+                break;
+            case res::IDD_UPDATE:
+                (new UpdateDlg(services, parent))->createModeless();
+                break;
+            default:
+                break;
+            }
+        },
+        [&services](QWidget* owner) -> std::optional<QString> {
+            OpenUrlDlg dialog(services, owner);
+            if (dialog.DoModal() != platform::IDOK) {
+                return std::nullopt;
+            }
+            return dialog.url();
+        },
+        [&services](QWidget* owner) {
+            CAboutDlg dialog(services, owner);
+            dialog.DoModal();
+        },
+    };
+    mainWindow = std::make_unique<COrvoRadio2Dlg>(std::move(parts));
+    QObject::connect(mainWindow.get(), &QDialog::finished, qApp, &QCoreApplication::quit);
+    mainWindow->start();
+    if (!m_options.url.isEmpty()) {
+        mainWindow->playAddress(m_options.url);
+    }
+    const int result = QApplication::exec();
+    mainWindow.reset();
+    return result;
+}
+
+} // namespace orvo::app

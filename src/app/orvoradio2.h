@@ -1,0 +1,40 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace orvo::app {
+
+// What the command line may say.
+struct AppOptions {
+    QString url;            // a stream to play at start, as the current address
+    QString audioOutput;    // "null", "wav:FILE" or empty for the system's output
+    QString dataDir;        // where Config.xml and the station files live
+    QString startupStream;  // the address AutoPlayOnStart plays
+    bool showHelp = false;
+    QString error;          // set when the command line could not be understood
+};
+
+AppOptions parseCommandLine(const QStringList& arguments);
+
+// The application: prepares the data folder, makes the concrete parts, runs the main window
+// until it ends. The process ends with it.
+class COrvoRadio2App final {
+public:
+    explicit COrvoRadio2App(AppOptions options);
+    int run();
+
+private:
+    AppOptions m_options;
+};
+
+// Makes `folder` the current folder, first copying any of the shipped Config.xml,
+// Favorites.xml and Playlist.xml that it does not hold yet (a user's file is never
+// overwritten). Gives the reason when the folder cannot be used.
+std::optional<QString> prepareDataFolder(const QString& folder);
+
+} // namespace orvo::app

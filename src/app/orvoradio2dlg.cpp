@@ -1,0 +1,692 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "orvoradio2dlg.h"
+
+#include "build_settings.h"
+#include "config_file.h"
+#include "favorites_file.h"
+#include "hotkeys.h"
+#include "main_menu.h"
+#include "menus.h"
+#include "message_boxes.h"
+#include "player.h"
+#include "resource_ids.h"
+#include "tray_icon.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <array>
+
+namespace orvo::app {
+
+using namespace Qt::Literals::StringLiterals;
+using settings::ConfigKey;
+
+namespace {
+
+constexpr int kMenuBarPosFile = 0;
+constexpr int kMenuBarPosFavorites = 1;
+constexpr int kMenuBarPosPlaying = 2;
+constexpr int kFilePosHistory = 2;
+
+const QString kUnderConstruction = u"再建中"_s;
+const QString kChineseTitle = u"洛塔收音机 2.1"_s;
+
+struct HotkeyBinding {
+    int id;
+    Qt::Key key;
+};
+// Registered in this order; all with Alt alone.
+constexpr std::array kHotkeys{
+    HotkeyBinding{res::ID_HOTKEY_PLAY, Qt::Key_A},  HotkeyBinding{res::ID_HOTKEY_STOP, Qt::Key_S},
+    HotkeyBinding{res::ID_HOTKEY_MUTE, Qt::Key_W},  HotkeyBinding{res::ID_HOTKEY_NEXT, Qt::Key_C},
+    HotkeyBinding{res::ID_HOTKEY_VOLUP, Qt::Key_Z}, HotkeyBinding{res::ID_HOTKEY_VOLDOWN, Qt::Key_X},
+};
+constexpr int kVolumeStep = 5;
+
+// How long after a topmost change the window keeps fixing its outer size while the window
+// manager has not told us its frame yet.
+constexpr int kOuterSizeGraceMs = 3000;
+
+} // namespace
+
+COrvoRadio2Dlg::COrvoRadio2Dlg(MainWindowParts parts, QWidget* parent)
+    : CDialogEx(res::IDD_ORVORADIO2_DIALOG, parts.services, parent), m_parts(std::move(parts)),
+      m_commands(std::make_unique<MenuCommands>([this](int command) { onMenuCommand(command); }))
+{
+    // A main window with its own taskbar button, not a dialog hanging off another window.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    connect(m_commands.get(), &MenuCommands::popupOpening, this, [this](QMenu*) { rebuildSubmenus(); });
+    connect(&m_parts.player, &player::Player::doubleClick, this, [this](short, short, int, int) { hideToTray(); });
+    connect(&m_parts.hotkeys, &platform::GlobalHotkeys::activated, this, &COrvoRadio2Dlg::onHotkey);
+    connect(&m_parts.tray, &platform::TrayIcon::rightButtonDown, this, &COrvoRadio2Dlg::onTrayRightButton);
+    connect(&m_parts.tray, &platform::TrayIcon::doubleClicked, this, [this] {
+        m_hiddenToTray = false;
+        show();
+    });
+}
+
+COrvoRadio2Dlg::~COrvoRadio2Dlg()
+{
+    m_parts.tray.remove();
+    unregisterHotkeys();
+}
+
+void COrvoRadio2Dlg::start()
+{
+    Create();
+    if (!m_hiddenToTray) {
+        show();
+    }
+}
+
+bool COrvoRadio2Dlg::OnInitDialog()
+{
+    CDialogEx::OnInitDialog();
+    buildMenus();
+    buildSystemMenu();
+    m_favoritesItemCount = 0;
+    m_alwaysOnTop = 0;
+
+    if (QWidget* host = GetDlgItem(res::IDC_PLAYER)) {
+        auto* layout = new QVBoxLayout(host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_parts.player.view());
+    }
+    setAppIcon();
+
+    applyGeneralSettings();
+    SetTimer(kReconnectTimer, kPlayerTimerPeriodMs);
+    SetTimer(kStatusTimer, kPlayerTimerPeriodMs);
+    applyLanguage();
+    return true;
+}
+
+void COrvoRadio2Dlg::buildMenus()
+{
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setNativeMenuBar(false);
+    m_commands->fillMenuBar(*m_menuBar, res::mainMenu());
+    m_commands->action(res::ID_SETTING_ALWAYSONTOP)->setCheckable(true);
+    m_commands->action(res::ID_PLAYING_MUTE)->setCheckable(true);
+
+    // The menu bar sits above the template's client area, as a window menu does.
+    const int menuHeight = m_menuBar->sizeHint().height();
+    m_menuBar->setGeometry(0, 0, width(), menuHeight);
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child != m_menuBar) {
+            child->move(child->x(), child->y() + menuHeight);
+        }
+    }
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(width(), height() + menuHeight);
+}
+
+void COrvoRadio2Dlg::buildSystemMenu()
+{
+    // X11 gives programs no system menu of their own, so this popup stands in for it: the
+    // window commands, then the About item.
+    m_systemMenu = new QMenu(this);
+    m_systemMenu->addAction(tr("Restore"), this, [this] { showNormal(); });
+    m_systemMenu->addAction(tr("Minimize"), this, [this] { showMinimized(); });
+    m_systemMenu->addAction(tr("Close"), this, [this] { close(); });
+    const QString about = QString::fromUtf8(res::stringResource(res::IDS_ABOUTBOX));
+    if (!about.isEmpty()) {
+        m_systemMenu->addSeparator();
+        m_systemMenu->addAction(about, this, [this] { onMenuCommand(res::ID_ABOUT_SYSMENU); });
+    }
+    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+    connect(shortcut, &QShortcut::activated, this, [this] { m_systemMenu->popup(mapToGlobal(QPoint(0, 0))); });
+}
+
+void COrvoRadio2Dlg::applyGeneralSettings()
+{
+    settings::walkGeneral(settings::kConfigFileName, [this](ConfigKey key, bool on) {
+        switch (key) {
+        case ConfigKey::AlwaysOnTop:
+            if (on) {
+                setTopmost(true);
+                m_commands->action(res::ID_SETTING_ALWAYSONTOP)->setChecked(true);
+                m_alwaysOnTop = 1;
+            } else {
+                m_alwaysOnTop = 0;
+            }
+            break;
+        case ConfigKey::AutoPlayOnStart:
+            if (on) {
+                m_currentAddress = m_parts.startupStream;
+                m_parts.player.setUrl(m_currentAddress);
+            }
+            break;
+        case ConfigKey::StartHidden:
+            if (on) {
+                hideToTray();
+            }
+            break;
+        case ConfigKey::EnableTransparent:
+            if (on) {
+                setWindowOpacity(234 / 255.0);
+            }
+            break;
+        case ConfigKey::EnableHotKey:
+            if (on) {
+                registerHotkeys();
+            }
+            break;
+        case ConfigKey::TrayOnClose:
+        case ConfigKey::TrayOnMinimize:
+        case ConfigKey::Enabletheme:
+            break; // read where they are used
+        }
+        return true;
+    });
+}
+
+void COrvoRadio2Dlg::applyLanguage()
+{
+    switch (languageId()) {
+    case platform::kLangChinese:
+        setChineseMenuTexts(*m_menuBar);
+        setWindowTitle(kChineseTitle);
+        break;
+    case platform::kLangTaiwan:
+        message(u"English!"_s);
+        break;
+    case platform::kLangEnglish:
+        message(u"Chinese!"_s);
+        update();
+        break;
+    default:
+        break;
+    }
+}
+
+void COrvoRadio2Dlg::registerHotkeys()
+{
+    // A combination another program holds is simply not received; nothing to report.
+    for (const auto& hotkey : kHotkeys) {
+        m_parts.hotkeys.registerHotkey(hotkey.id, Qt::AltModifier, hotkey.key);
+    }
+}
+
+void COrvoRadio2Dlg::unregisterHotkeys()
+{
+    for (const auto& hotkey : kHotkeys) {
+        m_parts.hotkeys.unregisterHotkey(hotkey.id);
+    }
+}
+
+void COrvoRadio2Dlg::OnTimer(int id)
+{
+    switch (id) {
+    case kReconnectTimer:
+        // Whatever stopped it (a drop, the stop button, an error), the chosen station comes back.
+        if (m_parts.player.playState() != player::kPlaying) {
+            m_parts.player.setUrl(m_currentAddress);
+        }
+        break;
+    case kStatusTimer:
+        if (m_parts.player.playState() == player::kPlaying) {
+            setWindowTitle(m_parts.player.status());
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void COrvoRadio2Dlg::OnOK()
+{
+    EndDialog(platform::IDOK);
+}
+
+void COrvoRadio2Dlg::OnCancel()
+{
+    exitProgram();
+}
+
+void COrvoRadio2Dlg::onMenuCommand(int command)
+{
+    using namespace res;
+    if (command >= ID_FAVORITE_FIRST && command <= ID_FAVORITE_LAST) {
+        playFavorite(command - ID_FAVORITE_FIRST + 1);
+        return;
+    }
+    if (command >= ID_HISTORY_FIRST && command <= ID_HISTORY_LAST) {
+        playHistoryEntry(command - ID_HISTORY_FIRST);
+        return;
+    }
+    if (command >= ID_TRAY_FAVORITE_FIRST && command <= ID_TRAY_FAVORITE_LAST) {
+        playFavorite(command - ID_TRAY_FAVORITE_FIRST + 1);
+        return;
+    }
+    switch (command) {
+    case ID_FILE_OPENURL:
+        openUrl();
+        break;
+    case ID_FILE_MINI:
+        hideToTray();
+        break;
+    case ID_FILE_EXIT:
+        exitProgram();
+        break;
+    case ID_FAVORITES_ADDCURRENT:
+        m_parts.openModeless(IDD_ADDTOFAVORITE, this);
+        break;
+    case ID_FAVORITES_EMPTY:
+    case ID_RECORDING_BEGIN:
+    case ID_RECORDING_STOP:
+        message(kUnderConstruction);
+        break;
+    case ID_PLAYING_STOP:
+        onHotkey(ID_HOTKEY_STOP);
+        break;
+    case ID_PLAYING_PLAY:
+        onHotkey(ID_HOTKEY_PLAY);
+        break;
+    case ID_PLAYING_MUTE:
+        onHotkey(ID_HOTKEY_MUTE);
+        break;
+    case ID_PLAYING_NEXTSTATION:
+    case ID_MODE_OVERTIME:
+        rotationStep();
+        break;
+    case ID_MODE_SIMPLY:
+        playCurrentAddress();
+        break;
+    case ID_PRESET_LOVE_SONGS:
+    case ID_PRESET_KSL_RADIO:
+    case ID_PRESET_BBC_NEWS:
+    case ID_PRESET_VOA_NEWS:
+    case ID_PRESET_CRI_NEWS:
+    case ID_PRESET_RADIO_LOVE_HD:
+    case ID_PRESET_RADIO_LOVE_32:
+    case ID_PRESET_DOMAIN:
+    case ID_PRESET_ABC_NEWS:
+        playPreset(command);
+        break;
+    case ID_RECORDING_OPENFOLDER:
+    case ID_HELP_HELP:
+        openHelpPage();
+        break;
+    case ID_SETTING_PREFERENCES:
+        m_parts.openModeless(IDD_SETTING, this);
+        break;
+    case ID_SETTING_ALWAYSONTOP:
+        toggleAlwaysOnTop();
+        break;
+    case ID_LANGUAGES_ENGLISH:
+    case ID_SHOW_CURRENT_ADDRESS:
+        showCurrentAddress();
+        break;
+    case ID_SETTING_OVERTIMELIST:
+        m_parts.openModeless(IDD_PLAYLIST, this);
+        break;
+    case ID_SETTING_FAVORITELIST:
+        m_parts.openModeless(IDD_FAVORITEEDIT, this);
+        break;
+    case ID_HELP_UPDATE:
+        m_parts.openModeless(IDD_UPDATE, this);
+        break;
+    case ID_HELP_ABOUT:
+        m_parts.openModeless(IDD_ABOUTBOX, this);
+        break;
+    case ID_ABOUT_SYSMENU:
+        m_parts.runAboutModal(this);
+        break;
+    case ID_TRAY_SHOWWINDOW:
+        showWindowFromTray();
+        break;
+    default:
+        // Web Presets, Chinese, the History placeholder: no action.
+        break;
+    }
+}
+
+void COrvoRadio2Dlg::onHotkey(int id)
+{
+    auto& player = m_parts.player;
+    switch (id) {
+    case res::ID_HOTKEY_MUTE:
+        toggleMute();
+        break;
+    case res::ID_HOTKEY_NEXT:
+        rotationStep();
+        break;
+    case res::ID_HOTKEY_VOLUP:
+        player.settings().setVolume(player.settings().volume() + kVolumeStep);
+        break;
+    case res::ID_HOTKEY_VOLDOWN:
+        player.settings().setVolume(player.settings().volume() - kVolumeStep);
+        break;
+    case res::ID_HOTKEY_STOP:
+        player.controls().stop();
+        break;
+    case res::ID_HOTKEY_PLAY:
+        player.controls().play();
+        break;
+    default:
+        break;
+    }
+}
+
+void COrvoRadio2Dlg::toggleMute()
+{
+    auto& settings = m_parts.player.settings();
+    const bool muted = settings.mute();
+    settings.setMute(!muted);
+    m_commands->action(res::ID_PLAYING_MUTE)->setChecked(!muted);
+}
+
+void COrvoRadio2Dlg::playCurrentAddress()
+{
+    m_parts.player.setUrl(m_currentAddress);
+}
+
+void COrvoRadio2Dlg::playAddress(const QString& address)
+{
+    m_currentAddress = address;
+    playCurrentAddress();
+}
+
+void COrvoRadio2Dlg::playPreset(int command)
+{
+    for (const auto& preset : res::presets()) {
+        if (preset.command != command) {
+            continue;
+        }
+        // Restarting both timers gives the new station a full period before it is judged.
+        KillTimer(kReconnectTimer);
+        KillTimer(kStatusTimer);
+        m_currentAddress = QString::fromUtf8(preset.address);
+        playCurrentAddress();
+        SetTimer(kReconnectTimer, kPlayerTimerPeriodMs);
+        SetTimer(kStatusTimer, kPlayerTimerPeriodMs);
+        return;
+    }
+}
+
+void COrvoRadio2Dlg::playFavorite(int number)
+{
+    const std::optional<QString> address = favorites::favoriteAddressAt(number);
+    if (!address) {
+        return; // no stations at all: nothing changes
+    }
+    m_currentAddress = *address;
+    playCurrentAddress();
+}
+
+void COrvoRadio2Dlg::playHistoryEntry(int index)
+{
+    const QStringList titles = settings::readSessionTitles(settings::kConfigFileName);
+    if (index < 0 || index >= titles.size()) {
+        return;
+    }
+    const auto stations = favorites::ReadFavorites();
+    for (const auto& station : stations) {
+        if (station.title == titles.at(index)) {
+            m_currentAddress = station.address;
+            playCurrentAddress();
+            return;
+        }
+    }
+}
+
+void COrvoRadio2Dlg::rotationStep()
+{
+    if (const std::optional<QString> address = m_rotation.stepFromFile()) {
+        m_parts.player.setUrl(*address);
+    }
+}
+
+void COrvoRadio2Dlg::openUrl()
+{
+    if (const std::optional<QString> typed = m_parts.runOpenUrl(this)) {
+        m_currentAddress = *typed;
+    }
+    // Cancel too: it restarts the current station.
+    playCurrentAddress();
+}
+
+void COrvoRadio2Dlg::showCurrentAddress()
+{
+    message(m_currentAddress);
+}
+
+void COrvoRadio2Dlg::openHelpPage()
+{
+    QString page;
+    switch (languageId()) {
+    case platform::kLangChinese:
+        page = QString::fromUtf8(build::kHelpPageChinese);
+        break;
+    case platform::kLangEnglish:
+        page = QString::fromUtf8(build::kHelpPageEnglish);
+        break;
+    default:
+        return; // no page for other languages
+    }
+    services().shell.open(page);
+}
+
+void COrvoRadio2Dlg::rebuildSubmenus()
+{
+    if (QMenu* favoritesMenu = popupAt(*m_menuBar, kMenuBarPosFavorites)) {
+        for (int i = 0; i < m_favoritesItemCount; ++i) {
+            m_commands->removeItem(*favoritesMenu, res::ID_FAVORITE_FIRST + i);
+        }
+        const QStringList titles = favorites::readFavoriteTitles();
+        const int shown = std::min<int>(titles.size(), res::ID_FAVORITE_LAST - res::ID_FAVORITE_FIRST + 1);
+        for (int i = 0; i < shown; ++i) {
+            m_commands->appendItem(*favoritesMenu, res::ID_FAVORITE_FIRST + i, literalMenuText(titles.at(i)));
+        }
+        m_favoritesItemCount = shown + 1;
+    }
+    if (QMenu* fileMenu = popupAt(*m_menuBar, kMenuBarPosFile)) {
+        if (QMenu* history = popupAt(*fileMenu, kFilePosHistory)) {
+            m_commands->clear(*history);
+            const QStringList titles = settings::readSessionTitles(settings::kConfigFileName);
+            const int shown = std::min<int>(titles.size(), res::ID_HISTORY_LAST - res::ID_HISTORY_FIRST + 1);
+            for (int i = 0; i < shown; ++i) {
+                m_commands->appendItem(*history, res::ID_HISTORY_FIRST + i, literalMenuText(titles.at(i)));
+            }
+        }
+    }
+    if (m_trayFavorites != nullptr) {
+        m_commands->clear(*m_trayFavorites);
+        const QStringList titles = favorites::readFavoriteTitles();
+        const int shown = std::min<int>(titles.size(), res::ID_TRAY_FAVORITE_LAST - res::ID_TRAY_FAVORITE_FIRST + 1);
+        for (int i = 0; i < shown; ++i) {
+            m_commands->appendItem(*m_trayFavorites, res::ID_TRAY_FAVORITE_FIRST + i, literalMenuText(titles.at(i)));
+        }
+    }
+}
+
+void COrvoRadio2Dlg::hideToTray()
+{
+    m_hiddenToTray = true;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    hide();
+    m_parts.tray.add(); // a second add leaves the one icon as it is
+}
+
+void COrvoRadio2Dlg::onTrayRightButton(const QPoint& globalPos)
+{
+    if (!m_trayMenu) {
+        m_trayMenu = std::make_unique<QMenu>();
+        m_trayPopup = m_trayMenu.get();
+        for (const auto& entry : res::trayMenu()) {
+            if (entry.command == res::ID_TRAY_FAVORITE) {
+                // The tray's Favorite item lists the favorites, like the Favorites menu.
+                m_trayFavorites = m_trayPopup->addMenu(QString::fromUtf8(entry.text));
+                continue;
+            }
+            m_commands->appendItem(*m_trayPopup, entry.command, QString::fromUtf8(entry.text));
+        }
+        connect(m_trayPopup, &QMenu::aboutToShow, this, &COrvoRadio2Dlg::rebuildSubmenus);
+    }
+    m_trayPopup->popup(globalPos);
+}
+
+void COrvoRadio2Dlg::showWindowFromTray()
+{
+    m_hiddenToTray = false;
+    show();
+    // Topmost and at once not topmost again: brings the window to the front and leaves it
+    // not topmost, whatever Always On Top says.
+    setTopmost(true);
+    setTopmost(false);
+    raise();
+    activateWindow();
+}
+
+void COrvoRadio2Dlg::toggleAlwaysOnTop()
+{
+    const bool makeTopmost = m_alwaysOnTop != 1;
+    setTopmost(makeTopmost);
+    m_commands->action(res::ID_SETTING_ALWAYSONTOP)->setChecked(makeTopmost);
+    m_alwaysOnTop = makeTopmost ? 1 : 0;
+}
+
+void COrvoRadio2Dlg::exitProgram()
+{
+    m_ending = true;
+    hide();
+    EndDialog(platform::IDCANCEL);
+}
+
+void COrvoRadio2Dlg::setTopmost(bool topmost)
+{
+    if (QWindow* window = windowHandle()) {
+        // Changing the flags of the live window keeps it (and its position); re-creating it
+        // through setWindowFlag would not.
+        Qt::WindowFlags flags = window->flags();
+        flags.setFlag(Qt::WindowStaysOnTopHint, topmost);
+        window->setFlags(flags);
+    } else {
+        setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+    }
+    requestOuterSize();
+}
+
+void COrvoRadio2Dlg::requestOuterSize()
+{
+    m_outerSizePending = true;
+    applyPendingOuterSize();
+    // The frame is known only once the window manager has framed the window; look again.
+    QTimer::singleShot(kOuterSizeGraceMs, this, [this] { m_outerSizePending = false; });
+}
+
+void COrvoRadio2Dlg::applyPendingOuterSize()
+{
+    if (!m_outerSizePending) {
+        return;
+    }
+    QMargins frame;
+    if (QWindow* window = windowHandle()) {
+        frame = window->frameMargins();
+    }
+    const QSize inner(kTopmostOuterSize.width() - frame.left() - frame.right(),
+                      kTopmostOuterSize.height() - frame.top() - frame.bottom());
+    if (size() != inner) {
+        resize(inner);
+    }
+    if (!frame.isNull()) {
+        m_outerSizePending = false;
+    }
+}
+
+void COrvoRadio2Dlg::showEvent(QShowEvent* event)
+{
+    CDialogEx::showEvent(event);
+    applyPendingOuterSize();
+}
+
+void COrvoRadio2Dlg::moveEvent(QMoveEvent* event)
+{
+    CDialogEx::moveEvent(event);
+    applyPendingOuterSize();
+}
+
+void COrvoRadio2Dlg::resizeEvent(QResizeEvent* event)
+{
+    CDialogEx::resizeEvent(event);
+    if (m_menuBar != nullptr) {
+        m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
+    }
+    applyPendingOuterSize();
+}
+
+void COrvoRadio2Dlg::closeEvent(QCloseEvent* event)
+{
+    if (m_ending) {
+        event->accept();
+        return;
+    }
+    // The close box hides to the tray or ends the program as the settings file says at this
+    // moment; without a TrayOnClose element it does nothing.
+    event->ignore();
+    bool end = false;
+    settings::walkGeneral(settings::kConfigFileName, [&](ConfigKey key, bool on) {
+        if (key == ConfigKey::TrayOnClose) {
+            if (on) {
+                hideToTray();
+            } else {
+                end = true;
+            }
+        }
+        return true;
+    });
+    if (end) {
+        exitProgram();
+    }
+}
+
+void COrvoRadio2Dlg::changeEvent(QEvent* event)
+{
+    CDialogEx::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isMinimized() || m_hiddenToTray) {
+        return;
+    }
+    bool seen = false;
+    bool toTray = false;
+    settings::walkGeneral(settings::kConfigFileName, [&](ConfigKey key, bool on) {
+        if (key == ConfigKey::TrayOnMinimize) {
+            seen = true;
+            toTray = toTray || on;
+        }
+        return true;
+    });
+    // Window state changes are not to be undone from inside their own notification.
+    if (toTray) {
+        QTimer::singleShot(0, this, &COrvoRadio2Dlg::hideToTray);
+    } else if (!seen) {
+        QTimer::singleShot(0, this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); });
+    }
+}
+
+void COrvoRadio2Dlg::contextMenuEvent(QContextMenuEvent* event)
+{
+    QWidget* host = GetDlgItem(res::IDC_PLAYER);
+    if (host != nullptr && host->geometry().contains(event->pos())) {
+        return;
+    }
+    m_systemMenu->popup(event->globalPos());
+}
+
+void COrvoRadio2Dlg::message(const QString& text)
+{
+    services().messages.show(this, text);
+}
+
+} // namespace orvo::app

@@ -1,0 +1,135 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "dialog_ex.h"
+#include "overtime_rotation.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QMenuBar;
+
+namespace orvo::player {
+class Player;
+}
+
+namespace orvo::platform {
+class GlobalHotkeys;
+class TrayIcon;
+} // namespace orvo::platform
+
+namespace orvo::app {
+
+class MenuCommands;
+
+// What the main window is given by whoever builds it: the seams and the player, plus a way
+// to open the modeless dialogs of its menu (template id, parent).
+struct MainWindowParts {
+    platform::Services& services;
+    player::Player& player;
+    platform::GlobalHotkeys& hotkeys;
+    platform::TrayIcon& tray;
+    QString startupStream;
+    std::function<void(int templateId, QWidget* parent)> openModeless;
+    // Runs the modal dialogs: Open URL (gives the typed text, or nullopt on Cancel) and About.
+    std::function<std::optional<QString>(QWidget* owner)> runOpenUrl;
+    std::function<void(QWidget* owner)> runAboutModal;
+};
+
+inline constexpr int kReconnectTimer = 1;
+inline constexpr int kStatusTimer = 2;
+inline constexpr int kPlayerTimerPeriodMs = 7000;
+inline constexpr QSize kTopmostOuterSize{389, 97};
+
+// The main window: hosts the player, keeps the chosen station going, carries the menus, the
+// tray icon and the hotkeys.
+class COrvoRadio2Dlg final : public platform::CDialogEx {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(COrvoRadio2Dlg)
+public:
+    explicit COrvoRadio2Dlg(MainWindowParts parts, QWidget* parent = nullptr);
+    ~COrvoRadio2Dlg() override;
+
+    // Builds and initialises the window and shows it unless start-up hid it to the tray.
+    void start();
+
+    const QString& currentAddress() const { return m_currentAddress; }
+    bool alwaysOnTop() const { return m_alwaysOnTop != 0; }
+    bool isHiddenToTray() const { return m_hiddenToTray; }
+    int favoritesItemCount() const { return m_favoritesItemCount; }
+    QMenuBar* menuBar() const { return m_menuBar; }
+    QMenu* trayPopup() const { return m_trayPopup; }
+    QMenu* systemMenu() const { return m_systemMenu; }
+    MenuCommands& commands() { return *m_commands; }
+
+    // An address given from outside (the command line) becomes the current address and plays.
+    void playAddress(const QString& address);
+
+    // Every command of the menus, the tray menu and the system menu stand-in.
+    void onMenuCommand(int command);
+    void onHotkey(int id);
+    // Rebuilds the Favorites and History submenus from the files, as any opening menu does.
+    void rebuildSubmenus();
+    void hideToTray();
+
+protected:
+    bool OnInitDialog() override;
+    void OnTimer(int id) override;
+    void OnOK() override;
+    void OnCancel() override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildSystemMenu();
+    void applyGeneralSettings();
+    void applyLanguage();
+    void registerHotkeys();
+    void unregisterHotkeys();
+
+    void playCurrentAddress();
+    void playPreset(int command);
+    void playFavorite(int number);
+    void playHistoryEntry(int index);
+    void rotationStep();
+    void openUrl();
+    void showCurrentAddress();
+    void openHelpPage();
+    void showWindowFromTray();
+    void toggleAlwaysOnTop();
+    void toggleMute();
+    void exitProgram();
+    void onTrayRightButton(const QPoint& globalPos);
+
+    void setTopmost(bool topmost);
+    void requestOuterSize();
+    void applyPendingOuterSize();
+    void message(const QString& text);
+
+    MainWindowParts m_parts;
+    QString m_currentAddress;
+    overtime::OverTimeRotation m_rotation;
+    int m_favoritesItemCount = 0;
+    int m_alwaysOnTop = 0;
+    bool m_hiddenToTray = false;
+    bool m_outerSizePending = false;
+    bool m_ending = false;
+    std::unique_ptr<MenuCommands> m_commands;
+    QMenuBar* m_menuBar = nullptr;
+    QMenu* m_systemMenu = nullptr;
+    std::unique_ptr<QMenu> m_trayMenu; // loaded at the first right click and kept
+    QMenu* m_trayPopup = nullptr;
+    QMenu* m_trayFavorites = nullptr;
+};
+
+} // namespace orvo::app

@@ -1,0 +1,64 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+namespace orvo::player {
+
+// Play states as the main window reads them: only kPlaying counts as playing.
+enum PlayState : int {
+    kUndefined = 0,
+    kStopped = 1,
+    kPaused = 2,
+    kPlaying = 3,
+    kBuffering = 6,
+    kMediaEnded = 8,
+    kTransitioning = 9,
+    kReady = 10,
+};
+
+class PlayerControls {
+public:
+    virtual ~PlayerControls() = default;
+    virtual void play() = 0;
+    virtual void stop() = 0;
+};
+
+class PlayerSettings {
+public:
+    virtual ~PlayerSettings() = default;
+    virtual bool mute() const = 0;
+    virtual void setMute(bool on) = 0;
+    virtual int volume() const = 0;
+    // Kept within 0..100 by the player, whatever the caller passes.
+    virtual void setVolume(int volume) = 0;
+};
+
+// The player control the main window hosts: it fetches, resolves playlists, decodes and
+// plays. The main window only hands it addresses and reads its state.
+class Player : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~Player() override = default;
+
+    // Opens and plays `url`; the same address again restarts it. An empty address stops.
+    virtual void setUrl(const QString& url) = 0;
+    virtual QString url() const = 0;
+    virtual PlayerControls& controls() = 0;
+    virtual PlayerSettings& settings() = 0;
+    virtual int playState() const = 0;
+    virtual QString status() const = 0;
+    // The control's own view (transport bar and status line), placed by the main window.
+    virtual QWidget* view() = 0;
+
+signals:
+    // Raised by a double click on the view; the main window ignores the arguments.
+    void doubleClick(short button, short shiftState, int x, int y);
+};
+
+} // namespace orvo::player

@@ -1,0 +1,59 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "markup.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace orvo::settings {
+
+inline const QString kConfigFileName = QStringLiteral("Config.xml");
+
+// The eight switches of the General group. Tag names are compared exactly, case included.
+enum class ConfigKey {
+    AlwaysOnTop,
+    AutoPlayOnStart,
+    StartHidden,
+    TrayOnClose,
+    TrayOnMinimize,
+    Enabletheme,
+    EnableHotKey,
+    EnableTransparent,
+};
+inline constexpr int kConfigKeyCount = 8;
+
+QString configKeyName(ConfigKey key);
+std::optional<ConfigKey> configKeyFromTag(const QString& tag);
+
+// A setting is on only when its element's text is exactly "true".
+bool isOnValue(const QString& text);
+
+// Visits every key element of every General group of every OrvoRadio root, in document
+// order; a key met twice is visited twice. The visitor returns false to stop the walk.
+using GeneralVisitor = std::function<bool(ConfigKey key, bool on)>;
+void walkGeneral(const QString& fileName, const GeneralVisitor& visit);
+
+// The last value met per key (nullopt: the file holds no element for it).
+using GeneralValues = std::array<std::optional<bool>, kConfigKeyCount>;
+GeneralValues readGeneral(const QString& fileName);
+
+// True as soon as the walk meets `key` with the text "true".
+bool anyOn(const QString& fileName, ConfigKey key);
+
+// `title` of each `Session` child of the first top-level element; none when the file does
+// not load.
+QStringList readSessionTitles(const QString& fileName);
+
+// Writes "true"/"false" into every element of every key; a key without an element is added
+// to the first General group, and a missing OrvoRadio/General is created, so a checked box
+// is never silently dropped. Everything else in the file stays as it was.
+using GeneralStates = std::array<bool, kConfigKeyCount>;
+SaveResult writeGeneral(const QString& fileName, const GeneralStates& states);
+
+} // namespace orvo::settings
