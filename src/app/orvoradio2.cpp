@@ -13,7 +13,7 @@
 #include "resource_ids.h"
 #include "shell_opener.h"
 #include "tray_icon.h"
-#include "vlc_player.h"
+#include "player/vlc_player.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -52,6 +52,10 @@ AppOptions parseCommandLine(const QStringList& arguments)
     options.dataDir = parser.value(data);
     options.startupStream =
         parser.isSet(startup) ? parser.value(startup) : QString::fromUtf8(build::kStartupStream);
+    if (!player::isValidAudioOutput(options.audioOutput)) {
+        options.error = u"Unknown audio output: %1"_s.arg(options.audioOutput);
+        return options;
+    }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) {
         options.error = u"Only one address can be given."_s;
@@ -117,9 +121,9 @@ int COrvoRadio2App::run()
     platform::DesktopShellOpener shell;
     platform::Services services{messages, language, shell};
 
-    player::VlcPlayer::Options playerOptions;
+    player::VlcPlayerOptions playerOptions;
     playerOptions.audioOutput = m_options.audioOutput;
-    player::VlcPlayer player(playerOptions, languageId);
+    player::VlcPlayer player(languageId, playerOptions);
     auto hotkeys = platform::createGlobalHotkeys();
     platform::SystemTrayIcon tray(u"Now Playing.."_s);
 

@@ -9,7 +9,7 @@
 #include "main_menu.h"
 #include "menus.h"
 #include "message_boxes.h"
-#include "player.h"
+#include "player/player.h"
 #include "resource_ids.h"
 #include "tray_icon.h"
 
@@ -83,7 +83,7 @@ COrvoRadio2Dlg::~COrvoRadio2Dlg()
 
 void COrvoRadio2Dlg::start()
 {
-    Create();
+    create();
     if (!m_hiddenToTray) {
         show();
     }
@@ -115,6 +115,8 @@ void COrvoRadio2Dlg::buildMenus()
 {
     m_menuBar = new QMenuBar(this);
     m_menuBar->setNativeMenuBar(false);
+    // Seven popups share a window about 380 pixels wide: tighter padding keeps them all in view.
+    m_menuBar->setStyleSheet(u"QMenuBar::item { padding: 2px 4px; }"_s);
     m_commands->fillMenuBar(*m_menuBar, res::mainMenu());
     m_commands->action(res::ID_SETTING_ALWAYSONTOP)->setCheckable(true);
     m_commands->action(res::ID_PLAYING_MUTE)->setCheckable(true);

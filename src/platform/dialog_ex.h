@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "icons.h"
 #include "services.h"
 
 #include "dialog_template.h"
@@ -19,7 +20,6 @@ class CDialogEx;
 
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
-inline constexpr int kAppIconId = 135;
 
 // Copies bound fields to and from their controls (one direction per pass).
 class DataExchange {

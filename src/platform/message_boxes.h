@@ -21,11 +21,4 @@ public:
                                MessageButtons buttons = MessageButtons::Ok) = 0;
 };
 
-// The real boxes: a QMessageBox in plain text, its first button the default one.
-class QtMessageBoxes final : public MessageBoxes {
-public:
-    MessageAnswer show(QWidget* owner, const QString& text, const QString& caption = {},
-                       MessageButtons buttons = MessageButtons::Ok) override;
-};
-
 } // namespace orvo::platform

@@ -52,7 +52,9 @@ QStringList readSessionTitles(const QString& fileName);
 
 // Writes "true"/"false" into every element of every key; a key without an element is added
 // to the first General group, and a missing OrvoRadio/General is created, so a checked box
-// is never silently dropped. Everything else in the file stays as it was.
+// is never silently dropped. Everything else in the file stays as it was, except that a file
+// whose top-level element is not OrvoRadio, which could not take a second one and stay
+// well-formed, is kept as a backup copy (Markup::keepBackup) and replaced by a new file.
 using GeneralStates = std::array<bool, kConfigKeyCount>;
 SaveResult writeGeneral(const QString& fileName, const GeneralStates& states);
 

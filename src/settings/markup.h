@@ -36,22 +36,26 @@ public:
     static void setAnsiLanguageId(int languageId);
 
     // Reads `fileName`. False for a missing or unreadable file (the document is then empty)
-    // and for an ill-formed one (what could be parsed can still be walked).
+    // and for an ill-formed one (what could be parsed can still be walked), which includes an
+    // empty file, text outside the elements and more than one top-level element.
     bool load(const QString& fileName);
     // Writes the whole document atomically (temporary file, then rename), in the encoding
     // and with the byte-order mark it was loaded with; a document not loaded from a file is
     // written in the encoding its declaration names, else in UTF-8 without a mark. A character
     // the encoding cannot hold goes out as a character reference (`&#x4E2D;`). An empty
     // document writes an empty file.
-    // When load() returned false for a file with content, the document may hold only the part
-    // that parsed: the first save over that file copies it to backupFileName() beforehand and
-    // fails, writing nothing, if that copy cannot be made.
+    // Where load() stopped at a fault in the file (a tag left open or closed wrongly, broken
+    // markup), the document holds only the part before it: the first save over that file keeps
+    // it with keepBackup() beforehand, and fails without writing if that copy cannot be made.
+    // Other ill-formed files (several top-level elements, stray text) are held and saved whole.
     SaveResult save(const QString& fileName) const;
-    // Where save keeps the copy of an ill-formed original: `<name>.bak`, else `<name>.bak1`,
-    // `<name>.bak2`, ..., the first name that does not exist yet, so no earlier copy is lost.
+    // Where a backup copy of `fileName` goes: `<name>.bak`, else `<name>.bak1`, `<name>.bak2`,
+    // ..., the first name that does not exist yet, so no earlier copy is ever overwritten.
     static QString backupFileName(const QString& fileName);
+    // Copies `fileName` to backupFileName(`fileName`).
+    static SaveResult keepBackup(const QString& fileName);
     // Replaces the whole text, e.g. with `<?xml version="1.0" encoding="UTF-8"?>`; false when
-    // the text is not well-formed markup (an empty text or a lone declaration is fine). The
+    // the text is not well-formed (an empty text or a lone declaration is fine). The
     // encoding found on loading no longer applies, the new declaration decides; the copy of an
     // ill-formed original is still made, as the file on disk is the same.
     bool setDoc(const QString& text);

@@ -1,0 +1,94 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "addtofavoritedlg.h"
+
+#include "dialog_texts.h"
+#include "message_boxes.h"
+#include "resource_ids.h"
+#include "save_failure_text.h"
+
+#include <QEvent>
+#include <QLineEdit>
+
+#include <array>
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvo::favorites {
+namespace {
+
+constexpr std::array kChineseItems{
+    station_list::ItemText{res::IDOK, "保存到收藏夹"},
+    station_list::ItemText{res::IDCANCEL, "算了"},
+    station_list::ItemText{res::IDC_LABEL_NAME, "名字"},
+    station_list::ItemText{res::IDC_LABEL_ADDRESS, "地址"},
+};
+constexpr station_list::DialogTexts kChinese{"添加到收藏夹", kChineseItems};
+
+} // namespace
+
+// The comma is the ASCII one.
+const QString AddToFavoriteDlg::kHintText = u"当前播放地址已经添加,仅需添加名字"_s;
+
+AddToFavoriteDlg::AddToFavoriteDlg(platform::Services& services, std::function<QString()> currentAddress,
+                                   QWidget* parent, QString fileName)
+    : LiveFieldsDialog(res::IDD_ADDTOFAVORITE, services, parent), m_currentAddress(std::move(currentAddress)),
+      m_fileName(std::move(fileName))
+{
+}
+
+AddToFavoriteDlg::~AddToFavoriteDlg() = default;
+
+void AddToFavoriteDlg::DoDataExchange(platform::DataExchange& exchange)
+{
+    exchange.text(res::IDC_EDIT1, m_name);
+    exchange.text(res::IDC_EDIT2, m_address);
+}
+
+bool AddToFavoriteDlg::OnInitDialog()
+{
+    LiveFieldsDialog::OnInitDialog();
+    setAppIcon();
+    switch (languageId()) {
+    case platform::kLangChinese:
+        station_list::applyTexts(*this, kChinese);
+        if (const QString address = m_currentAddress ? m_currentAddress() : QString(); !address.isEmpty()) {
+            m_name = kHintText;
+            m_address = address;
+        }
+        writeFields();
+        break;
+    case platform::kLangEnglish:
+        writeFields();
+        update();
+        break;
+    default:
+        break;
+    }
+    GetDlgItem(res::IDC_EDIT1)->installEventFilter(this);
+    return true;
+}
+
+bool AddToFavoriteDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    // Only the untouched hint goes: a name the user typed is never cleared.
+    if (watched == GetDlgItem(res::IDC_EDIT1) && event->type() == QEvent::FocusIn && m_name == kHintText) {
+        m_name.clear();
+        writeFields();
+    }
+    return LiveFieldsDialog::eventFilter(watched, event);
+}
+
+void AddToFavoriteDlg::OnOK()
+{
+    UpdateData(true);
+    const SaveResult saved = AppendFavorite(this, services().messages, {m_name, m_address}, m_fileName);
+    if (!saved) {
+        services().messages.show(this, saveFailureText(saved, m_fileName));
+        return;
+    }
+    EndDialog(platform::IDOK);
+}
+
+} // namespace orvo::favorites

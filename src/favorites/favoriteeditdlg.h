@@ -1,0 +1,32 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "favorites_file.h"
+#include "station_list_editor.h"
+
+namespace orvo::favorites {
+
+// The favorites editor: the favorites file's stations as rows, reworked in the list and
+// written back on OK. Delete removes the ticked rows without asking; All Delete empties the
+// list after one question (the file changes only on OK); Add New opens AddToFavoriteListDlg.
+class FavoriteEditDlg final : public station_list::StationListEditor {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FavoriteEditDlg)
+public:
+    explicit FavoriteEditDlg(platform::Services& services, QWidget* parent = nullptr,
+                             QString fileName = kFavoritesFileName);
+    ~FavoriteEditDlg() override;
+
+protected:
+    QList<station_list::StationRow> readRows() override;
+    SaveResult saveRows(const QList<station_list::StationRow>& rows) override;
+    QString fileName() const override { return m_fileName; }
+    void openAddDialog() override;
+    void allDelete() override;
+
+private:
+    QString m_fileName;
+};
+
+} // namespace orvo::favorites

@@ -1,0 +1,214 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "favorites_file.h"
+
+#include "message_boxes.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvo::favorites {
+
+namespace {
+
+using settings::Markup;
+
+const QString kDeclaration = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s;
+const QString kRootTag = u"OrvoRadio"_s;
+const QString kVersionAttr = u"version"_s;
+const QString kVersionText = u"Orvo Radio Favorites 2.0"_s;
+const QString kStationTag = u"Station"_s;
+const QString kTitleAttr = u"title"_s;
+const QString kUrlAttr = u"url"_s;
+const QString kSourceTag = u"Source"_s;
+
+// Shown the same in every system language.
+const QString kLoadFailedText = u"Favorite Configura fail to load!"_s;
+const QString kRebuildWithBackupText = u"Rebuilding Favorites Configura! Old file will backup!"_s;
+const QString kRebuildNewText = u"Rebuilding Favorites File!"_s;
+
+SaveResult succeeded()
+{
+    return SaveResult{true, {}};
+}
+
+// Copies the file aside rather than moving it: should writing the new file fail, the user
+// still finds the old one where it was.
+SaveResult keepBackup(const QString& fileName)
+{
+    const QString backupName = Markup::backupFileName(fileName);
+    QFile original(fileName);
+    if (!original.copy(backupName)) {
+        return SaveResult{false, u"could not keep a backup copy as %1: %2"_s.arg(QFileInfo(backupName).fileName(),
+                                                                                 original.errorString())};
+    }
+    return succeeded();
+}
+
+// The rebuild's messages and backup, leaving `doc` as a new file's document with the empty
+// root. Saving is left to the caller so that a station of the same call can go in first.
+SaveResult rebuildInto(Markup& doc, QWidget* owner, platform::MessageBoxes& messages, const QString& fileName)
+{
+    messages.show(owner, kLoadFailedText);
+    if (QFileInfo::exists(fileName)) {
+        messages.show(owner, kRebuildWithBackupText);
+        if (SaveResult backup = keepBackup(fileName); !backup) {
+            return backup;
+        }
+    } else {
+        messages.show(owner, kRebuildNewText);
+    }
+    doc.setDoc(kDeclaration);
+    doc.addElem(kRootTag);
+    doc.setAttrib(kVersionAttr, kVersionText);
+    doc.resetPos();
+    return succeeded();
+}
+
+// Loads `fileName` into `doc`, rebuilding it when it does not load. The rebuilt document is a
+// new one: the failed one would have Markup keep a second copy of the same original on save.
+SaveResult loadOrRebuild(std::unique_ptr<Markup>& doc, QWidget* owner, platform::MessageBoxes& messages,
+                         const QString& fileName)
+{
+    doc = std::make_unique<Markup>();
+    if (doc->load(fileName)) {
+        return succeeded();
+    }
+    doc = std::make_unique<Markup>();
+    return rebuildInto(*doc, owner, messages, fileName);
+}
+
+// Inside the root: makes its last child current, so the next added element goes to the end
+// even when other children follow the stations.
+void goToLastChild(Markup& doc)
+{
+    doc.resetPos();
+    while (doc.findElem()) {
+    }
+}
+
+void addStation(Markup& doc, const FavoriteStation& station)
+{
+    doc.addElem(kStationTag);
+    doc.setAttrib(kTitleAttr, station.title);
+    doc.setAttrib(kUrlAttr, QString());
+    doc.addChildElem(kSourceTag, station.address);
+}
+
+} // namespace
+
+QList<FavoriteStation> ReadFavorites(const QString& fileName)
+{
+    Markup doc;
+    // A file that does not load still walks as whatever could be parsed.
+    doc.load(fileName);
+    QList<FavoriteStation> stations;
+    if (!doc.findElem(kRootTag)) {
+        return stations;
+    }
+    doc.intoElem();
+    while (doc.findElem(kStationTag)) {
+        FavoriteStation station;
+        station.title = doc.attrib(kTitleAttr);
+        if (doc.findChildElem(kSourceTag)) {
+            station.address = doc.childData();
+        }
+        stations.append(station);
+    }
+    return stations;
+}
+
+SaveResult AppendFavorite(QWidget* owner, platform::MessageBoxes& messages, const FavoriteStation& station,
+                          const QString& fileName)
+{
+    std::unique_ptr<Markup> loaded;
+    if (SaveResult ready = loadOrRebuild(loaded, owner, messages, fileName); !ready) {
+        return ready;
+    }
+    Markup& doc = *loaded;
+    if (!doc.findElem(kRootTag)) {
+        return doc.save(fileName);
+    }
+    doc.intoElem();
+    goToLastChild(doc);
+    addStation(doc, station);
+    // The title confirms the station was stored, so it waits for the save; a failed save is
+    // reported by the caller instead.
+    SaveResult saved = doc.save(fileName);
+    if (saved) {
+        messages.show(owner, station.title);
+    }
+    return saved;
+}
+
+SaveResult ReplaceFavorites(QWidget* owner, platform::MessageBoxes& messages, const QList<FavoriteStation>& stations,
+                            const QString& fileName)
+{
+    std::unique_ptr<Markup> loaded;
+    if (SaveResult ready = loadOrRebuild(loaded, owner, messages, fileName); !ready) {
+        return ready;
+    }
+    Markup& doc = *loaded;
+    if (doc.findElem(kRootTag)) {
+        doc.intoElem();
+        while (doc.findElem(kStationTag)) {
+            doc.removeElem();
+        }
+        goToLastChild(doc);
+        for (const FavoriteStation& station : stations) {
+            addStation(doc, station);
+        }
+    }
+    return doc.save(fileName);
+}
+
+SaveResult RebuildFavoritesFile(QWidget* owner, platform::MessageBoxes& messages, const QString& fileName)
+{
+    Markup doc;
+    if (SaveResult ready = rebuildInto(doc, owner, messages, fileName); !ready) {
+        return ready;
+    }
+    return doc.save(fileName);
+}
+
+QStringList readFavoriteTitles(const QString& fileName)
+{
+    Markup doc;
+    QStringList titles;
+    if (!doc.load(fileName) || !doc.findElem()) {
+        return titles;
+    }
+    while (doc.findChildElem(kStationTag)) {
+        titles.append(doc.childAttrib(kTitleAttr));
+    }
+    return titles;
+}
+
+std::optional<QString> favoriteAddressAt(int k, const QString& fileName)
+{
+    Markup doc;
+    doc.load(fileName);
+    int count = 0;
+    std::optional<QString> address;
+    while (doc.findElem(kRootTag)) {
+        doc.intoElem();
+        while (doc.findElem()) {
+            while (doc.findChildElem()) {
+                if (++count == k) {
+                    address = doc.childData();
+                }
+            }
+        }
+        doc.outOfElem();
+    }
+    if (count == 0) {
+        return std::nullopt;
+    }
+    return address.value_or(QString());
+}
+
+} // namespace orvo::favorites

@@ -1,0 +1,128 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "playlistdlg.h"
+
+#include "addplaylistdlg.h"
+#include "list_view.h"
+#include "message_boxes.h"
+#include "new_overtime_slot.h"
+#include "resource_ids.h"
+
+#include <QItemSelectionModel>
+
+#include <array>
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvo::overtime {
+namespace {
+
+using platform::MessageAnswer;
+using platform::MessageButtons;
+using station_list::ItemText;
+
+constexpr std::array kChineseItems{
+    ItemText{res::IDOK, "完成"},
+    ItemText{res::IDCANCEL, "取消修改"},
+    ItemText{res::IDC_BUTTON_ADDNEW, "添加新列表"},
+    ItemText{res::IDC_BUTTON_DELETE, "删除所选择"},
+    ItemText{res::IDC_BUTTON_ALLDELETE, "全部删除"},
+    ItemText{res::IDC_BUTTON_UPLOAD, "上传列表"},
+    ItemText{res::IDC_BUTTON_DOWNLOAD, "下载列表"},
+    ItemText{res::IDC_BUTTON_INSTEAD, "交换位置"},
+    ItemText{res::IDC_BUTTON_INLINEOK, "完成"},
+    ItemText{res::IDC_LABEL_EDIT, "编辑"},
+};
+
+// Rows read from the file carry seven spaces in column 0; rows added later carry nothing.
+constexpr station_list::EditorLook kLook{
+    {{{"  ", 22}, {"Name", 100}, {"Address", 340}}},
+    {{{"选", 23}, {"名字", 100}, {"地址", 340}}},
+    {"超时列表编辑", kChineseItems},
+    "       ",
+};
+
+// The same texts in every system language.
+const QString kConfirmCaption = u"deleteing All Confirm"_s;
+const QString kAllDeleteQuestion = u"You will deleteing All ListAddress??"_s;
+const QString kConfirmQuestion = u"Confirm it!?"_s;
+const QString kAllDeletedText = u"All Deleted!!!"_s;
+// Filled like printf: the space flag puts a blank before a row number that is not negative.
+constexpr const char* kSelectedRowFormat = "the selected s% d line";
+
+} // namespace
+
+PlayListDlg::PlayListDlg(platform::Services& services, QWidget* parent, QString fileName)
+    : StationListEditor(res::IDD_PLAYLIST, kLook, NewOverTimeSlot::instance(), services, parent),
+      m_fileName(std::move(fileName))
+{
+}
+
+PlayListDlg::~PlayListDlg() = default;
+
+QList<station_list::StationRow> PlayListDlg::readRows()
+{
+    QList<station_list::StationRow> rows;
+    for (const OverTimeStation& station : ReadOverTimeStations(m_fileName)) {
+        rows.append({station.name, station.address});
+    }
+    return rows;
+}
+
+SaveResult PlayListDlg::saveRows(const QList<station_list::StationRow>& rows)
+{
+    QList<OverTimeStation> stations;
+    stations.reserve(rows.size());
+    for (const station_list::StationRow& row : rows) {
+        stations.append({row.name, row.address});
+    }
+    return ReplaceOverTimeStations(stations, m_fileName);
+}
+
+void PlayListDlg::openAddDialog()
+{
+    // Owned by the editor (Qt parent) and deleted when it ends.
+    auto* dialog = new AddPlayListDlg(services(), this);
+    dialog->createModeless();
+}
+
+bool PlayListDlg::confirmDelete()
+{
+    return services().messages.show(this, kConfirmQuestion, kConfirmCaption, MessageButtons::YesNo) ==
+           MessageAnswer::Yes;
+}
+
+void PlayListDlg::allDelete()
+{
+    platform::MessageBoxes& messages = services().messages;
+    if (messages.show(this, kAllDeleteQuestion, kConfirmCaption, MessageButtons::YesNoCancel) != MessageAnswer::Yes ||
+        messages.show(this, kConfirmQuestion, kConfirmCaption, MessageButtons::YesNo) != MessageAnswer::Yes) {
+        return;
+    }
+    // Unlike every other change, this one reaches the file at once.
+    const SaveResult cleared = ClearOverTimeStations(m_fileName);
+    if (!cleared) {
+        reportSaveFailure(cleared);
+        return;
+    }
+    // What the file still holds outside `Playlist1` shows while the message is up; the list
+    // then ends empty all the same.
+    list()->deleteAllItems();
+    addFileRows(readRows());
+    messages.show(this, kAllDeletedText);
+    list()->deleteAllItems();
+}
+
+void PlayListDlg::OnHeaderClick(int)
+{
+    const platform::ListView* view = list();
+    const QItemSelectionModel* selection = view->selectionModel();
+    for (int row = 0; row < view->itemCount(); ++row) {
+        if (selection->isRowSelected(row)) {
+            services().messages.show(this, QString::asprintf(kSelectedRowFormat, row));
+        }
+    }
+}
+
+} // namespace orvo::overtime

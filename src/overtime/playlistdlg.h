@@ -1,0 +1,33 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "overtime_file.h"
+#include "station_list_editor.h"
+
+namespace orvo::overtime {
+
+// The OverTime list editor: the stations of the OverTime file as rows, reworked in the list
+// and written back on OK. Delete asks first; All Delete asks twice and then empties the file
+// at once. A click on a column header names each selected row. Add New opens AddPlayListDlg.
+class PlayListDlg final : public station_list::StationListEditor {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PlayListDlg)
+public:
+    explicit PlayListDlg(platform::Services& services, QWidget* parent = nullptr, QString fileName = kOverTimeFileName);
+    ~PlayListDlg() override;
+
+protected:
+    QList<station_list::StationRow> readRows() override;
+    SaveResult saveRows(const QList<station_list::StationRow>& rows) override;
+    QString fileName() const override { return m_fileName; }
+    void openAddDialog() override;
+    void allDelete() override;
+    bool confirmDelete() override;
+    void OnHeaderClick(int column) override;
+
+private:
+    QString m_fileName;
+};
+
+} // namespace orvo::overtime

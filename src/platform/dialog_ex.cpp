@@ -1,0 +1,632 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialog_ex.h"
+
+#include "icons.h"
+#include "list_view.h"
+#include "tab_control.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QKeySequenceEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvo::platform {
+namespace {
+
+using res::ControlKind;
+
+QString utf8(const char* text)
+{
+    return text != nullptr ? QString::fromUtf8(text) : QString();
+}
+
+// The colour request a control sends; none for the controls that never ask.
+std::optional<CtlColor> colourKind(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Edit:
+    case ControlKind::PasswordEdit:
+    case ControlKind::ComboBox:
+    case ControlKind::HotKey:
+        return CtlColor::Edit;
+    case ControlKind::ListView:
+        return CtlColor::ListBox;
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton:
+        return CtlColor::Button;
+    case ControlKind::Label:
+    case ControlKind::CheckBox:
+    case ControlKind::GroupBox:
+    case ControlKind::Icon:
+        return CtlColor::Static;
+    case ControlKind::TabControl:
+    case ControlKind::ProgressBar:
+    case ControlKind::PlayerHost:
+        break;
+    }
+    return std::nullopt;
+}
+
+bool paintsOwnBase(ControlKind kind)
+{
+    return kind == ControlKind::Edit || kind == ControlKind::PasswordEdit || kind == ControlKind::ComboBox ||
+           kind == ControlKind::HotKey || kind == ControlKind::ListView;
+}
+
+// Static controls fill their rectangle with the brush they are given; group boxes draw only
+// a frame and a caption.
+bool fillsBackground(ControlKind kind)
+{
+    return kind == ControlKind::Label || kind == ControlKind::CheckBox || kind == ControlKind::Icon;
+}
+
+// Group boxes and the tab control lie under the controls drawn on them, whatever their place
+// in the template: in Qt a later sibling would cover the earlier ones and take their clicks.
+bool staysBeneath(ControlKind kind)
+{
+    return kind == ControlKind::GroupBox || kind == ControlKind::TabControl;
+}
+
+// The system palette of `widget` with every role set, so that nothing of it is inherited from
+// the dialog's palette (a palette fresh from QApplication marks no role as set).
+QPalette systemPalette(const QWidget* widget)
+{
+    const QPalette system = QApplication::palette(widget);
+    QPalette palette;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto colorRole = static_cast<QPalette::ColorRole>(role);
+            if (colorRole != QPalette::NoRole) {
+                palette.setBrush(group, colorRole, system.brush(group, colorRole));
+            }
+        }
+    }
+    return palette;
+}
+
+// `dialogPainted`: the dialog itself has a themed background. Then a themed control is made
+// transparent, so the dialog's picture continues behind it without restarting its tiles,
+// and an unthemed control gets the system colours explicitly instead of inheriting the
+// dialog's picture.
+void applyColours(QWidget* widget, std::optional<ControlKind> kind, const std::optional<ColourAnswer>& answer,
+                  bool dialogPainted)
+{
+    if (!answer) {
+        if (dialogPainted) {
+            widget->setPalette(systemPalette(widget));
+            widget->setAutoFillBackground(kind && fillsBackground(*kind));
+        } else {
+            widget->setPalette(QPalette());
+            widget->setAutoFillBackground(false);
+        }
+        return;
+    }
+    QPalette palette = systemPalette(widget);
+    const QBrush background = dialogPainted ? QBrush(Qt::transparent) : answer->background;
+    palette.setBrush(QPalette::Window, background);
+    if (!kind || paintsOwnBase(*kind)) {
+        palette.setBrush(QPalette::Base, background);
+    }
+    if (answer->text) {
+        palette.setColor(QPalette::WindowText, *answer->text);
+        palette.setColor(QPalette::Text, *answer->text);
+        // Push buttons draw their caption on their own face, in the system's colour.
+        if (kind != ControlKind::PushButton && kind != ControlKind::DefPushButton) {
+            palette.setColor(QPalette::ButtonText, *answer->text);
+        }
+    }
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(!dialogPainted && kind && fillsBackground(*kind));
+}
+
+Qt::Alignment labelAlignment(std::uint32_t style)
+{
+    if ((style & res::kCentered) != 0) {
+        return Qt::AlignHCenter | Qt::AlignTop;
+    }
+    if ((style & res::kRightAligned) != 0) {
+        return Qt::AlignRight | Qt::AlignTop;
+    }
+    return Qt::AlignLeft | Qt::AlignTop;
+}
+
+} // namespace
+
+DataExchange::DataExchange(CDialogEx& dialog, bool saveAndValidate) : m_dialog(dialog), m_saving(saveAndValidate) {}
+
+void DataExchange::text(int controlId, QString& field)
+{
+    if (m_dialog.GetDlgItem(controlId) == nullptr) {
+        qWarning("dialog %d: no control %d to exchange", m_dialog.templateId(), controlId);
+        return;
+    }
+    if (m_saving) {
+        field = m_dialog.GetDlgItemText(controlId);
+    } else {
+        m_dialog.SetDlgItemText(controlId, field);
+    }
+}
+
+void DataExchange::check(int controlId, int& field)
+{
+    auto* box = m_dialog.item<QAbstractButton>(controlId);
+    if (box == nullptr) {
+        qWarning("dialog %d: no tick box %d to exchange", m_dialog.templateId(), controlId);
+        return;
+    }
+    if (m_saving) {
+        field = box->isChecked() ? 1 : 0;
+    } else {
+        box->setChecked(field != 0);
+    }
+}
+
+CDialogEx::CDialogEx(int templateId, Services& services, QWidget* parent)
+    : CDialogEx(res::dialogTemplate(templateId), services, parent)
+{
+}
+
+CDialogEx::CDialogEx(const res::DialogTemplate& dialogTemplate, Services& services, QWidget* parent)
+    : QDialog(parent), m_template(dialogTemplate), m_services(services)
+{
+}
+
+CDialogEx::~CDialogEx() = default;
+
+void CDialogEx::create()
+{
+    if (m_built) {
+        return;
+    }
+    m_built = true;
+    build();
+    refreshColours();
+    OnInitDialog();
+}
+
+int CDialogEx::DoModal()
+{
+    create();
+    return exec();
+}
+
+void CDialogEx::createModeless()
+{
+    m_modeless = true;
+    setAttribute(Qt::WA_DeleteOnClose);
+    create();
+    show();
+}
+
+void CDialogEx::build()
+{
+    const res::DialogTemplate& t = m_template;
+    setWindowTitle(utf8(t.caption));
+
+    // A minimize box makes an application window (own taskbar entry); the others are dialogs
+    // that stay above their owner.
+    Qt::WindowFlags flags = (t.style & res::kMinimizeBox) != 0 ? Qt::Window : Qt::Dialog;
+    flags |= Qt::CustomizeWindowHint;
+    flags |= (t.style & res::kCaption) != 0 ? Qt::WindowTitleHint : Qt::FramelessWindowHint;
+    if ((t.style & res::kSysMenu) != 0) {
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    }
+    if ((t.style & res::kMinimizeBox) != 0) {
+        flags |= Qt::WindowMinimizeButtonHint;
+    }
+    if ((t.style & res::kMaximizeBox) != 0) {
+        flags |= Qt::WindowMaximizeButtonHint;
+    }
+    setWindowFlags(flags);
+
+    setFont(templateFont(t.fontName, t.pointSize));
+    m_baseUnits = dialogBaseUnits(font());
+    const QSize client = dialogUnitsToPixels(QRect(0, 0, t.cx, t.cy), m_baseUnits).size();
+    if ((t.style & res::kSizingBorder) != 0) {
+        resize(client);
+    } else {
+        setFixedSize(client);
+    }
+
+    std::vector<QWidget*> beneath;
+    for (const res::ControlTemplate& control : t.controls) {
+        QWidget* widget = makeControl(control);
+        QRect place = dialogUnitsToPixels(QRect(control.x, control.y, control.cx, control.cy), m_baseUnits);
+        if (control.kind == ControlKind::ComboBox) {
+            // The template's height includes the dropped-down list; the closed box is one line.
+            place.setHeight(widget->sizeHint().height());
+        }
+        widget->setGeometry(place);
+        if ((control.style & res::kHidden) != 0) {
+            widget->hide();
+        }
+        if (control.id > 0) {
+            widget->setObjectName(u"control%1"_s.arg(control.id));
+            if (!m_controls.contains(control.id)) {
+                m_controls.insert(control.id, widget);
+            }
+            connectControl(control.id, widget);
+        }
+        if (staysBeneath(control.kind)) {
+            beneath.push_back(widget);
+        }
+        m_all.push_back({widget, control.kind});
+    }
+    // Lowered last to first, so they keep their template order among themselves.
+    std::for_each(beneath.rbegin(), beneath.rend(), [](QWidget* widget) { widget->lower(); });
+}
+
+QWidget* CDialogEx::makeControl(const res::ControlTemplate& control)
+{
+    const QString text = utf8(control.text);
+    switch (control.kind) {
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton: {
+        auto* button = new QPushButton(text, this);
+        // Qt would make the first button the default one when the template names none;
+        // keyPressEvent picks the button for Enter instead.
+        button->setAutoDefault(false);
+        button->setDefault(control.kind == ControlKind::DefPushButton);
+        return button;
+    }
+    case ControlKind::Edit:
+    case ControlKind::PasswordEdit: {
+        auto* edit = new QLineEdit(text, this);
+        if (control.kind == ControlKind::PasswordEdit) {
+            edit->setEchoMode(QLineEdit::Password);
+        }
+        // A single-line edit drawn taller than two lines keeps its text at the top.
+        const int height = mulDiv(control.cy, m_baseUnits.height(), 8);
+        if (height > 2 * edit->fontMetrics().height()) {
+            edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        }
+        return edit;
+    }
+    case ControlKind::Label: {
+        auto* label = new QLabel(this);
+        // Texts may come from files and streams: never interpreted as markup.
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
+        label->setWordWrap(true);
+        label->setAlignment(labelAlignment(control.style));
+        if ((control.style & res::kBorder) != 0) {
+            label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        }
+        return label;
+    }
+    case ControlKind::CheckBox:
+        return new QCheckBox(text, this);
+    case ControlKind::GroupBox: {
+        auto* group = new QGroupBox(text, this);
+        group->setAttribute(Qt::WA_TransparentForMouseEvents);
+        group->setFocusPolicy(Qt::NoFocus);
+        return group;
+    }
+    case ControlKind::Icon: {
+        auto* icon = new QLabel(this);
+        icon->setAlignment((control.style & res::kCentered) != 0 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+        if (control.iconId != 0) {
+            const QIcon picture = resourceIcon(control.iconId);
+            if (!picture.isNull()) {
+                icon->setPixmap(picture.pixmap(QSize(kIconSize, kIconSize)));
+            }
+        }
+        return icon;
+    }
+    case ControlKind::ListView:
+        return new ListView(this);
+    case ControlKind::TabControl:
+        return new TabControl(this);
+    case ControlKind::ComboBox: {
+        auto* combo = new QComboBox(this);
+        combo->setEditable(true);
+        // The platform's drop-down combo never adds what is typed to its list.
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setEditText(text);
+        return combo;
+    }
+    case ControlKind::ProgressBar: {
+        auto* progress = new QProgressBar(this);
+        progress->setRange(0, 100);
+        progress->setValue(0);
+        progress->setTextVisible(false);
+        return progress;
+    }
+    case ControlKind::HotKey:
+        return new QKeySequenceEdit(this);
+    case ControlKind::PlayerHost:
+        break;
+    }
+    return new QWidget(this);
+}
+
+void CDialogEx::connectControl(int id, QWidget* widget)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        connect(button, &QAbstractButton::clicked, this, [this, id] {
+            if (id == IDOK) {
+                accept();
+            } else if (id == IDCANCEL) {
+                reject();
+            } else {
+                OnCommand(id);
+            }
+        });
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        connect(edit, &QLineEdit::textChanged, this, [this, id] { OnEditChange(id); });
+    }
+}
+
+QWidget* CDialogEx::GetDlgItem(int id) const
+{
+    return m_controls.value(id, nullptr);
+}
+
+QString CDialogEx::GetDlgItemText(int id) const
+{
+    QWidget* widget = GetDlgItem(id);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        return edit->text();
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        return label->text();
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        return button->text();
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+        return group->title();
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        return combo->currentText();
+    }
+    if (auto* keys = qobject_cast<QKeySequenceEdit*>(widget)) {
+        return keys->keySequence().toString();
+    }
+    return {};
+}
+
+void CDialogEx::SetDlgItemText(int id, const QString& text)
+{
+    QWidget* widget = GetDlgItem(id);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(text); // stays plain text: the format was fixed when it was made
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->setText(text);
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+        group->setTitle(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        combo->setEditText(text);
+    }
+}
+
+void CDialogEx::MoveWindow(int id, const QRect& pixels)
+{
+    if (QWidget* widget = GetDlgItem(id)) {
+        widget->setGeometry(pixels);
+    }
+}
+
+void CDialogEx::ShowItem(int id, bool visible)
+{
+    if (QWidget* widget = GetDlgItem(id)) {
+        widget->setVisible(visible);
+    }
+}
+
+void CDialogEx::setItemIcon(int controlId, int iconId)
+{
+    auto* label = item<QLabel>(controlId);
+    if (label == nullptr) {
+        return;
+    }
+    const QIcon picture = resourceIcon(iconId);
+    label->setPixmap(picture.isNull() ? QPixmap() : picture.pixmap(QSize(kIconSize, kIconSize)));
+}
+
+bool CDialogEx::UpdateData(bool saveAndValidate)
+{
+    DataExchange exchange(*this, saveAndValidate);
+    DoDataExchange(exchange);
+    return true;
+}
+
+void CDialogEx::SetTimer(int id, int milliseconds)
+{
+    KillTimer(id);
+    const int timer = startTimer(std::max(milliseconds, 0));
+    if (timer != 0) {
+        m_timers.insert(id, timer);
+    }
+}
+
+void CDialogEx::KillTimer(int id)
+{
+    const auto found = m_timers.constFind(id);
+    if (found != m_timers.cend()) {
+        killTimer(found.value());
+        m_timers.erase(found);
+    }
+}
+
+bool CDialogEx::hasTimer(int id) const
+{
+    return m_timers.contains(id);
+}
+
+void CDialogEx::killAllTimers()
+{
+    for (const int timer : std::as_const(m_timers)) {
+        killTimer(timer);
+    }
+    m_timers.clear();
+}
+
+void CDialogEx::EndDialog(int result)
+{
+    done(result);
+}
+
+void CDialogEx::done(int result)
+{
+    // An ended dialog gets no more ticks, also while a modal one waits to be destroyed.
+    killAllTimers();
+    QDialog::done(result);
+}
+
+void CDialogEx::setAppIcon()
+{
+    const QIcon icon = resourceIcon(kAppIconId);
+    if (!icon.isNull()) {
+        setWindowIcon(icon);
+    }
+}
+
+QRect CDialogEx::mapDialogRect(const QRect& dialogUnits) const
+{
+    return dialogUnitsToPixels(dialogUnits, m_baseUnits);
+}
+
+void CDialogEx::accept()
+{
+    OnOK();
+}
+
+void CDialogEx::reject()
+{
+    OnCancel();
+}
+
+bool CDialogEx::OnInitDialog()
+{
+    UpdateData(false);
+    return true;
+}
+
+void CDialogEx::OnOK()
+{
+    if (UpdateData(true)) {
+        EndDialog(IDOK);
+    }
+}
+
+void CDialogEx::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+std::optional<ColourAnswer> CDialogEx::OnCtlColor(CtlColor kind)
+{
+    if (m_services.theme == nullptr) {
+        return std::nullopt;
+    }
+    return m_services.theme->answer(templateId(), kind);
+}
+
+void CDialogEx::refreshColours()
+{
+    m_themeGeneration = m_services.theme != nullptr ? m_services.theme->generation() : 0;
+
+    const std::optional<ColourAnswer> dialog = OnCtlColor(CtlColor::Dialog);
+    if (dialog) {
+        QPalette palette = QApplication::palette(this);
+        palette.setBrush(QPalette::Window, dialog->background);
+        setPalette(palette);
+    } else {
+        setPalette(QPalette());
+    }
+    const bool dialogPainted = dialog.has_value();
+
+    // One request per kind: the answer depends on the kind, not on the control.
+    std::array<std::optional<std::optional<ColourAnswer>>, 7> answers;
+    const auto answerFor = [&](CtlColor kind) -> const std::optional<ColourAnswer>& {
+        auto& slot = answers.at(static_cast<std::size_t>(kind));
+        if (!slot) {
+            slot = OnCtlColor(kind);
+        }
+        return *slot;
+    };
+
+    for (const Control& control : m_all) {
+        const std::optional<CtlColor> kind = colourKind(control.kind);
+        applyColours(control.widget, control.kind, kind ? answerFor(*kind) : std::nullopt, dialogPainted);
+        if (auto* list = qobject_cast<ListView*>(control.widget)) {
+            for (QScrollBar* bar : {list->horizontalScrollBar(), list->verticalScrollBar()}) {
+                applyColours(bar, std::nullopt, answerFor(CtlColor::ScrollBar), false);
+            }
+        }
+    }
+}
+
+void CDialogEx::paintEvent(QPaintEvent* event)
+{
+    // The theme may have changed since the last paint (the settings were saved): the
+    // generation tells cheaply whether the answers must be asked again.
+    if (m_services.theme != nullptr && m_services.theme->generation() != m_themeGeneration) {
+        refreshColours();
+    }
+    QDialog::paintEvent(event);
+}
+
+void CDialogEx::timerEvent(QTimerEvent* event)
+{
+    for (auto it = m_timers.cbegin(); it != m_timers.cend(); ++it) {
+        if (it.value() == event->timerId()) {
+            const int id = it.key();
+            OnTimer(id);
+            return;
+        }
+    }
+    QDialog::timerEvent(event);
+}
+
+void CDialogEx::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = event->modifiers() == Qt::NoModifier ||
+                       (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
+    if (enter && plain) {
+        // Enter clicks the focused push button, else the template's default button (even a
+        // hidden one); without either it is OK, as the platform's dialog manager does.
+        QPushButton* target = nullptr;
+        for (const Control& control : m_all) {
+            auto* button = qobject_cast<QPushButton*>(control.widget);
+            if (button == nullptr) {
+                continue;
+            }
+            if (button->hasFocus()) {
+                target = button;
+                break;
+            }
+            if (target == nullptr && control.kind == ControlKind::DefPushButton) {
+                target = button;
+            }
+        }
+        if (target == nullptr) {
+            accept();
+        } else if (target->isEnabled()) {
+            target->click();
+        }
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace orvo::platform

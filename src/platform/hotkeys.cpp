@@ -1,0 +1,44 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "hotkeys.h"
+
+#include "hotkeys_x11.h"
+
+#include <QGuiApplication>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvo::platform {
+namespace {
+
+class NullHotkeys final : public GlobalHotkeys {
+public:
+    bool registerHotkey(int, Qt::KeyboardModifiers, Qt::Key) override { return false; }
+    void unregisterHotkey(int) override {}
+};
+
+} // namespace
+
+GlobalHotkeys::GlobalHotkeys(QObject* parent) : QObject(parent) {}
+
+GlobalHotkeys::~GlobalHotkeys() = default;
+
+std::unique_ptr<GlobalHotkeys> createGlobalHotkeys()
+{
+#if QT_CONFIG(xcb)
+    // Offscreen tests and Wayland sessions may still have Qt's X11 interface, without a connection.
+    if (QGuiApplication::platformName() == u"xcb"_s) {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+        if (connection != nullptr) {
+            const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+            if (screen != nullptr) {
+                return std::make_unique<X11Hotkeys>(connection, screen->root);
+            }
+        }
+    }
+#endif
+    return std::make_unique<NullHotkeys>();
+}
+
+} // namespace orvo::platform

@@ -1,0 +1,26 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "services.h"
+
+#include <QString>
+
+namespace orvo::platform {
+
+// The platform's language id of a locale name as Qt gives it ("zh_CN", "en_US", "C").
+// Chinese in the Simplified script is 2052 and in the Traditional script (Taiwan, Hong Kong,
+// Macau) 1028; a locale missing from the table is the invariant locale, 127.
+int languageIdForLocaleName(const QString& name);
+
+// The system's default locale, read once when made.
+class SystemLanguage final : public LanguageSource {
+public:
+    SystemLanguage();
+    int systemDefaultLanguageId() const override { return m_id; }
+
+private:
+    int m_id;
+};
+
+} // namespace orvo::platform

@@ -1,0 +1,56 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tray_icon.h"
+
+#include "icons.h"
+
+#include <QCursor>
+#include <QSystemTrayIcon>
+
+namespace orvo::platform {
+
+TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {}
+
+TrayIcon::~TrayIcon() = default;
+
+SystemTrayIcon::SystemTrayIcon(const QString& tip, QObject* parent)
+    : TrayIcon(parent), m_tray(std::make_unique<QSystemTrayIcon>(resourceIcon(kAppIconId)))
+{
+    m_tray->setToolTip(tip);
+    connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        switch (reason) {
+        case QSystemTrayIcon::Context:
+            emit rightButtonDown(QCursor::pos());
+            break;
+        case QSystemTrayIcon::Trigger:
+            emit leftButtonDown();
+            break;
+        case QSystemTrayIcon::DoubleClick:
+            emit doubleClicked();
+            break;
+        case QSystemTrayIcon::MiddleClick:
+        case QSystemTrayIcon::Unknown:
+            break;
+        }
+    });
+}
+
+SystemTrayIcon::~SystemTrayIcon() = default;
+
+void SystemTrayIcon::add()
+{
+    if (!m_added) {
+        m_tray->show();
+        m_added = true;
+    }
+}
+
+void SystemTrayIcon::remove()
+{
+    if (m_added) {
+        m_tray->hide();
+        m_added = false;
+    }
+}
+
+} // namespace orvo::platform

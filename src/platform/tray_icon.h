@@ -1,0 +1,56 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+#include <memory>
+
+class QSystemTrayIcon;
+
+namespace orvo::platform {
+
+// The program's one icon in the notification area. Icon and tip are fixed when it is made.
+class TrayIcon : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TrayIcon)
+public:
+    ~TrayIcon() override;
+
+    // Puts the icon into the notification area; when it is there already nothing happens, so
+    // there is never more than one.
+    virtual void add() = 0;
+    virtual void remove() = 0;
+    virtual bool isAdded() const = 0;
+
+signals:
+    void leftButtonDown();
+    // `globalPos`: the cursor in screen coordinates, where the menu opens.
+    void rightButtonDown(QPoint globalPos);
+    void doubleClicked();
+
+protected:
+    explicit TrayIcon(QObject* parent = nullptr);
+};
+
+// The desktop's notification area, through QSystemTrayIcon. The icon is the application's
+// (icon 135 of the resources).
+class SystemTrayIcon final : public TrayIcon {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SystemTrayIcon)
+public:
+    explicit SystemTrayIcon(const QString& tip, QObject* parent = nullptr);
+    ~SystemTrayIcon() override;
+
+    void add() override;
+    void remove() override;
+    bool isAdded() const override { return m_added; }
+
+private:
+    std::unique_ptr<QSystemTrayIcon> m_tray;
+    bool m_added = false;
+};
+
+} // namespace orvo::platform

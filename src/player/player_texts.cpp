@@ -1,0 +1,182 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "player/player_texts.h"
+
+#include <QRegularExpression>
+
+#include <array>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvo::player {
+namespace {
+
+constexpr int kChinese = 2052;
+
+struct Texts {
+    const char* ready;
+    const char* connecting;
+    const char* buffering;    // %1: percent
+    const char* playingTitle; // %1: title
+    const char* playing;
+    const char* paused;
+    const char* stopped;
+    const char* ended;
+    const char* error; // %1: reason
+    const char* refused;
+    const char* timedOut;
+    const char* hostNotFound;
+    const char* unreachable;
+    const char* cannotOpen;
+};
+
+constexpr Texts kEnglish{
+    "Ready",
+    "Connecting...",
+    "Buffering %1%",
+    "Playing: %1",
+    "Playing",
+    "Paused",
+    "Stopped",
+    "Stream ended",
+    "Error: %1",
+    "connection refused",
+    "connection timed out",
+    "host not found",
+    "network unreachable",
+    "cannot open the address",
+};
+
+constexpr Texts kChineseTexts{
+    "就绪",     "正在连接...", "正在缓冲 %1%", "正在播放: %1", "正在播放",   "已暂停",     "已停止",
+    "播放结束", "错误: %1",    "连接被拒绝",   "连接超时",     "找不到主机", "网络不可达", "无法打开该地址",
+};
+
+const Texts& textsFor(int languageId)
+{
+    return languageId == kChinese ? kChineseTexts : kEnglish;
+}
+
+QString utf8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// Socket errors as the engine logs them (strerror texts, compared without case).
+struct SocketError {
+    const char* text;
+    FailureReason::Kind kind;
+};
+constexpr std::array kSocketErrors{
+    SocketError{"connection refused", FailureReason::Kind::ConnectionRefused},
+    SocketError{"connection timed out", FailureReason::Kind::TimedOut},
+    SocketError{"network is unreachable", FailureReason::Kind::Unreachable},
+    SocketError{"no route to host", FailureReason::Kind::Unreachable},
+};
+
+} // namespace
+
+int FailureReason::strength() const
+{
+    switch (kind) {
+    case Kind::None:
+        return 0;
+    case Kind::Other:
+        return 1;
+    case Kind::HostNotFound:
+    case Kind::ConnectionRefused:
+    case Kind::TimedOut:
+    case Kind::Unreachable:
+        return 2;
+    case Kind::HttpStatus:
+        return 3;
+    }
+    return 0;
+}
+
+FailureReason failureReasonFromLog(std::string_view message)
+{
+    // The http access logs "HTTP 404 error"; its fallback logs "error: HTTP/1.0 404 Not Found".
+    static const QRegularExpression httpStatus(u"^(?:HTTP (\\d{3}) error|error: HTTP/\\d\\.\\d (\\d{3}))"_s);
+    static const QRegularExpression connectFailed(u"^connection failed: (.+)$"_s);
+    static const QRegularExpression cannotResolve(u"^cannot resolve "_s);
+
+    const QString line = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())).trimmed();
+    FailureReason reason;
+    if (const auto m = httpStatus.match(line); m.hasMatch()) {
+        reason.kind = FailureReason::Kind::HttpStatus;
+        reason.httpStatus = (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toInt();
+        return reason;
+    }
+    if (cannotResolve.match(line).hasMatch()) {
+        reason.kind = FailureReason::Kind::HostNotFound;
+        return reason;
+    }
+    if (const auto m = connectFailed.match(line); m.hasMatch()) {
+        const QString error = m.captured(1).trimmed();
+        for (const auto& known : kSocketErrors) {
+            if (error.compare(QLatin1StringView(known.text), Qt::CaseInsensitive) == 0) {
+                reason.kind = known.kind;
+                return reason;
+            }
+        }
+        reason.kind = FailureReason::Kind::Other;
+        reason.detail = error;
+    }
+    return reason;
+}
+
+QString statusText(int languageId, StatusKind kind, const QString& detail, int percent)
+{
+    const Texts& t = textsFor(languageId);
+    switch (kind) {
+    case StatusKind::Ready:
+        return utf8(t.ready);
+    case StatusKind::Connecting:
+        return utf8(t.connecting);
+    case StatusKind::Buffering:
+        return utf8(t.buffering).arg(percent);
+    case StatusKind::Playing:
+        return detail.isEmpty() ? utf8(t.playing) : utf8(t.playingTitle).arg(detail);
+    case StatusKind::Paused:
+        return utf8(t.paused);
+    case StatusKind::Stopped:
+        return utf8(t.stopped);
+    case StatusKind::Ended:
+        return utf8(t.ended);
+    case StatusKind::Error:
+        return utf8(t.error).arg(detail.isEmpty() ? utf8(t.cannotOpen) : detail);
+    }
+    return {};
+}
+
+QString errorStatusText(int languageId, const FailureReason& reason)
+{
+    const Texts& t = textsFor(languageId);
+    QString why;
+    switch (reason.kind) {
+    case FailureReason::Kind::None:
+        break;
+    case FailureReason::Kind::HttpStatus:
+        why = u"HTTP %1"_s.arg(reason.httpStatus);
+        break;
+    case FailureReason::Kind::ConnectionRefused:
+        why = utf8(t.refused);
+        break;
+    case FailureReason::Kind::TimedOut:
+        why = utf8(t.timedOut);
+        break;
+    case FailureReason::Kind::HostNotFound:
+        why = utf8(t.hostNotFound);
+        break;
+    case FailureReason::Kind::Unreachable:
+        why = utf8(t.unreachable);
+        break;
+    case FailureReason::Kind::Other:
+        why = reason.detail;
+        break;
+    }
+    return statusText(languageId, StatusKind::Error, why);
+}
+
+} // namespace orvo::player

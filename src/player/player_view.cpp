@@ -1,0 +1,195 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "player/player_view.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStyle>
+#include <QToolButton>
+
+namespace orvo::player {
+namespace {
+
+constexpr int kChinese = 2052;
+constexpr int kIconSize = 16;
+constexpr int kButtonSize = 24;
+constexpr int kSliderMinWidth = 48;
+constexpr int kSliderMaxWidth = 90;
+constexpr int kStatusMinWidth = 40;
+constexpr int kSpacing = 2;
+constexpr int kVolumeStep = 5;
+
+struct ViewTexts {
+    const char* play;
+    const char* stop;
+    const char* mute;
+    const char* volume;
+};
+constexpr ViewTexts kEnglish{"Play", "Stop", "Mute", "Volume"};
+constexpr ViewTexts kChineseTexts{"播放", "停止", "静音", "音量"};
+
+QToolButton* makeButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const char* tip)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIconSize(QSize(kIconSize, kIconSize));
+    button->setFixedSize(kButtonSize, kButtonSize);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolTip(QString::fromUtf8(tip));
+    return button;
+}
+
+short buttonCode(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+short shiftCode(Qt::KeyboardModifiers modifiers)
+{
+    short code = 0;
+    if (modifiers & Qt::ShiftModifier)
+        code |= 1;
+    if (modifiers & Qt::ControlModifier)
+        code |= 2;
+    if (modifiers & Qt::AltModifier)
+        code |= 4;
+    return code;
+}
+
+} // namespace
+
+PlayerView::PlayerView(int languageId, QWidget* parent) : QWidget(parent)
+{
+    const ViewTexts& texts = languageId == kChinese ? kChineseTexts : kEnglish;
+    setObjectName(QStringLiteral("playerView"));
+
+    m_play = makeButton(this, "play", QStyle::SP_MediaPlay, texts.play);
+    m_stop = makeButton(this, "stop", QStyle::SP_MediaStop, texts.stop);
+    m_mute = makeButton(this, "mute", QStyle::SP_MediaVolume, texts.mute);
+    m_mute->setCheckable(true);
+
+    m_volume = new QSlider(Qt::Horizontal, this);
+    m_volume->setObjectName(QStringLiteral("volume"));
+    m_volume->setRange(0, 100);
+    m_volume->setSingleStep(kVolumeStep);
+    m_volume->setPageStep(kVolumeStep * 2);
+    m_volume->setMinimumWidth(kSliderMinWidth);
+    m_volume->setMaximumWidth(kSliderMaxWidth);
+    m_volume->setFocusPolicy(Qt::NoFocus);
+    m_volume->setToolTip(QString::fromUtf8(texts.volume));
+
+    // Stream titles are foreign text: never let them be taken as rich text.
+    m_statusLabel = new QLabel(this);
+    m_statusLabel->setObjectName(QStringLiteral("status"));
+    m_statusLabel->setTextFormat(Qt::PlainText);
+    m_statusLabel->setMinimumWidth(kStatusMinWidth);
+    m_statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_statusLabel->installEventFilter(this);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(kSpacing, kSpacing, kSpacing, kSpacing);
+    row->setSpacing(kSpacing);
+    row->addWidget(m_play);
+    row->addWidget(m_stop);
+    row->addWidget(m_mute);
+    row->addWidget(m_volume, 1);
+    row->addSpacing(kSpacing * 2);
+    row->addWidget(m_statusLabel, 3);
+
+    connect(m_play, &QToolButton::clicked, this, &PlayerView::playClicked);
+    connect(m_stop, &QToolButton::clicked, this, &PlayerView::stopClicked);
+    connect(m_mute, &QToolButton::toggled, this, [this](bool on) {
+        updateMuteIcon();
+        emit muteToggled(on);
+    });
+    connect(m_volume, &QSlider::valueChanged, this, &PlayerView::volumeChosen);
+}
+
+PlayerView::~PlayerView() = default;
+
+void PlayerView::showStatus(const QString& text)
+{
+    if (text == m_status)
+        return;
+    m_status = text;
+    m_statusLabel->setToolTip(text);
+    elideStatus();
+}
+
+void PlayerView::showSettings(bool mute, int volume)
+{
+    const QSignalBlocker blockMute(m_mute);
+    const QSignalBlocker blockVolume(m_volume);
+    m_mute->setChecked(mute);
+    m_volume->setValue(volume);
+    updateMuteIcon();
+}
+
+QSize PlayerView::sizeHint() const
+{
+    return {QWidget::sizeHint().width(), kButtonSize + 2 * kSpacing};
+}
+
+QSize PlayerView::minimumSizeHint() const
+{
+    const int width = 3 * kButtonSize + kSliderMinWidth + kStatusMinWidth + 7 * kSpacing;
+    return {width, kButtonSize + 2 * kSpacing};
+}
+
+void PlayerView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    emitDoubleClick(*event, event->position().toPoint());
+    event->accept();
+}
+
+void PlayerView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    elideStatus();
+}
+
+bool PlayerView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_statusLabel) {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            emitDoubleClick(*mouse, m_statusLabel->mapTo(this, mouse->position().toPoint()));
+            return true;
+        }
+        if (event->type() == QEvent::Resize)
+            elideStatus();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PlayerView::updateMuteIcon()
+{
+    m_mute->setIcon(style()->standardIcon(m_mute->isChecked() ? QStyle::SP_MediaVolumeMuted : QStyle::SP_MediaVolume));
+}
+
+void PlayerView::elideStatus()
+{
+    const int width = m_statusLabel->contentsRect().width();
+    m_statusLabel->setText(m_statusLabel->fontMetrics().elidedText(m_status, Qt::ElideRight, width));
+}
+
+void PlayerView::emitDoubleClick(const QMouseEvent& event, QPoint viewPos)
+{
+    emit doubleClicked(buttonCode(event.button()), shiftCode(event.modifiers()), viewPos.x(), viewPos.y());
+}
+
+} // namespace orvo::player

@@ -1,0 +1,89 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "player/player.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+namespace orvo::player {
+
+class PlayerView;
+
+// Network cache in front of the decoder. On a stream that arrives in real time, audio starts
+// after about 0.25 s with anything from 100 to 200 ms (probing the stream takes that long
+// anyway) and after 0.39 s with 300 ms; 200 keeps the most jitter margin for that start.
+// Stations that send a burst on connect fill it at once. Measured with bench/latency.py.
+inline constexpr int kDefaultNetworkCachingMs = 200;
+
+struct VlcPlayerOptions {
+    // Where the sound goes: "" the system's default output; "null" a paced output that
+    // discards the sound (no sound card needed); "wav:FILE" the decoded audio written to FILE.
+    QString audioOutput;
+    int networkCachingMs = kDefaultNetworkCachingMs;
+    // Sent as the HTTP User-Agent; some stations refuse unknown players.
+    QString userAgent = QStringLiteral("OrvoRadio/2.1");
+};
+
+// True for the audioOutput values VlcPlayerOptions accepts (the command line checks it).
+bool isValidAudioOutput(const QString& spec);
+
+// The player control built on libVLC. All state lives on the thread that made it (the GUI
+// thread); engine events are handed over to that thread before anything acts on them.
+class VlcPlayer final : public Player, private PlayerControls, private PlayerSettings {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(VlcPlayer)
+public:
+    // `languageId` picks the language of the status texts (2052: Chinese, else English).
+    explicit VlcPlayer(int languageId, VlcPlayerOptions options = {}, QObject* parent = nullptr);
+    ~VlcPlayer() override;
+
+    void setUrl(const QString& url) override;
+    QString url() const override { return m_url; }
+    PlayerControls& controls() override { return *this; }
+    PlayerSettings& settings() override { return *this; }
+    int playState() const override { return m_state; }
+    QString status() const override { return m_status; }
+    // Made on first use. A widget that nobody adopted is deleted with the player; once a
+    // window took it as a child, the window owns it.
+    QWidget* view() override;
+
+signals:
+    // Every change of play state or status text, for those who would rather not poll.
+    void statusChanged(int state, const QString& status);
+
+private:
+    struct Engine;
+    struct Event;
+
+    // PlayerControls
+    void play() override;
+    void stop() override;
+    // PlayerSettings
+    bool mute() const override { return m_mute; }
+    void setMute(bool on) override;
+    int volume() const override { return m_volume; }
+    void setVolume(int volume) override;
+
+    void start();
+    void halt();
+    void handle(const Event& event);
+    void setState(int state, const QString& status);
+    void refreshPlayingStatus();
+    void applyAudioSettings();
+    QString playingTitle() const;
+
+    const int m_languageId;
+    std::unique_ptr<Engine> m_engine;
+    QString m_url;
+    int m_state = kReady;
+    QString m_status;
+    bool m_mute = false;
+    int m_volume = 100;
+    QPointer<PlayerView> m_view;
+};
+
+} // namespace orvo::player

@@ -1,0 +1,194 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "config_file.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvo::settings {
+
+namespace {
+
+// In the order of ConfigKey, which is also the order a new file lists them in.
+constexpr std::array<QLatin1StringView, kConfigKeyCount> kKeyNames = {
+    "AlwaysOnTop"_L1,    "AutoPlayOnStart"_L1, "StartHidden"_L1,  "TrayOnClose"_L1,
+    "TrayOnMinimize"_L1, "Enabletheme"_L1,     "EnableHotKey"_L1, "EnableTransparent"_L1,
+};
+
+const QString kDeclaration = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s;
+const QString kRootTag = u"OrvoRadio"_s;
+const QString kGeneralTag = u"General"_s;
+const QString kSessionTag = u"Session"_s;
+const QString kTitleAttr = u"title"_s;
+const QString kOnText = u"true"_s;
+const QString kOffText = u"false"_s;
+
+size_t indexOf(ConfigKey key)
+{
+    return static_cast<size_t>(key);
+}
+
+// Runs `inGroup` inside every General group of every OrvoRadio root, in document order, until
+// it returns false.
+template <typename InGroup> void forEachGeneral(Markup& doc, const InGroup& inGroup)
+{
+    doc.resetPos();
+    while (doc.findElem(kRootTag)) {
+        doc.intoElem();
+        while (doc.findElem(kGeneralTag)) {
+            doc.intoElem();
+            const bool goOn = inGroup();
+            doc.outOfElem();
+            if (!goOn) {
+                return;
+            }
+        }
+        doc.outOfElem();
+    }
+}
+
+// Leaves `doc` inside the first General group, with the next added element going to its end.
+// What is missing of declaration, root and group is made, after whatever the file holds.
+void enterFirstGeneral(Markup& doc)
+{
+    doc.resetPos();
+    while (doc.findElem(kRootTag)) {
+        doc.intoElem();
+        if (doc.findElem(kGeneralTag)) {
+            doc.intoElem();
+            return;
+        }
+        doc.outOfElem();
+    }
+    doc.resetPos();
+    if (!doc.findElem(kRootTag)) {
+        if (doc.doc().isEmpty()) {
+            doc.setDoc(kDeclaration);
+        }
+        doc.resetPos();
+        doc.addElem(kRootTag);
+    }
+    doc.intoElem();
+    doc.resetPos();
+    doc.addElem(kGeneralTag);
+    doc.intoElem();
+}
+
+void addMissingKeys(Markup& doc, const GeneralStates& states, const std::array<bool, kConfigKeyCount>& stored)
+{
+    enterFirstGeneral(doc);
+    for (size_t i = 0; i < stored.size(); ++i) {
+        if (!stored[i]) {
+            doc.addElem(QString(kKeyNames[i]), states[i] ? kOnText : kOffText);
+        }
+    }
+}
+
+} // namespace
+
+QString configKeyName(ConfigKey key)
+{
+    return QString(kKeyNames[indexOf(key)]);
+}
+
+std::optional<ConfigKey> configKeyFromTag(const QString& tag)
+{
+    const auto* it = std::find(kKeyNames.begin(), kKeyNames.end(), tag);
+    if (it == kKeyNames.end()) {
+        return std::nullopt;
+    }
+    return static_cast<ConfigKey>(it - kKeyNames.begin());
+}
+
+bool isOnValue(const QString& text)
+{
+    return text == kOnText;
+}
+
+void walkGeneral(const QString& fileName, const GeneralVisitor& visit)
+{
+    Markup doc;
+    doc.load(fileName); // a missing or ill-formed file walks as whatever could be read of it
+    forEachGeneral(doc, [&doc, &visit] {
+        while (doc.findElem()) {
+            const std::optional<ConfigKey> key = configKeyFromTag(doc.tagName());
+            if (key && !visit(*key, isOnValue(doc.data()))) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+GeneralValues readGeneral(const QString& fileName)
+{
+    GeneralValues values;
+    walkGeneral(fileName, [&values](ConfigKey key, bool on) {
+        values[indexOf(key)] = on;
+        return true;
+    });
+    return values;
+}
+
+bool anyOn(const QString& fileName, ConfigKey key)
+{
+    bool on = false;
+    walkGeneral(fileName, [key, &on](ConfigKey met, bool metOn) {
+        on = met == key && metOn;
+        return !on;
+    });
+    return on;
+}
+
+QStringList readSessionTitles(const QString& fileName)
+{
+    Markup doc;
+    if (!doc.load(fileName) || !doc.findElem()) {
+        return {};
+    }
+    doc.intoElem();
+    QStringList titles;
+    while (doc.findElem(kSessionTag)) {
+        titles.append(doc.attrib(kTitleAttr));
+    }
+    return titles;
+}
+
+SaveResult writeGeneral(const QString& fileName, const GeneralStates& states)
+{
+    Markup doc;
+    doc.load(fileName); // what could be read is kept and written back; save copies an ill-formed file aside
+    std::array<bool, kConfigKeyCount> stored{};
+    forEachGeneral(doc, [&doc, &states, &stored] {
+        while (doc.findElem()) {
+            if (const std::optional<ConfigKey> key = configKeyFromTag(doc.tagName())) {
+                const size_t i = indexOf(*key);
+                // An element holding other elements takes no text; it then gets a sibling
+                // that does, so the value still reaches the readers.
+                stored[i] = doc.setData(states[i] ? kOnText : kOffText) || stored[i];
+            }
+        }
+        return true;
+    });
+    if (std::all_of(stored.begin(), stored.end(), [](bool done) { return done; })) {
+        return doc.save(fileName);
+    }
+    doc.resetPos();
+    const bool hasRoot = doc.findElem(kRootTag);
+    doc.resetPos();
+    if (!hasRoot && doc.findElem()) {
+        // A well-formed file has a single top-level element, so an OrvoRadio root cannot join
+        // a foreign one: the file is kept as a backup copy and a new one takes its place.
+        if (SaveResult kept = Markup::keepBackup(fileName); !kept) {
+            return kept;
+        }
+        Markup fresh;
+        addMissingKeys(fresh, states, stored);
+        return fresh.save(fileName);
+    }
+    addMissingKeys(doc, states, stored);
+    return doc.save(fileName);
+}
+
+} // namespace orvo::settings

@@ -1,0 +1,201 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "config_theme.h"
+
+#include "resource_ids.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvo::settings {
+namespace {
+
+using platform::CtlColor;
+
+constexpr std::uint8_t kindBit(CtlColor kind)
+{
+    return static_cast<std::uint8_t>(1u << static_cast<unsigned>(kind));
+}
+
+constexpr std::uint8_t kindRange(CtlColor first, CtlColor last)
+{
+    std::uint8_t bits = 0;
+    for (int kind = static_cast<int>(first); kind <= static_cast<int>(last); ++kind) {
+        bits |= kindBit(static_cast<CtlColor>(kind));
+    }
+    return bits;
+}
+
+// Everything from edit boxes to labels: the About box and the add-to-OverTime dialog.
+constexpr std::uint8_t kEditToStatic = kindRange(CtlColor::Edit, CtlColor::Static);
+// The small dialogs with yellow text leave their labels, tick boxes and group boxes on the
+// system background.
+constexpr std::uint8_t kEditToScrollBar = kindRange(CtlColor::Edit, CtlColor::ScrollBar);
+// The list editors keep the system colours in their edit boxes and labels.
+constexpr std::uint8_t kListToScrollBar = kindRange(CtlColor::ListBox, CtlColor::ScrollBar);
+
+constexpr std::array kThemedDialogs{
+    ThemedDialog{res::IDD_ABOUTBOX, false, res::IDB_STRAWBERRY, kEditToStatic, false},
+    ThemedDialog{res::IDD_OPENURL, true, res::IDB_RAYS, kEditToScrollBar, true},
+    ThemedDialog{res::IDD_ADDTOFAVORITE, true, res::IDB_RAYS, kEditToScrollBar, true},
+    ThemedDialog{res::IDD_SETTING, true, res::IDB_RAYS, kEditToScrollBar, true},
+    ThemedDialog{res::IDD_UPDATE, true, res::IDB_RAYS, kEditToScrollBar, true},
+    ThemedDialog{res::IDD_PLAYLIST, true, res::IDB_STRAWBERRY, kListToScrollBar, false},
+    ThemedDialog{res::IDD_ADDPLAYLIST, true, res::IDB_STRAWBERRY, kEditToStatic, false},
+    ThemedDialog{res::IDD_FAVORITEEDIT, true, res::IDB_STRAWBERRY, kListToScrollBar, false},
+};
+
+const QColor kYellowText(255, 255, 0);
+
+// Two writes closer together than the file system's clock can tell apart leave the same
+// modification time; a file modified more recently than this is not trusted to be unchanged.
+constexpr std::int64_t kSettleNs = 2'000'000'000;
+
+std::int64_t nanoseconds(const timespec& time)
+{
+    return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
+}
+
+std::int64_t nowNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return nanoseconds(now);
+}
+
+const ThemedDialog* findDialog(int templateId)
+{
+    const auto* found = std::find_if(kThemedDialogs.begin(), kThemedDialogs.end(),
+                                     [templateId](const ThemedDialog& dialog) { return dialog.templateId == templateId; });
+    return found != kThemedDialogs.end() ? found : nullptr;
+}
+
+// Stands in for a picture the resources do not hold, so that text stays readable on it.
+QColor fallbackColour(int pictureId)
+{
+    return pictureId == res::IDB_RAYS ? QColor(0x15, 0x53, 0xb0) : QColor(0xa9, 0xd1, 0xf5);
+}
+
+} // namespace
+
+std::span<const ThemedDialog> themedDialogs()
+{
+    return kThemedDialogs;
+}
+
+QSize themePictureSize(int pictureId)
+{
+    return pictureId == res::IDB_RAYS ? QSize(422, 306) : QSize(579, 325);
+}
+
+ConfigTheme::ConfigTheme(QString configFile) : m_configFile(std::move(configFile)) {}
+
+ConfigTheme::~ConfigTheme() = default;
+
+std::optional<platform::ColourAnswer> ConfigTheme::answer(int templateId, platform::CtlColor kind)
+{
+    const ThemedDialog* dialog = findDialog(templateId);
+    if (dialog == nullptr) {
+        return std::nullopt;
+    }
+    if (dialog->followsSwitch) {
+        check();
+        if (!m_switchOn) {
+            return std::nullopt;
+        }
+    }
+    if ((dialog->kinds & kindBit(kind)) == 0) {
+        return std::nullopt;
+    }
+    platform::ColourAnswer result{pictureBrush(dialog->pictureId), std::nullopt};
+    if (dialog->yellowText) {
+        result.text = kYellowText;
+    }
+    return result;
+}
+
+quint64 ConfigTheme::generation()
+{
+    check();
+    return m_generation;
+}
+
+void ConfigTheme::forget()
+{
+    m_known = false;
+}
+
+ConfigTheme::FileStamp ConfigTheme::stampNow() const
+{
+    struct stat info{};
+    if (::stat(QFile::encodeName(m_configFile).constData(), &info) != 0) {
+        return {};
+    }
+    return {true,
+            static_cast<std::uint64_t>(info.st_dev),
+            static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::int64_t>(info.st_size),
+            nanoseconds(info.st_mtim),
+            nanoseconds(info.st_ctim)};
+}
+
+void ConfigTheme::check()
+{
+    const FileStamp stamp = stampNow();
+    if (m_known && m_settled && stamp == m_stamp) {
+        return;
+    }
+    // Stamped before reading: a write that lands during the read changes the stamp again and
+    // is read at the next check.
+    const bool on = anyOn(m_configFile, ConfigKey::Enabletheme);
+    ++m_parses;
+    m_stamp = stamp;
+    m_settled = !stamp.exists || nowNs() - stamp.mtimeNs > kSettleNs;
+    m_known = true;
+    if (on != m_switchOn) {
+        m_switchOn = on;
+        ++m_generation;
+    }
+}
+
+const QBrush& ConfigTheme::pictureBrush(int pictureId)
+{
+    // Rendered once per picture at the screen's pixel density, so that it stays sharp on a
+    // scaled screen while covering the same logical size; the brush tiles it.
+    const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
+    if (ratio != m_brushRatio) {
+        m_brushes.clear();
+        m_brushRatio = ratio;
+    }
+    auto found = m_brushes.find(pictureId);
+    if (found != m_brushes.end()) {
+        return found.value();
+    }
+    const QSize size = themePictureSize(pictureId);
+    QSvgRenderer renderer(u":/pictures/%1.svg"_s.arg(pictureId));
+    QBrush brush(fallbackColour(pictureId));
+    if (renderer.isValid()) {
+        QPixmap picture(size * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(fallbackColour(pictureId));
+        QPainter painter(&picture);
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        painter.end();
+        brush = QBrush(picture);
+    }
+    return m_brushes.insert(pictureId, brush).value();
+}
+
+} // namespace orvo::settings

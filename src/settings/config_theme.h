@@ -1,0 +1,83 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "config_file.h"
+#include "services.h"
+
+#include <QBrush>
+#include <QHash>
+#include <QString>
+
+#include <cstdint>
+#include <span>
+
+namespace orvo::settings {
+
+// How one dialog paints itself with the theme. Dialogs missing from the table (the main
+// window, the add-to-favorites-list dialog) always keep the system colours.
+struct ThemedDialog {
+    int templateId;
+    bool followsSwitch; // false: themed whatever Enabletheme says (the About box)
+    int pictureId;
+    std::uint8_t kinds; // bit (1 << kind) for each colour request kind painted with the picture
+    bool yellowText;
+};
+
+std::span<const ThemedDialog> themedDialogs();
+
+// Pixel size of each theme picture (":/pictures/<id>.svg").
+QSize themePictureSize(int pictureId);
+
+// The theme as the program runs it: picture backgrounds for the dialogs of the table while
+// Config.xml holds Enabletheme "true".
+//
+// A repaint asks for the colours of every control, so reading Config.xml at each request would
+// parse the file many times a second for an answer that almost never changes. The file is read
+// again only when its identity, size or times changed since the last read; a file changed in
+// the last moments is read at every check until it has settled, as its time stamp may not yet
+// tell two quick writes apart. When the switch changes, generation() moves on and every open
+// dialog applies the new colours at its next repaint, as if it had read the file itself.
+class ConfigTheme final : public platform::DialogTheme {
+public:
+    explicit ConfigTheme(QString configFile = kConfigFileName);
+    ~ConfigTheme() override;
+    ConfigTheme(const ConfigTheme&) = delete;
+    ConfigTheme& operator=(const ConfigTheme&) = delete;
+
+    std::optional<platform::ColourAnswer> answer(int templateId, platform::CtlColor kind) override;
+    quint64 generation() override;
+
+    // Forgets what is known of the file, so the next check reads it whatever its stamp says.
+    void forget();
+    // How many times Config.xml was parsed so far.
+    int parseCount() const { return m_parses; }
+
+private:
+    struct FileStamp {
+        bool exists = false;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t mtimeNs = 0;
+        std::int64_t ctimeNs = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+
+    // Re-reads the switch when the file changed; bumps the generation when its value did.
+    void check();
+    FileStamp stampNow() const;
+    const QBrush& pictureBrush(int pictureId);
+
+    QString m_configFile;
+    FileStamp m_stamp;
+    bool m_known = false;   // m_stamp and m_switchOn describe the file
+    bool m_settled = false; // modified long enough ago that a next write changes the stamp
+    bool m_switchOn = false;
+    quint64 m_generation = 1;
+    int m_parses = 0;
+    QHash<int, QBrush> m_brushes;
+    qreal m_brushRatio = 0;
+};
+
+} // namespace orvo::settings

@@ -1,0 +1,753 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "markup.h"
+
+#include "text_encoding.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvo::settings {
+
+namespace {
+
+std::atomic<int> g_ansiLanguageId{0};
+
+// The tree keeps the markup as written: entities stay undecoded, line ends and whitespace-only
+// text stay as nodes, and the writer copies all of it out unchanged. So whatever nobody edits
+// is saved byte for byte. A fragment parse is what keeps the line breaks between top-level
+// nodes; a missing document element is checked separately.
+constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration |
+                                   pugi::parse_doctype | pugi::parse_ws_pcdata | pugi::parse_fragment;
+constexpr unsigned kFormatOptions = pugi::format_raw | pugi::format_no_escapes | pugi::format_no_declaration;
+
+constexpr std::string_view kLineBreak = "\r\n";
+constexpr std::string_view kBlanks = " \t\r\n";
+
+class StringWriter final : public pugi::xml_writer {
+public:
+    void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+    std::string text;
+};
+
+bool isBlank(std::string_view text)
+{
+    return text.find_first_not_of(kBlanks) == std::string_view::npos;
+}
+
+bool isText(const pugi::xml_node& node)
+{
+    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+}
+
+// Length of the line break at the start of `text`, 0 when there is none.
+size_t leadingLineBreak(std::string_view text)
+{
+    if (text.starts_with(kLineBreak)) {
+        return kLineBreak.size();
+    }
+    return text.starts_with('\n') ? 1 : 0;
+}
+
+// Length of spaces or tabs and then a line break at the start of `text`, 0 when it does not
+// start so.
+size_t indentAndLineBreak(std::string_view text)
+{
+    const size_t indent = std::min(text.find_first_not_of(" \t"), text.size());
+    const size_t lineBreak = leadingLineBreak(text.substr(indent));
+    return lineBreak == 0 ? 0 : indent + lineBreak;
+}
+
+// True when `text` ends with a line break and then nothing but spaces or tabs.
+bool endsLine(std::string_view text)
+{
+    const size_t last = text.find_last_not_of(" \t");
+    return last != std::string_view::npos && text[last] == '\n';
+}
+
+std::string escaped(const QString& text, bool attribute)
+{
+    const QByteArray utf8 = text.toUtf8();
+    std::string out;
+    out.reserve(static_cast<size_t>(utf8.size()));
+    for (const char c : utf8) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += attribute ? "&quot;" : "\"";
+            break;
+        case '\'':
+            out += attribute ? "&apos;" : "'";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+void appendUtf8(char32_t cp, std::string& out)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Appends what the reference `&name;` stands for; false for a reference we do not know,
+// which then stays as written.
+bool appendReference(std::string_view name, std::string& out)
+{
+    struct Entity {
+        std::string_view name;
+        char text;
+    };
+    static constexpr Entity kEntities[] = {{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    for (const Entity& entity : kEntities) {
+        if (name == entity.name) {
+            out += entity.text;
+            return true;
+        }
+    }
+    if (!name.starts_with('#')) {
+        return false;
+    }
+    name.remove_prefix(1);
+    int base = 10;
+    if (name.starts_with('x')) {
+        base = 16;
+        name.remove_prefix(1);
+    }
+    std::uint32_t cp = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), cp, base);
+    if (name.empty() || error != std::errc() || end != name.data() + name.size() || cp == 0 || cp > 0x10FFFF ||
+        (cp >= 0xD800 && cp <= 0xDFFF)) {
+        return false;
+    }
+    appendUtf8(cp, out);
+    return true;
+}
+
+QString decoded(std::string_view raw)
+{
+    if (raw.find('&') == std::string_view::npos) {
+        return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+    }
+    std::string out;
+    out.reserve(raw.size());
+    while (!raw.empty()) {
+        const size_t amp = raw.find('&');
+        out.append(raw.substr(0, amp));
+        if (amp == std::string_view::npos) {
+            break;
+        }
+        raw.remove_prefix(amp);
+        const size_t semicolon = raw.find(';');
+        if (semicolon != std::string_view::npos && appendReference(raw.substr(1, semicolon - 1), out)) {
+            raw.remove_prefix(semicolon + 1);
+        } else {
+            out += '&';
+            raw.remove_prefix(1);
+        }
+    }
+    return QString::fromStdString(out);
+}
+
+// A tag or attribute name that cannot break the markup around it.
+bool isName(const QByteArray& name)
+{
+    if (name.isEmpty() || std::strchr("-.0123456789", name.front()) != nullptr) {
+        return false;
+    }
+    for (const char c : name) {
+        if (std::strchr(" \t\r\n<>&\"'/=!?;", c) != nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The next node after `node` in document order, children first; null at the end.
+pugi::xml_node nextInTree(pugi::xml_node node)
+{
+    if (pugi::xml_node first = node.first_child()) {
+        return first;
+    }
+    while (node && !node.next_sibling()) {
+        node = node.parent();
+    }
+    return node ? node.next_sibling() : pugi::xml_node();
+}
+
+// True when the start tag of the element whose name begins at `offset` in `source` ends in
+// ">" rather than "/>", that is, the element was written with an end tag of its own.
+bool hasEndTag(std::string_view source, ptrdiff_t offset)
+{
+    if (offset < 0) {
+        return false;
+    }
+    char quote = 0;
+    for (size_t i = static_cast<size_t>(offset); i < source.size(); ++i) {
+        const char c = source[i];
+        if (quote != 0) {
+            quote = c == quote ? 0 : quote;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return source[i - 1] != '/';
+        }
+    }
+    return false;
+}
+
+// The writer puts every attribute in double quotes; a value that stood in single quotes may
+// hold a double quote, which must then become a reference.
+void quoteSafely(pugi::xml_node node)
+{
+    for (pugi::xml_attribute attribute : node.attributes()) {
+        const std::string_view value = attribute.value();
+        if (value.find('"') == std::string_view::npos) {
+            continue;
+        }
+        std::string safe;
+        for (const char c : value) {
+            safe += c == '"' ? std::string_view("&quot;") : std::string_view(&c, 1);
+        }
+        attribute.set_value(safe.data(), safe.size());
+    }
+}
+
+// Puts back what the tree alone would write differently from the source: `<X></X>` keeps its
+// end tag through an empty text inside, and single-quoted values stay valid in double quotes.
+void keepSourceForms(pugi::xml_document& doc, std::string_view source)
+{
+    for (pugi::xml_node node = doc.first_child(); node; node = nextInTree(node)) {
+        if (node.type() == pugi::node_element || node.type() == pugi::node_declaration) {
+            quoteSafely(node);
+        }
+        if (node.type() == pugi::node_element && !node.first_child() && hasEndTag(source, node.offset_debug())) {
+            node.append_child(pugi::node_pcdata);
+        }
+    }
+}
+
+struct ParseOutcome {
+    bool complete = false; // the parser read to the end without an error
+    bool strayText = false;
+    int topLevelElements = 0;
+};
+
+ParseOutcome parseInto(pugi::xml_document& doc, std::string_view utf8)
+{
+    doc.reset();
+    ParseOutcome outcome;
+    outcome.complete = static_cast<bool>(doc.load_buffer(utf8.data(), utf8.size(), kParseOptions, pugi::encoding_utf8));
+    keepSourceForms(doc, utf8);
+    for (const pugi::xml_node node : doc.children()) {
+        outcome.topLevelElements += node.type() == pugi::node_element ? 1 : 0;
+        outcome.strayText = outcome.strayText || (isText(node) && !isBlank(node.value()));
+    }
+    return outcome;
+}
+
+pugi::xml_node previousElement(pugi::xml_node node)
+{
+    do {
+        node = node.previous_sibling();
+    } while (node && node.type() != pugi::node_element);
+    return node;
+}
+
+bool hasElementChild(const pugi::xml_node& node)
+{
+    for (const pugi::xml_node child : node.children()) {
+        if (child.type() == pugi::node_element) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The next element among `from` and its following siblings named `name` (any when empty).
+pugi::xml_node findFrom(pugi::xml_node from, const QByteArray& name)
+{
+    for (; from; from = from.next_sibling()) {
+        if (from.type() == pugi::node_element && (name.isEmpty() || std::strcmp(from.name(), name.constData()) == 0)) {
+            return from;
+        }
+    }
+    return {};
+}
+
+QString textOf(const pugi::xml_node& element)
+{
+    QString text;
+    for (const pugi::xml_node child : element.children()) {
+        switch (child.type()) {
+        case pugi::node_pcdata:
+            text += decoded(child.value());
+            break;
+        case pugi::node_cdata:
+            text += QString::fromUtf8(child.value());
+            break;
+        case pugi::node_element:
+            return {};
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+bool setTextOf(pugi::xml_node element, const QString& text)
+{
+    if (!element || hasElementChild(element)) {
+        return false;
+    }
+    element.remove_children();
+    if (!text.isEmpty()) {
+        const std::string value = escaped(text, false);
+        element.append_child(pugi::node_pcdata).set_value(value.data(), value.size());
+    }
+    return true;
+}
+
+bool setAttributeOf(pugi::xml_node element, const QString& name, const QString& value)
+{
+    const QByteArray key = name.toUtf8();
+    if (!element || !isName(key)) {
+        return false;
+    }
+    pugi::xml_attribute attribute = element.attribute(key.constData());
+    if (!attribute) {
+        attribute = element.append_attribute(key.constData());
+    }
+    const std::string raw = escaped(value, true);
+    return attribute.set_value(raw.data(), raw.size());
+}
+
+pugi::xml_node insertText(pugi::xml_node parent, const pugi::xml_node& after, std::string_view text)
+{
+    pugi::xml_node node =
+        after ? parent.insert_child_after(pugi::node_pcdata, after) : parent.prepend_child(pugi::node_pcdata);
+    node.set_value(text.data(), text.size());
+    return node;
+}
+
+// Splits `text` after its leading line break so that an element can go in between; returns
+// the part holding the line break.
+pugi::xml_node splitAfterLineBreak(pugi::xml_node text)
+{
+    const std::string value = text.value();
+    const size_t length = leadingLineBreak(value);
+    if (length < value.size()) {
+        insertText(text.parent(), text, std::string_view(value).substr(length));
+        text.set_value(value.data(), length);
+    }
+    return text;
+}
+
+// The new element goes on a line of its own: after the line break that ends the line of
+// `after`, or at the end of `parent` when `after` is null.
+pugi::xml_node addElement(pugi::xml_node parent, const pugi::xml_node& after, const QByteArray& name,
+                          const QString& text)
+{
+    // A loaded `<P></P>` holds an empty text to keep its end tag; for adding it is empty.
+    if (pugi::xml_node only = parent.first_child();
+        only && only == parent.last_child() && only.type() == pugi::node_pcdata && *only.value() == '\0') {
+        parent.remove_child(only);
+    }
+    pugi::xml_node anchor;
+    if (!parent.first_child()) {
+        if (parent.type() == pugi::node_element) {
+            anchor = insertText(parent, {}, kLineBreak);
+        }
+    } else if (after) {
+        anchor = after;
+        if (pugi::xml_node next = after.next_sibling();
+            next.type() == pugi::node_pcdata && leadingLineBreak(next.value()) > 0) {
+            anchor = splitAfterLineBreak(next);
+        }
+    } else {
+        anchor = parent.last_child();
+        if (anchor.type() == pugi::node_pcdata && isBlank(anchor.value()) && leadingLineBreak(anchor.value()) > 0) {
+            anchor = splitAfterLineBreak(anchor);
+        }
+    }
+    // A top-level element starts a line, also right after the declaration.
+    if (parent.type() == pugi::node_document && anchor &&
+        !(anchor.type() == pugi::node_pcdata && std::string_view(anchor.value()).ends_with('\n'))) {
+        anchor = insertText(parent, anchor, kLineBreak);
+    }
+    pugi::xml_node element =
+        anchor ? parent.insert_child_after(pugi::node_element, anchor) : parent.prepend_child(pugi::node_element);
+    element.set_name(name.constData());
+    setTextOf(element, text);
+    insertText(parent, element, kLineBreak);
+    return element;
+}
+
+// Removes `element`; when it stood alone on its line, the line goes with it.
+void removeElement(pugi::xml_node element)
+{
+    pugi::xml_node parent = element.parent();
+    pugi::xml_node before = element.previous_sibling();
+    pugi::xml_node after = element.next_sibling();
+    const bool startsLine =
+        before ? before.type() == pugi::node_pcdata && endsLine(before.value()) : parent.type() == pugi::node_document;
+    const size_t lineEnd = after.type() == pugi::node_pcdata ? indentAndLineBreak(after.value()) : 0;
+    if (startsLine && lineEnd > 0) {
+        if (before) {
+            std::string_view value = before.value();
+            value = value.substr(0, value.find_last_not_of(" \t") + 1);
+            const std::string kept(value);
+            before.set_value(kept.data(), kept.size());
+        }
+        const std::string rest = std::string(after.value()).substr(lineEnd);
+        if (rest.empty()) {
+            parent.remove_child(after);
+        } else {
+            after.set_value(rest.data(), rest.size());
+        }
+    }
+    parent.remove_child(element);
+}
+
+std::string_view declaredLabel(const pugi::xml_document& doc)
+{
+    for (const pugi::xml_node node : doc.children()) {
+        if (node.type() == pugi::node_declaration) {
+            return node.attribute("encoding").value();
+        }
+    }
+    return {};
+}
+
+bool isSameFile(const QString& a, const QString& b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.exists() && second.exists()) {
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    }
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+} // namespace
+
+struct Markup::Impl {
+    pugi::xml_document doc;
+    pugi::xml_node parent;
+    pugi::xml_node current;
+    pugi::xml_node child;
+    std::optional<detail::FileEncoding> loadedEncoding;
+    // The file whose parse stopped at a fault, so that the document lacks its rest: save
+    // copies it aside before writing over it. Cleared once the copy is made.
+    QString originalToKeep;
+
+    void resetDocument()
+    {
+        doc.reset();
+        parent = doc;
+        current = {};
+        child = {};
+    }
+
+    std::string text() const
+    {
+        StringWriter writer;
+        doc.save(writer, "", kFormatOptions, pugi::encoding_utf8);
+        return std::move(writer.text);
+    }
+};
+
+Markup::Markup() : m_impl(std::make_unique<Impl>())
+{
+    m_impl->resetDocument();
+}
+
+Markup::~Markup() = default;
+
+void Markup::setAnsiLanguageId(int languageId)
+{
+    g_ansiLanguageId.store(languageId);
+}
+
+bool Markup::load(const QString& fileName)
+{
+    Impl& d = *m_impl;
+    d.resetDocument();
+    d.loadedEncoding.reset();
+    d.originalToKeep.clear();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return false;
+    }
+    detail::DecodedFile decodedFile = detail::decodeFile(bytes, g_ansiLanguageId.load());
+    d.loadedEncoding = std::move(decodedFile.encoding);
+    const ParseOutcome outcome = parseInto(d.doc, decodedFile.utf8);
+    if (!outcome.complete) {
+        d.originalToKeep = QFileInfo(fileName).absoluteFilePath();
+    }
+    return outcome.complete && !outcome.strayText && outcome.topLevelElements == 1;
+}
+
+QString Markup::backupFileName(const QString& fileName)
+{
+    const QString stem = fileName + u".bak"_s;
+    QString candidate = stem;
+    for (int n = 1; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n) {
+        candidate = stem + QString::number(n);
+    }
+    return candidate;
+}
+
+SaveResult Markup::keepBackup(const QString& fileName)
+{
+    // QFile::copy never replaces an existing file: a name taken meanwhile fails rather than
+    // losing an earlier copy.
+    const QString backup = backupFileName(fileName);
+    QFile original(fileName);
+    if (!original.copy(backup)) {
+        return {false, u"could not keep a copy of %1 as %2: %3"_s.arg(
+                           QFileInfo(fileName).fileName(), QFileInfo(backup).fileName(), original.errorString())};
+    }
+    return {true, {}};
+}
+
+SaveResult Markup::save(const QString& fileName) const
+{
+    Impl& d = *m_impl;
+    const std::string text = d.text();
+    const detail::FileEncoding encoding =
+        d.loadedEncoding ? *d.loadedEncoding : detail::encodingForLabel(QByteArrayView(declaredLabel(d.doc)));
+    const QByteArray bytes = text.empty() ? QByteArray() : detail::encodeText(text, encoding);
+
+    const bool overOriginal = !d.originalToKeep.isEmpty() && isSameFile(fileName, d.originalToKeep);
+    if (overOriginal && QFileInfo::exists(fileName)) {
+        if (SaveResult kept = keepBackup(fileName); !kept) {
+            return kept;
+        }
+        d.originalToKeep.clear();
+    }
+
+    // Unbuffered: QSaveFile::commit() of Qt 6.4 ignores an error in flushing its buffer, and a
+    // full disk would then pass for a successful save.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        return {false, file.errorString()};
+    }
+    if (file.write(bytes) != bytes.size()) {
+        return {false, file.errorString()};
+    }
+    if (!file.commit()) {
+        return {false, file.errorString()};
+    }
+    if (overOriginal) {
+        d.originalToKeep.clear(); // the file now holds this document's own text
+    }
+    return {true, {}};
+}
+
+bool Markup::setDoc(const QString& text)
+{
+    Impl& d = *m_impl;
+    d.resetDocument();
+    d.loadedEncoding.reset();
+    const ParseOutcome outcome = parseInto(d.doc, text.toStdString());
+    return outcome.complete && !outcome.strayText && outcome.topLevelElements <= 1;
+}
+
+QString Markup::doc() const
+{
+    return QString::fromStdString(m_impl->text());
+}
+
+void Markup::resetPos()
+{
+    m_impl->current = {};
+    m_impl->child = {};
+}
+
+bool Markup::findElem(const QString& name)
+{
+    Impl& d = *m_impl;
+    const pugi::xml_node found = findFrom(d.current ? d.current.next_sibling() : d.parent.first_child(), name.toUtf8());
+    if (!found) {
+        return false;
+    }
+    d.current = found;
+    d.child = {};
+    return true;
+}
+
+bool Markup::findChildElem(const QString& name)
+{
+    Impl& d = *m_impl;
+    if (!d.current) {
+        return false;
+    }
+    const pugi::xml_node found = findFrom(d.child ? d.child.next_sibling() : d.current.first_child(), name.toUtf8());
+    if (!found) {
+        return false;
+    }
+    d.child = found;
+    return true;
+}
+
+bool Markup::intoElem()
+{
+    Impl& d = *m_impl;
+    if (!d.current) {
+        return false;
+    }
+    d.parent = d.current;
+    d.current = d.child;
+    d.child = {};
+    return true;
+}
+
+bool Markup::outOfElem()
+{
+    Impl& d = *m_impl;
+    if (d.parent.type() != pugi::node_element) {
+        return false;
+    }
+    d.child = d.current;
+    d.current = d.parent;
+    d.parent = d.parent.parent();
+    return true;
+}
+
+QString Markup::tagName() const
+{
+    return QString::fromUtf8(m_impl->current.name());
+}
+
+QString Markup::childTagName() const
+{
+    return QString::fromUtf8(m_impl->child.name());
+}
+
+QString Markup::data() const
+{
+    return textOf(m_impl->current);
+}
+
+QString Markup::childData() const
+{
+    return textOf(m_impl->child);
+}
+
+bool Markup::setData(const QString& text)
+{
+    return setTextOf(m_impl->current, text);
+}
+
+QString Markup::attrib(const QString& name) const
+{
+    return decoded(m_impl->current.attribute(name.toUtf8().constData()).value());
+}
+
+QString Markup::childAttrib(const QString& name) const
+{
+    return decoded(m_impl->child.attribute(name.toUtf8().constData()).value());
+}
+
+bool Markup::setAttrib(const QString& name, const QString& value)
+{
+    return setAttributeOf(m_impl->current, name, value);
+}
+
+bool Markup::setChildAttrib(const QString& name, const QString& value)
+{
+    return setAttributeOf(m_impl->child, name, value);
+}
+
+bool Markup::addElem(const QString& name, const QString& text)
+{
+    Impl& d = *m_impl;
+    const QByteArray tag = name.toUtf8();
+    if (!isName(tag)) {
+        return false;
+    }
+    d.current = addElement(d.parent, d.current, tag, text);
+    d.child = {};
+    return true;
+}
+
+bool Markup::addChildElem(const QString& name, const QString& text)
+{
+    Impl& d = *m_impl;
+    const QByteArray tag = name.toUtf8();
+    if (!d.current || !isName(tag)) {
+        return false;
+    }
+    d.child = addElement(d.current, d.child, tag, text);
+    return true;
+}
+
+bool Markup::removeElem()
+{
+    Impl& d = *m_impl;
+    if (!d.current) {
+        return false;
+    }
+    const pugi::xml_node previous = previousElement(d.current);
+    removeElement(d.current);
+    d.current = previous;
+    d.child = {};
+    return true;
+}
+
+bool Markup::removeChildElem()
+{
+    Impl& d = *m_impl;
+    if (!d.child) {
+        return false;
+    }
+    const pugi::xml_node previous = previousElement(d.child);
+    removeElement(d.child);
+    d.child = previous;
+    return true;
+}
+
+} // namespace orvo::settings

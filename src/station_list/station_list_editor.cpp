@@ -1,0 +1,264 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "station_list_editor.h"
+
+#include "list_view.h"
+#include "message_boxes.h"
+#include "resource_ids.h"
+#include "save_failure_text.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvo::station_list {
+namespace {
+
+using platform::ListView;
+
+// Instead exchanges two rows; a third ticked row is one too many.
+const QString kOnlyTwoText = u"只能选择二个"_s;
+
+constexpr int kNameColumn = 1;
+constexpr int kAddressColumn = 2;
+
+} // namespace
+
+StationListEditor::StationListEditor(int templateId, const EditorLook& look, HandOverSlot& slot,
+                                     platform::Services& services, QWidget* parent)
+    : LiveFieldsDialog(templateId, services, parent), m_look(look), m_slot(slot)
+{
+}
+
+StationListEditor::~StationListEditor() = default;
+
+ListView* StationListEditor::list() const
+{
+    return item<ListView>(res::IDC_LIST);
+}
+
+QList<StationRow> StationListEditor::rows() const
+{
+    QList<StationRow> result;
+    const ListView* view = list();
+    for (int row = 0; row < view->itemCount(); ++row) {
+        result.append({view->itemText(row, kNameColumn), view->itemText(row, kAddressColumn)});
+    }
+    return result;
+}
+
+bool StationListEditor::OnInitDialog()
+{
+    LiveFieldsDialog::OnInitDialog();
+    setAppIcon();
+
+    ListView* view = list();
+    const bool chinese = languageId() == platform::kLangChinese;
+    const ListColumns& columns = chinese ? m_look.chineseColumns : m_look.columns;
+    for (int column = 0; column < static_cast<int>(columns.size()); ++column) {
+        const ColumnHeading& heading = columns.at(static_cast<std::size_t>(column));
+        view->insertColumn(column, QString::fromUtf8(heading.text), heading.width);
+    }
+    view->viewport()->installEventFilter(this);
+    view->horizontalHeader()->viewport()->installEventFilter(this);
+    connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { m_headerResized = true; });
+
+    addFileRows(readRows());
+    if (chinese) {
+        applyTexts(*this, m_look.chinese);
+    }
+    // An entry posted while no editor was open belongs to no list the user still sees.
+    m_slot.clear();
+    SetTimer(kSlotTimerId, kSlotTimerPeriodMs);
+    return true;
+}
+
+void StationListEditor::DoDataExchange(platform::DataExchange& exchange)
+{
+    exchange.text(res::IDC_EDIT1, m_editName);
+    exchange.text(res::IDC_EDIT2, m_editAddress);
+}
+
+void StationListEditor::addRow(const QString& mark, const StationRow& row)
+{
+    ListView* view = list();
+    const int index = view->insertItem(view->itemCount(), mark);
+    view->setItemText(index, kNameColumn, row.name);
+    view->setItemText(index, kAddressColumn, row.address);
+}
+
+void StationListEditor::addFileRows(const QList<StationRow>& rows)
+{
+    const QString mark = QString::fromUtf8(m_look.fileRowMark);
+    for (const StationRow& row : rows) {
+        addRow(mark, row);
+    }
+}
+
+void StationListEditor::takePendingEntry()
+{
+    if (const std::optional<SlotEntry> entry = m_slot.take()) {
+        addRow(QString(), {entry->name, entry->address});
+    }
+}
+
+void StationListEditor::OnTimer(int id)
+{
+    if (id == kSlotTimerId) {
+        takePendingEntry();
+    }
+}
+
+void StationListEditor::OnCommand(int id)
+{
+    switch (id) {
+    case res::IDC_BUTTON_ADDNEW:
+        openAddDialog();
+        break;
+    case res::IDC_BUTTON_DELETE:
+        deleteTicked();
+        break;
+    case res::IDC_BUTTON_ALLDELETE:
+        allDelete();
+        break;
+    case res::IDC_BUTTON_INSTEAD:
+        exchangeTicked();
+        break;
+    case res::IDC_BUTTON_INLINEOK:
+        applyInlineEdit();
+        break;
+    default: // Upload and Download: nothing to do
+        break;
+    }
+}
+
+void StationListEditor::deleteTicked()
+{
+    if (!confirmDelete()) {
+        return;
+    }
+    ListView* view = list();
+    for (int row = view->itemCount() - 1; row >= 0; --row) {
+        if (view->check(row)) {
+            view->deleteItem(row);
+        }
+    }
+}
+
+void StationListEditor::exchangeTicked()
+{
+    ListView* view = list();
+    int first = -1;
+    int second = -1;
+    int ticked = 0;
+    for (int row = 0; row < view->itemCount(); ++row) {
+        if (!view->check(row)) {
+            continue;
+        }
+        ++ticked;
+        if (ticked == 1) {
+            first = row;
+        } else if (ticked == 2) {
+            second = row;
+        } else {
+            // Clearing every tick also ends the count: no later row is ticked any more.
+            services().messages.show(this, kOnlyTwoText);
+            for (int other = 0; other < view->itemCount(); ++other) {
+                view->setCheck(other, false);
+            }
+        }
+    }
+    if (second < 0) {
+        return;
+    }
+    for (const int column : {kNameColumn, kAddressColumn}) {
+        const QString firstText = view->itemText(first, column);
+        view->setItemText(first, column, view->itemText(second, column));
+        view->setItemText(second, column, firstText);
+    }
+}
+
+void StationListEditor::openInlineEditor(int row)
+{
+    const ListView* view = list();
+    m_editRow = row;
+    m_editName = view->itemText(row, kNameColumn);
+    m_editAddress = view->itemText(row, kAddressColumn);
+    ShowItem(res::IDC_LABEL_EDIT, true);
+    writeFields();
+    for (const int id : {res::IDC_EDIT1, res::IDC_EDIT2, res::IDC_BUTTON_INLINEOK}) {
+        ShowItem(id, true);
+    }
+    update();
+}
+
+void StationListEditor::applyInlineEdit()
+{
+    for (const int id : {res::IDC_LABEL_EDIT, res::IDC_EDIT2, res::IDC_EDIT1, res::IDC_BUTTON_INLINEOK}) {
+        ShowItem(id, false);
+    }
+    writeFields();
+    // A row deleted while the inline editor was open takes nothing (the number may be past
+    // the end now).
+    ListView* view = list();
+    view->setItemText(m_editRow, kNameColumn, m_editName);
+    view->setItemText(m_editRow, kAddressColumn, m_editAddress);
+    m_editRow = -1;
+    update();
+}
+
+void StationListEditor::OnOK()
+{
+    const settings::SaveResult saved = saveRows(rows());
+    if (!saved) {
+        reportSaveFailure(saved);
+        return;
+    }
+    LiveFieldsDialog::OnOK();
+}
+
+void StationListEditor::reportSaveFailure(const settings::SaveResult& result)
+{
+    services().messages.show(this, favorites::saveFailureText(result, fileName()));
+}
+
+bool StationListEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    const ListView* view = list();
+    if (view != nullptr && watched == view->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const int row = view->hitTest(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && row >= 0) {
+            openInlineEditor(row);
+        }
+    } else if (view != nullptr && watched == view->horizontalHeader()->viewport()) {
+        watchHeader(event);
+    }
+    return LiveFieldsDialog::eventFilter(watched, event);
+}
+
+void StationListEditor::watchHeader(QEvent* event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (!press && event->type() != QEvent::MouseButtonRelease) {
+        return;
+    }
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) {
+        return;
+    }
+    const int section = list()->horizontalHeader()->logicalIndexAt(mouse->position().toPoint());
+    if (press) {
+        m_pressedSection = section;
+        m_headerResized = false;
+        return;
+    }
+    const bool clicked = section >= 0 && section == m_pressedSection && !m_headerResized;
+    m_pressedSection = -1;
+    if (clicked) {
+        OnHeaderClick(section);
+    }
+}
+
+} // namespace orvo::station_list

@@ -1,0 +1,113 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "dialog_texts.h"
+#include "hand_over_slot.h"
+#include "live_fields_dialog.h"
+#include "markup.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+
+namespace orvo::platform {
+class ListView;
+}
+
+namespace orvo::station_list {
+
+struct StationRow {
+    QString name;
+    QString address;
+    friend bool operator==(const StationRow&, const StationRow&) = default;
+};
+
+struct ColumnHeading {
+    const char* text; // UTF-8
+    int width;        // pixels
+};
+using ListColumns = std::array<ColumnHeading, 3>; // tick box, name, address
+
+// What tells the two list editors apart on screen.
+struct EditorLook {
+    ListColumns columns;        // every system language but Chinese
+    ListColumns chineseColumns; // 2052
+    DialogTexts chinese;        // 2052; other languages keep the template's texts
+    const char* fileRowMark;    // column 0 of the rows read from the file (UTF-8)
+};
+
+// The list editor that the favorites and the OverTime list share: a list view of stations
+// (tick box, name, address) that the user reworks, then writes to the file with OK. Add New
+// opens an add dialog that posts to the list's hand-over slot, which timer 1 polls; Delete
+// removes the ticked rows, Instead exchanges the first two ticked rows, and a double click
+// opens the inline editor (edits 1001 and 1002, button 1042, label 1043) on a row. Upload and
+// Download have no action. Subclasses bring the file, the add dialog, their All Delete and
+// their questions.
+//
+// A save that fails is reported and the editor stays open with its rows, so the user can try
+// again or copy them; the list holds any number of rows.
+class StationListEditor : public LiveFieldsDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StationListEditor)
+public:
+    static constexpr int kSlotTimerId = 1;
+    static constexpr int kSlotTimerPeriodMs = 1000;
+
+    ~StationListEditor() override;
+
+    // What timer 1 does: takes a pending entry from the slot as the new last row (column 0
+    // empty). At most one entry per tick. Public so tests need not wait for the timer.
+    void takePendingEntry();
+
+    platform::ListView* list() const;
+    // Column 1 and 2 of every row, first to last: what OK writes.
+    QList<StationRow> rows() const;
+
+protected:
+    StationListEditor(int templateId, const EditorLook& look, HandOverSlot& slot, platform::Services& services,
+                      QWidget* parent);
+
+    virtual QList<StationRow> readRows() = 0;
+    virtual settings::SaveResult saveRows(const QList<StationRow>& rows) = 0;
+    // Named in the message of a failed save.
+    virtual QString fileName() const = 0;
+    virtual void openAddDialog() = 0;
+    virtual void allDelete() = 0;
+    // Delete goes on only when this says so.
+    virtual bool confirmDelete() { return true; }
+    // A click on the header of column `column` of the list.
+    virtual void OnHeaderClick(int /*column*/) {}
+
+    // Appends `rows` with the file rows' mark in column 0.
+    void addFileRows(const QList<StationRow>& rows);
+    void reportSaveFailure(const settings::SaveResult& result);
+
+    bool OnInitDialog() override;
+    void DoDataExchange(platform::DataExchange& exchange) override;
+    void OnOK() override;
+    void OnTimer(int id) override;
+    void OnCommand(int id) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void addRow(const QString& mark, const StationRow& row);
+    void deleteTicked();
+    void exchangeTicked();
+    void openInlineEditor(int row);
+    void applyInlineEdit();
+    void watchHeader(QEvent* event);
+
+    const EditorLook& m_look;
+    HandOverSlot& m_slot;
+    // Bound to the inline editor's edits 1001 and 1002.
+    QString m_editName;
+    QString m_editAddress;
+    int m_editRow = -1;
+    // A header click is a press and a release on the same section without resizing it.
+    int m_pressedSection = -1;
+    bool m_headerResized = false;
+};
+
+} // namespace orvo::station_list

@@ -1,0 +1,324 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "addtofavoritedlg.h"
+#include "addtofavoritelistdlg.h"
+#include "dialog_driver.h"
+#include "favorites_dialog_test_util.h"
+#include "resource_ids.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvo::favorites::test {
+namespace {
+
+using orvo::test::clickItem;
+using orvo::test::itemText;
+using orvo::test::showActive;
+using orvo::test::typeInto;
+using platform::kLangChinese;
+using platform::kLangEnglish;
+using platform::kLangInvariant;
+using platform::kLangTaiwan;
+
+const QString kNowPlaying = u"http://now.example/stream"_s;
+
+// --- AddToFavoriteDlg ----------------------------------------------------------------------
+
+class AddToFavoriteDlgTest : public FavoritesDialogTest {
+protected:
+    std::unique_ptr<AddToFavoriteDlg> open(int languageId, const QString& currentAddress, const QString& fileName = {})
+    {
+        m_services.language.setId(languageId);
+        auto dialog = std::make_unique<AddToFavoriteDlg>(
+            m_services.services(),
+            [this, currentAddress] {
+                ++m_addressReads;
+                return currentAddress;
+            },
+            nullptr, fileName.isEmpty() ? path() : fileName);
+        dialog->create();
+        return dialog;
+    }
+
+    int m_addressReads = 0;
+};
+
+struct AddToFavoriteLanguageCase {
+    const char* label;
+    int languageId;
+    const char* currentAddress;
+    const char* caption;
+    const char* ok;
+    const char* cancel;
+    const char* nameLabel;
+    const char* addressLabel;
+    bool offered; // hint in the name edit and the current address in the address edit
+    bool addressRead;
+};
+
+class AddToFavoriteDlgLanguageTest : public AddToFavoriteDlgTest,
+                                     public ::testing::WithParamInterface<AddToFavoriteLanguageCase> {};
+
+// Only a Chinese system offers the playing address; the others leave the user to type it.
+TEST_P(AddToFavoriteDlgLanguageTest, ShowsTheTextsAndTheOfferOfItsLanguage)
+{
+    const AddToFavoriteLanguageCase& c = GetParam();
+    const auto dialog = open(c.languageId, QString::fromUtf8(c.currentAddress));
+
+    EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.caption));
+    EXPECT_EQ(itemText(*dialog, res::IDOK), QString::fromUtf8(c.ok));
+    EXPECT_EQ(itemText(*dialog, res::IDCANCEL), QString::fromUtf8(c.cancel));
+    EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_NAME), QString::fromUtf8(c.nameLabel));
+    EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_ADDRESS), QString::fromUtf8(c.addressLabel));
+    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), c.offered ? AddToFavoriteDlg::kHintText : QString());
+    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT2), c.offered ? kNowPlaying : QString());
+    EXPECT_EQ(dialog->address(), c.offered ? kNowPlaying : QString()) << "the fields follow the edits";
+    EXPECT_EQ(m_addressReads, c.addressRead ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, AddToFavoriteDlgLanguageTest,
+    ::testing::Values(AddToFavoriteLanguageCase{"ChineseWhilePlaying", kLangChinese, "http://now.example/stream",
+                                                "添加到收藏夹", "保存到收藏夹", "算了", "名字", "地址", true, true},
+                      AddToFavoriteLanguageCase{"ChineseBeforeAnyStation", kLangChinese, "", "添加到收藏夹",
+                                                "保存到收藏夹", "算了", "名字", "地址", false, true},
+                      AddToFavoriteLanguageCase{"English", kLangEnglish, "http://now.example/stream", "Dialog", "OK",
+                                                "Cancel", "Name", "Address", false, false},
+                      AddToFavoriteLanguageCase{"Taiwan", kLangTaiwan, "http://now.example/stream", "Dialog", "OK",
+                                                "Cancel", "Name", "Address", false, false},
+                      AddToFavoriteLanguageCase{"Invariant", kLangInvariant, "http://now.example/stream", "Dialog",
+                                                "OK", "Cancel", "Name", "Address", false, false}),
+    [](const ::testing::TestParamInfo<AddToFavoriteLanguageCase>& info) { return std::string(info.param.label); });
+
+// The hint must stay readable until the user goes to the name edit, so the focus starts on
+// OK; entering the edit removes the hint but keeps the offered address.
+TEST_F(AddToFavoriteDlgTest, HintStaysUntilTheNameEditGetsTheFocus)
+{
+    const auto dialog = open(kLangChinese, kNowPlaying);
+    ASSERT_TRUE(showActive(*dialog));
+    EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(res::IDOK));
+    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), AddToFavoriteDlg::kHintText);
+
+    dialog->GetDlgItem(res::IDC_EDIT1)->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), QString());
+    EXPECT_EQ(dialog->name(), QString());
+    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT2), kNowPlaying);
+    EXPECT_EQ(dialog->address(), kNowPlaying);
+
+    // A typed name survives leaving and re-entering the edit.
+    QTest::keyClicks(dialog->GetDlgItem(res::IDC_EDIT1), u"爵士"_s);
+    dialog->GetDlgItem(res::IDOK)->setFocus(Qt::TabFocusReason);
+    dialog->GetDlgItem(res::IDC_EDIT1)->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), u"爵士"_s);
+
+    clickItem(*dialog, res::IDOK);
+    EXPECT_EQ(ReadFavorites(path()), Stations({{u"爵士"_s, kNowPlaying}}));
+}
+
+TEST_F(AddToFavoriteDlgTest, EnterAtOnceStoresTheHintAsTheTitle)
+{
+    const auto dialog = open(kLangChinese, kNowPlaying);
+    ASSERT_TRUE(showActive(*dialog));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+    EXPECT_EQ(ReadFavorites(path()), Stations({{AddToFavoriteDlg::kHintText, kNowPlaying}}));
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(AddToFavoriteDlgTest, OkAppendsTheTypedStationShowsItsTitleAndCloses)
+{
+    writeFavorites({{u"Old"_s, u"http://old.example/"_s}});
+    const auto dialog = open(kLangEnglish, kNowPlaying);
+    ASSERT_TRUE(showActive(*dialog));
+    typeInto(*dialog, res::IDC_EDIT1, u"Jazz & Blues"_s);
+    typeInto(*dialog, res::IDC_EDIT2, u"http://jazz.example/?a=1&b=2"_s);
+    clickItem(*dialog, res::IDOK);
+
+    EXPECT_EQ(ReadFavorites(path()),
+              Stations({{u"Old"_s, u"http://old.example/"_s}, {u"Jazz & Blues"_s, u"http://jazz.example/?a=1&b=2"_s}}));
+    EXPECT_EQ(m_services.messages.texts(), QStringList({u"Jazz & Blues"_s}));
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), platform::IDOK);
+}
+
+TEST_F(AddToFavoriteDlgTest, CancelWritesNothing)
+{
+    const auto dialog = open(kLangChinese, kNowPlaying);
+    ASSERT_TRUE(showActive(*dialog));
+    typeInto(*dialog, res::IDC_EDIT1, u"Jazz"_s);
+    clickItem(*dialog, res::IDCANCEL);
+
+    EXPECT_FALSE(QFile::exists(path()));
+    EXPECT_TRUE(m_services.messages.shown().isEmpty());
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+// A failed save names the file and keeps the dialog open with what the user typed.
+TEST_F(AddToFavoriteDlgTest, FailedSaveIsReportedAndTheDialogStaysOpen)
+{
+    // No temporary file can be named beside a name this long (root ignores permissions).
+    const QString longName = m_dir.filePath(QString(251, u'F') + u".xml"_s);
+    writeFavorites({{u"Old"_s, u"http://old.example/"_s}}, longName);
+    const QByteArray before = readBytes(longName);
+
+    const auto dialog = open(kLangEnglish, {}, longName);
+    ASSERT_TRUE(showActive(*dialog));
+    typeInto(*dialog, res::IDC_EDIT1, u"Jazz"_s);
+    typeInto(*dialog, res::IDC_EDIT2, u"http://jazz.example/"_s);
+    clickItem(*dialog, res::IDOK);
+
+    ASSERT_EQ(m_services.messages.shown().size(), 1);
+    EXPECT_TRUE(m_services.messages.texts().first().contains(longName));
+    EXPECT_EQ(m_services.messages.shown().first().owner, dialog.get());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), u"Jazz"_s);
+    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT2), u"http://jazz.example/"_s);
+    EXPECT_EQ(readBytes(longName), before);
+}
+
+// --- AddToFavoriteListDlg ------------------------------------------------------------------
+
+class AddToFavoriteListDlgTest : public FavoritesDialogTest {
+protected:
+    std::unique_ptr<AddToFavoriteListDlg> open(int languageId)
+    {
+        m_services.language.setId(languageId);
+        auto dialog = std::make_unique<AddToFavoriteListDlg>(m_services.services());
+        dialog->create();
+        return dialog;
+    }
+};
+
+struct ListLanguageCase {
+    const char* label;
+    int languageId;
+    const char* caption;
+    const char* ok;
+    const char* cancel;
+    const char* name;
+    const char* address;
+    const char* detail;
+};
+
+class AddToFavoriteListDlgLanguageTest : public AddToFavoriteListDlgTest,
+                                         public ::testing::WithParamInterface<ListLanguageCase> {};
+
+TEST_P(AddToFavoriteListDlgLanguageTest, ShowsTheTextsOfItsLanguage)
+{
+    const ListLanguageCase& c = GetParam();
+    const auto dialog = open(c.languageId);
+    EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.caption));
+    EXPECT_EQ(itemText(*dialog, res::IDOK), QString::fromUtf8(c.ok));
+    EXPECT_EQ(itemText(*dialog, res::IDCANCEL), QString::fromUtf8(c.cancel));
+    EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_NAME), QString::fromUtf8(c.name));
+    EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_ADDRESS), QString::fromUtf8(c.address));
+    EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_DETAIL), QString::fromUtf8(c.detail));
+    for (const int edit : {res::IDC_EDIT1, res::IDC_EDIT_ADDRESS, res::IDC_EDIT_DETAIL}) {
+        EXPECT_EQ(itemText(*dialog, edit), QString());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, AddToFavoriteListDlgLanguageTest,
+    ::testing::Values(
+        ListLanguageCase{"Chinese", kLangChinese, "添加到收藏夹列表", "保存到收藏夹", "算了", "名字", "地址", "备注"},
+        ListLanguageCase{"English", kLangEnglish, "Add To Favorites List", "OK", "Cancel", "Name", "Address", "Detail"},
+        ListLanguageCase{"Taiwan", kLangTaiwan, "Add To Favorites List", "OK", "Cancel", "Name", "Address", "Detail"}),
+    [](const ::testing::TestParamInfo<ListLanguageCase>& info) { return std::string(info.param.label); });
+
+struct ListOkCase {
+    const char* label;
+    const char* name;
+    const char* address;
+    bool posted;
+};
+
+class AddToFavoriteListDlgOkTest : public AddToFavoriteListDlgTest, public ::testing::WithParamInterface<ListOkCase> {};
+
+// An incomplete entry is refused without a word: the dialog just stays as it is.
+TEST_P(AddToFavoriteListDlgOkTest, PostsOnlyANameWithAnAddress)
+{
+    const ListOkCase& c = GetParam();
+    const auto dialog = open(kLangEnglish);
+    ASSERT_TRUE(showActive(*dialog));
+    typeInto(*dialog, res::IDC_EDIT1, QString::fromUtf8(c.name));
+    typeInto(*dialog, res::IDC_EDIT_ADDRESS, QString::fromUtf8(c.address));
+    typeInto(*dialog, res::IDC_EDIT_DETAIL, u"kept nowhere"_s);
+    clickItem(*dialog, res::IDOK);
+
+    EXPECT_TRUE(m_services.messages.shown().isEmpty());
+    EXPECT_EQ(dialog->isVisible(), !c.posted);
+    const std::optional<station_list::SlotEntry> entry = NewFavoriteSlot::instance().take();
+    if (c.posted) {
+        ASSERT_TRUE(entry.has_value());
+        EXPECT_EQ(*entry, (station_list::SlotEntry{QString::fromUtf8(c.name), QString::fromUtf8(c.address)}));
+    } else {
+        EXPECT_FALSE(entry.has_value());
+        EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), QString::fromUtf8(c.name));
+        EXPECT_EQ(itemText(*dialog, res::IDC_EDIT_ADDRESS), QString::fromUtf8(c.address));
+        EXPECT_EQ(itemText(*dialog, res::IDC_EDIT_DETAIL), u"kept nowhere"_s);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, AddToFavoriteListDlgOkTest,
+                         ::testing::Values(ListOkCase{"NameWithoutAddress", "Jazz", "", false},
+                                           ListOkCase{"AddressWithoutName", "", "http://jazz.example/", false},
+                                           ListOkCase{"Nothing", "", "", false}, ListOkCase{"Spaces", " ", " ", true},
+                                           ListOkCase{"Complete", "Jazz", "http://jazz.example/", true}),
+                         [](const ::testing::TestParamInfo<ListOkCase>& info) {
+                             return std::string(info.param.label);
+                         });
+
+TEST_F(AddToFavoriteListDlgTest, CancelPostsNothing)
+{
+    const auto dialog = open(kLangEnglish);
+    ASSERT_TRUE(showActive(*dialog));
+    typeInto(*dialog, res::IDC_EDIT1, u"Jazz"_s);
+    typeInto(*dialog, res::IDC_EDIT_ADDRESS, u"http://jazz.example/"_s);
+    clickItem(*dialog, res::IDCANCEL);
+
+    EXPECT_FALSE(NewFavoriteSlot::instance().pending());
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+// Its colours are the system's even with the theme on: it never even asks.
+TEST_F(AddToFavoriteListDlgTest, IsNeverThemed)
+{
+    orvo::test::FakeDialogTheme theme;
+    for (int kind = 0; kind <= static_cast<int>(platform::CtlColor::Static); ++kind) {
+        theme.setAnswer(res::IDD_ADDTOFAVORITELIST, static_cast<platform::CtlColor>(kind),
+                        {QBrush(Qt::red), QColor(Qt::yellow)});
+    }
+    m_services.setTheme(&theme);
+    const auto dialog = open(kLangEnglish);
+    dialog->show();
+    dialog->repaint();
+
+    EXPECT_EQ(theme.questions, 0);
+    EXPECT_NE(dialog->palette().window().color(), QColor(Qt::red));
+}
+
+// --- NewFavoriteSlot -----------------------------------------------------------------------
+
+TEST(NewFavoriteSlotTest, HoldsOneEntryTheLatestPost)
+{
+    NewFavoriteSlot& slot = NewFavoriteSlot::instance();
+    slot.clear();
+    EXPECT_FALSE(slot.take().has_value());
+
+    slot.post(u"First"_s, u"http://1.example/"_s);
+    slot.post(u"Second"_s, u"http://2.example/"_s);
+    EXPECT_TRUE(slot.pending());
+    EXPECT_EQ(slot.take(), (station_list::SlotEntry{u"Second"_s, u"http://2.example/"_s}));
+    EXPECT_FALSE(slot.pending());
+    EXPECT_FALSE(slot.take().has_value());
+}
+
+} // namespace
+} // namespace orvo::favorites::test

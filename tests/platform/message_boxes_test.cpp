@@ -1,0 +1,143 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialog_ex.h"
+#include "fake_message_boxes.h"
+#include "fake_services.h"
+#include "qt_message_boxes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvo::platform {
+namespace {
+
+// Waits for the modal box to appear, lets `look` inspect it, then presses `button`.
+void answerNextBox(QMessageBox::StandardButton button, std::function<void(QMessageBox&)> look)
+{
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, button, look = std::move(look)] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        poll->deleteLater();
+        poll->stop();
+        look(*box);
+        box->button(button)->click();
+    });
+    poll->start(1);
+}
+
+struct BoxCase {
+    MessageButtons buttons;
+    QMessageBox::StandardButtons shown;
+    QMessageBox::StandardButton press;
+    MessageAnswer answer;
+};
+
+void PrintTo(const BoxCase& c, std::ostream* os)
+{
+    *os << "buttons " << static_cast<int>(c.buttons) << ", answer " << static_cast<int>(c.answer);
+}
+
+class QtMessageBoxesTest : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(QtMessageBoxesTest, ShowsPlainTextWithTheApplicationNameAndGivesTheAnswer)
+{
+    const BoxCase c = GetParam();
+    QCoreApplication::setApplicationName(u"OrvoRadio 2"_s);
+    QMessageBox::StandardButtons seen;
+    QString title;
+    Qt::TextFormat format = Qt::AutoText;
+    answerNextBox(c.press, [&](QMessageBox& box) {
+        seen = box.standardButtons();
+        title = box.windowTitle();
+        format = box.textFormat();
+    });
+    QtMessageBoxes boxes;
+    EXPECT_EQ(boxes.show(nullptr, u"<b>再建中</b>"_s, {}, c.buttons), c.answer);
+    EXPECT_EQ(seen, c.shown);
+    EXPECT_EQ(title, u"OrvoRadio 2"_s);
+    EXPECT_EQ(format, Qt::PlainText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, QtMessageBoxesTest,
+    ::testing::Values(BoxCase{MessageButtons::Ok, QMessageBox::Ok, QMessageBox::Ok, MessageAnswer::Ok},
+                      BoxCase{MessageButtons::YesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                              MessageAnswer::No},
+                      BoxCase{MessageButtons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                              QMessageBox::Cancel, MessageAnswer::Cancel},
+                      BoxCase{MessageButtons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                              QMessageBox::Yes, MessageAnswer::Yes}));
+
+// The theme paints dialogs, never the message boxes they own.
+TEST(QtMessageBoxes, OwnCaptionAndNoThemeFromTheOwner)
+{
+    static constexpr std::array<res::ControlTemplate, 0> kNone{};
+    static constexpr res::DialogTemplate kOwner{9200, "Owner", 100, 40, "MS Shell Dlg", 8, res::kCaption, kNone};
+    test::FakeServices fakes;
+    test::FakeDialogTheme theme;
+    QPixmap picture(4, 4);
+    picture.fill(Qt::red);
+    theme.setAnswer(kOwner.id, CtlColor::Dialog, {QBrush(picture), QColor(Qt::yellow)});
+    fakes.setTheme(&theme);
+    CDialogEx owner(kOwner, fakes.services());
+    owner.create();
+    owner.show();
+
+    QString title;
+    bool textured = true;
+    answerNextBox(QMessageBox::Ok, [&](QMessageBox& box) {
+        title = box.windowTitle();
+        textured = !box.palette().brush(QPalette::Window).texture().isNull();
+    });
+    QtMessageBoxes boxes;
+    EXPECT_EQ(boxes.show(&owner, u"只能选择二个"_s, u"Caption"_s), MessageAnswer::Ok);
+    EXPECT_EQ(title, u"Caption"_s);
+    EXPECT_FALSE(textured);
+}
+
+TEST(FakeMessageBoxes, RecordsEveryBoxAndAnswersFromTheScript)
+{
+    test::FakeMessageBoxes boxes;
+    QWidget owner;
+    boxes.queueAnswer(MessageAnswer::No);
+    EXPECT_EQ(boxes.show(&owner, u"first"_s, u"Title"_s, MessageButtons::YesNo), MessageAnswer::No);
+    // With the script used up, the first button answers.
+    EXPECT_EQ(boxes.show(nullptr, u"second"_s, {}, MessageButtons::YesNoCancel), MessageAnswer::Yes);
+    EXPECT_EQ(boxes.show(nullptr, u"third"_s), MessageAnswer::Ok);
+
+    ASSERT_EQ(boxes.shown().size(), 3);
+    EXPECT_EQ(boxes.texts(), (QStringList{u"first"_s, u"second"_s, u"third"_s}));
+    EXPECT_EQ(boxes.shown()[0].owner, &owner);
+    EXPECT_EQ(boxes.shown()[0].caption, u"Title"_s);
+    EXPECT_EQ(boxes.shown()[0].buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(boxes.shown()[2].caption.isEmpty());
+}
+
+TEST(FakeMessageBoxes, LetsTheTestLookWhileTheBoxIsOpen)
+{
+    test::FakeMessageBoxes boxes;
+    int seenBefore = -1;
+    boxes.setOnShow([&](const test::FakeMessageBoxes::Shown& box) {
+        seenBefore = static_cast<int>(boxes.shown().size());
+        EXPECT_EQ(box.text, u"x"_s);
+    });
+    boxes.show(nullptr, u"x"_s);
+    EXPECT_EQ(seenBefore, 1);
+}
+
+} // namespace
+} // namespace orvo::platform

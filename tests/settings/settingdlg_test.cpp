@@ -1,0 +1,423 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "config_file.h"
+#include "config_theme.h"
+#include "fake_services.h"
+#include "resource_ids.h"
+#include "settingdlg.h"
+#include "settings_test_util.h"
+#include "tab_control.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvo::settings {
+namespace {
+
+using test::copyFixture;
+using test::readBytes;
+using test::writeBytes;
+
+constexpr std::array kTickBoxes{
+    res::IDC_CHECK_AUTOSTART,      res::IDC_CHECK_AUTOMINI,    res::IDC_CHECK_OPENLASTURL,
+    res::IDC_CHECK_ALWAYSONTOP,    res::IDC_CHECK_TRAYONCLOSE, res::IDC_CHECK_TRAYONMINIMIZE,
+    res::IDC_CHECK_THEME,          res::IDC_CHECK_HOTKEY,      res::IDC_CHECK_TRANSPARENT,
+};
+
+class SettingDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    QString config() const { return m_dir.filePath(u"Config.xml"_s); }
+    void useFixture(const QString& relative) { copyFixture(relative, config()); }
+
+    // Built and initialised as the Preferences command does, shown so that it takes clicks.
+    SettingDlg& open(int languageId = platform::kLangEnglish, QWidget* owner = nullptr)
+    {
+        m_services.language.setId(languageId);
+        m_dialogs.push_back(std::make_unique<SettingDlg>(m_services.services(), owner, config()));
+        SettingDlg& dialog = *m_dialogs.back();
+        dialog.create();
+        dialog.show();
+        return dialog;
+    }
+
+    static QCheckBox* box(SettingDlg& dialog, int id) { return dialog.item<QCheckBox>(id); }
+    static std::vector<int> checkedBoxes(SettingDlg& dialog)
+    {
+        std::vector<int> checked;
+        for (const int id : kTickBoxes) {
+            if (box(dialog, id)->isChecked()) {
+                checked.push_back(id);
+            }
+        }
+        return checked;
+    }
+    static void click(SettingDlg& dialog, int id) { QTest::mouseClick(dialog.GetDlgItem(id), Qt::LeftButton); }
+
+    QTemporaryDir m_dir;
+    orvo::test::FakeServices m_services;
+    std::vector<std::unique_ptr<SettingDlg>> m_dialogs;
+};
+
+struct OpeningCase {
+    const char* name;
+    const char* fixture; // nullptr: no Config.xml
+    std::vector<int> checked;
+    bool translucent;
+};
+
+// The boxes show the file as the readers see it: exactly "true" is on, the tag's case counts,
+// the last of two values wins, and "Open Last Url" is never read.
+TEST_F(SettingDlgTest, OpensWithTheStoredStates)
+{
+    using namespace res;
+    const std::vector<OpeningCase> cases{
+        {"all eight on",
+         "dialog/all_true.xml",
+         {IDC_CHECK_AUTOSTART, IDC_CHECK_AUTOMINI, IDC_CHECK_ALWAYSONTOP, IDC_CHECK_TRAYONCLOSE,
+          IDC_CHECK_TRAYONMINIMIZE, IDC_CHECK_THEME, IDC_CHECK_HOTKEY, IDC_CHECK_TRANSPARENT},
+         true},
+        {"StartHidden missing",
+         "config/missing_start_hidden.xml",
+         {IDC_CHECK_TRAYONCLOSE, IDC_CHECK_TRAYONMINIMIZE, IDC_CHECK_THEME, IDC_CHECK_HOTKEY},
+         false},
+        {"EnableTheme with a capital T", "config/capital_t.xml", {}, false},
+        {"two General groups, false then true", "config/two_general.xml", {IDC_CHECK_THEME}, false},
+        {"values that only look like true", "config/value_spellings.xml", {IDC_CHECK_HOTKEY}, false},
+        // The walk makes the dialog translucent when it meets "true", before the later "false".
+        {"transparent true then false", "dialog/transparent_then_off.xml", {}, true},
+        {"no Config.xml", nullptr, {}, false},
+    };
+    for (const OpeningCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(config());
+        if (c.fixture != nullptr) {
+            useFixture(QString::fromUtf8(c.fixture));
+        }
+        SettingDlg& dialog = open();
+        EXPECT_EQ(checkedBoxes(dialog), c.checked);
+        EXPECT_DOUBLE_EQ(dialog.windowOpacity(), c.translucent ? SettingDlg::kAlpha / 255.0 : 1.0);
+        dialog.close();
+    }
+}
+
+TEST_F(SettingDlgTest, OkWithoutChangesWritesTheFileBackAsItWas)
+{
+    useFixture(u"dialog/all_true.xml"_s);
+    const QByteArray before = readBytes(config());
+    SettingDlg& dialog = open();
+    click(dialog, res::IDOK);
+    EXPECT_EQ(dialog.result(), platform::IDOK);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(readBytes(config()), before);
+    EXPECT_TRUE(m_services.messages.shown().isEmpty());
+}
+
+// Only the key elements change; "Open Last Url" stores nothing, other elements and the
+// Session entries stay as they were.
+TEST_F(SettingDlgTest, OkWritesEachBoxIntoItsElement)
+{
+    useFixture(u"dialog/all_true.xml"_s);
+    QByteArray expected = readBytes(config());
+    expected.replace("<AutoPlayOnStart>true<", "<AutoPlayOnStart>false<");
+    expected.replace("<Enabletheme>true<", "<Enabletheme>false<");
+    expected.replace("<EnableTransparent>true<", "<EnableTransparent>false<");
+
+    SettingDlg& dialog = open();
+    click(dialog, res::IDC_CHECK_AUTOSTART);
+    click(dialog, res::IDC_CHECK_THEME);
+    click(dialog, res::IDC_CHECK_TRANSPARENT);
+    click(dialog, res::IDC_CHECK_OPENLASTURL);
+    EXPECT_TRUE(box(dialog, res::IDC_CHECK_OPENLASTURL)->isChecked());
+    click(dialog, res::IDOK);
+
+    EXPECT_EQ(readBytes(config()), expected);
+}
+
+TEST_F(SettingDlgTest, CancelWritesNothing)
+{
+    struct Case {
+        const char* name;
+        const char* fixture;
+        std::function<void(SettingDlg&)> cancel;
+    };
+    const std::vector<Case> cases{
+        {"Cancel button", "config/two_general.xml", [](SettingDlg& d) { click(d, res::IDCANCEL); }},
+        {"Escape", "dialog/all_true.xml", [](SettingDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"close box", "config/capital_t.xml", [](SettingDlg& d) { d.close(); }},
+        {"Cancel with no file", nullptr, [](SettingDlg& d) { click(d, res::IDCANCEL); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(config());
+        if (c.fixture != nullptr) {
+            useFixture(QString::fromUtf8(c.fixture));
+        }
+        const QByteArray before = c.fixture != nullptr ? readBytes(config()) : QByteArray();
+        SettingDlg& dialog = open();
+        click(dialog, res::IDC_CHECK_THEME);
+        click(dialog, res::IDC_CHECK_AUTOMINI);
+        c.cancel(dialog);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), platform::IDCANCEL);
+        if (c.fixture != nullptr) {
+            EXPECT_EQ(readBytes(config()), before);
+        } else {
+            EXPECT_FALSE(QFile::exists(config()));
+        }
+    }
+}
+
+// An element that only resembles a key is not that key: it keeps its text, and the real key
+// is added so that the box's state is kept.
+TEST_F(SettingDlgTest, OkLeavesAWronglySpelledKeyAlone)
+{
+    useFixture(u"config/capital_t.xml"_s);
+    SettingDlg& dialog = open();
+    ASSERT_FALSE(box(dialog, res::IDC_CHECK_THEME)->isChecked());
+    click(dialog, res::IDOK);
+
+    const QByteArray after = readBytes(config());
+    EXPECT_EQ(after.count("<EnableTheme>true</EnableTheme>"), 1);
+    EXPECT_EQ(after.count("<Enabletheme>false</Enabletheme>"), 1);
+    EXPECT_FALSE(readGeneral(config())[static_cast<size_t>(ConfigKey::Enabletheme)].value_or(true));
+}
+
+// A box whose key is missing from the file is not lost when checked.
+TEST_F(SettingDlgTest, OkStoresABoxWhoseKeyWasMissing)
+{
+    useFixture(u"config/missing_start_hidden.xml"_s);
+    SettingDlg& dialog = open();
+    click(dialog, res::IDC_CHECK_AUTOMINI);
+    click(dialog, res::IDOK);
+
+    EXPECT_EQ(readGeneral(config())[static_cast<size_t>(ConfigKey::StartHidden)], std::optional(true));
+    SettingDlg& again = open();
+    EXPECT_TRUE(box(again, res::IDC_CHECK_AUTOMINI)->isChecked());
+}
+
+TEST_F(SettingDlgTest, OkWritesTheBoxIntoBothGeneralGroups)
+{
+    useFixture(u"config/two_general.xml"_s);
+    SettingDlg& dialog = open();
+    ASSERT_TRUE(box(dialog, res::IDC_CHECK_THEME)->isChecked());
+    click(dialog, res::IDC_CHECK_THEME);
+    click(dialog, res::IDOK);
+
+    const QByteArray after = readBytes(config());
+    EXPECT_EQ(after.count("<Enabletheme>false</Enabletheme>"), 2);
+    EXPECT_FALSE(after.contains("<Enabletheme>true"));
+    // The other seven keys were missing and are added to the first group.
+    const GeneralValues values = readGeneral(config());
+    for (size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(values[i], std::optional(false)) << i;
+    }
+    EXPECT_TRUE(after.contains("<General>\n<Enabletheme>false</Enabletheme>\n</General>\n</OrvoRadio>"));
+}
+
+// A save that fails would lose the user's choices: the dialog says why and stays open.
+TEST_F(SettingDlgTest, OkThatCannotSaveTellsWhyAndStaysOpen)
+{
+    const QString unreachable = m_dir.filePath(u"no such folder/Config.xml"_s);
+    m_services.language.setId(platform::kLangEnglish);
+    SettingDlg dialog(m_services.services(), nullptr, unreachable);
+    dialog.create();
+    dialog.show();
+    click(dialog, res::IDC_CHECK_THEME);
+    click(dialog, res::IDOK);
+
+    ASSERT_EQ(m_services.messages.shown().size(), 1);
+    const auto& shown = m_services.messages.shown().first();
+    EXPECT_EQ(shown.owner, &dialog);
+    EXPECT_TRUE(shown.text.contains(QFileInfo(unreachable).absoluteFilePath())) << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.startsWith(u"The settings could not be saved to "_s));
+    EXPECT_GT(shown.text.size(), u"The settings could not be saved to : "_s.size() + unreachable.size());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(box(dialog, res::IDC_CHECK_THEME)->isChecked());
+    EXPECT_FALSE(QFile::exists(unreachable));
+}
+
+struct LanguageCase {
+    int languageId;
+    QString caption;
+    QStringList tabs;
+};
+
+TEST_F(SettingDlgTest, CaptionAndTabsFollowTheSystemLanguage)
+{
+    const QStringList english{u"General"_s, u"Audio"_s, u"More"_s, u"Advanced"_s, u"SkyDirver"_s};
+    const QStringList chinese{u"标准"_s, u"声音"_s, u"高级"_s, u"其它"_s, u"SkyDirver"_s};
+    const std::vector<LanguageCase> cases{
+        {platform::kLangChinese, u"设置"_s, chinese},
+        {platform::kLangEnglish, u"Dialog 268+188"_s, english},
+        {platform::kLangTaiwan, u"Dialog 268+188"_s, {}},
+        {platform::kLangInvariant, u"Dialog 268+188"_s, {}},
+    };
+    for (const LanguageCase& c : cases) {
+        SCOPED_TRACE(c.languageId);
+        SettingDlg& dialog = open(c.languageId);
+        EXPECT_EQ(dialog.windowTitle(), c.caption);
+        auto* tabs = dialog.item<platform::TabControl>(res::IDC_TAB);
+        ASSERT_NE(tabs, nullptr);
+        QStringList texts;
+        for (int i = 0; i < tabs->count(); ++i) {
+            texts.append(tabs->tabText(i));
+        }
+        EXPECT_EQ(texts, c.tabs);
+    }
+}
+
+TEST_F(SettingDlgTest, ControlTextsFollowTheSystemLanguage)
+{
+    struct Row {
+        int id;
+        QString english; // also every other system's: the template's text
+        QString chinese;
+    };
+    using namespace res;
+    const std::vector<Row> rows{
+        {IDOK, u"OK"_s, u"保存设置"_s},
+        {IDCANCEL, u"Cancel"_s, u"算了"_s},
+        {IDC_CHECK_AUTOSTART, u"Auto Start"_s, u"启动后播放"_s},
+        {IDC_CHECK_AUTOMINI, u"Auto Mini"_s, u"启动后隐藏"_s},
+        {IDC_CHECK_OPENLASTURL, u"Open Last Url"_s, u"自动播放上次列表"_s},
+        {IDC_CHECK_ALWAYSONTOP, u"Alway On Top"_s, u"窗口在最上"_s},
+        {IDC_CHECK_TRAYONCLOSE, u"MiniMize To tray On close"_s, u"关闭到任务栏"_s},
+        {IDC_CHECK_TRAYONMINIMIZE, u"Minimize to tray"_s, u"最小化到任务栏"_s},
+        {IDC_CHECK_THEME, u"Enable theme"_s, u"主题背景可用"_s},
+        {IDC_CHECK_HOTKEY, u"Enable HotKey"_s, u"热键可用"_s},
+        {IDC_CHECK_TRANSPARENT, u"Transparent"_s, u"透明效果"_s},
+        {IDC_GROUP_SETTING, u"Setting"_s, u"Setting"_s},
+        {IDC_GROUP_HOTKEY, u"HotKey"_s, u"热键设置"_s},
+        {IDC_GROUP_THEME, u"Static"_s, u"主题设置"_s},
+        {IDC_LABEL_USERNAME, u"Name"_s, u"用户名字"_s},
+        {IDC_LABEL_PASSWORD, u"PassWord"_s, u"用户密码"_s},
+        {IDC_BUTTON_ADDNEW, u"Login in"_s, u"登录"_s},
+        {IDC_BUTTON_DELETE, u"Login out"_s, u"注销"_s},
+        {IDC_BUTTON_ALLDELETE, u"Download List"_s, u"下载列表"_s},
+        {IDC_BUTTON_UPLOAD, u"Upload List"_s, u"上传列表"_s},
+    };
+    for (const int language : {platform::kLangChinese, platform::kLangEnglish, platform::kLangTaiwan}) {
+        SettingDlg& dialog = open(language);
+        for (const Row& row : rows) {
+            EXPECT_EQ(dialog.GetDlgItemText(row.id), language == platform::kLangChinese ? row.chinese : row.english)
+                << "language " << language << ", control " << row.id;
+        }
+    }
+}
+
+TEST_F(SettingDlgTest, HiddenControlsStayHiddenAndIconsShow)
+{
+    SettingDlg& dialog = open(platform::kLangChinese);
+    for (const int id : {res::IDC_HOTKEY, res::IDC_EDIT1, res::IDC_EDIT2, res::IDC_LABEL_USERNAME,
+                         res::IDC_LABEL_PASSWORD, res::IDC_BUTTON_ADDNEW, res::IDC_BUTTON_DELETE,
+                         res::IDC_BUTTON_ALLDELETE, res::IDC_BUTTON_UPLOAD}) {
+        EXPECT_FALSE(dialog.GetDlgItem(id)->isVisible()) << id;
+    }
+    for (const int id : {res::IDC_ICON_PLUS, res::IDC_ICON_MINUS, res::IDC_ICON_PLAY, res::IDC_ICON_PREVIOUS,
+                         res::IDC_ICON_NEXT, res::IDC_ICON_CLOSE}) {
+        auto* icon = dialog.item<QLabel>(id);
+        ASSERT_NE(icon, nullptr) << id;
+        EXPECT_TRUE(icon->isVisible()) << id;
+        EXPECT_FALSE(icon->pixmap().isNull()) << id;
+    }
+    EXPECT_FALSE(dialog.windowIcon().isNull());
+
+    // Selecting a tab moves and hides nothing.
+    auto* tabs = dialog.item<platform::TabControl>(res::IDC_TAB);
+    const QRect before = dialog.GetDlgItem(res::IDC_CHECK_THEME)->geometry();
+    tabs->setCurrentIndex(3);
+    EXPECT_TRUE(dialog.GetDlgItem(res::IDC_CHECK_THEME)->isVisible());
+    EXPECT_EQ(dialog.GetDlgItem(res::IDC_CHECK_THEME)->geometry(), before);
+    EXPECT_FALSE(dialog.GetDlgItem(res::IDC_HOTKEY)->isVisible());
+}
+
+TEST_F(SettingDlgTest, OpensCentredOnItsOwnerOrOnTheScreen)
+{
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        std::function<void(QWidget&)> prepare;
+        bool onOwner;
+    };
+    const std::vector<Case> cases{
+        {"owner shown", [](QWidget& owner) { owner.show(); }, true},
+        {"owner hidden", [](QWidget& owner) { owner.hide(); }, false},
+        {"owner minimized", [](QWidget& owner) { owner.showMinimized(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget owner;
+        owner.setGeometry(QRect(work.center() + QPoint(30 - 150, 20 - 45), QSize(300, 90)));
+        c.prepare(owner);
+        SettingDlg& dialog = open(platform::kLangEnglish, &owner);
+        const QPoint centre = dialog.frameGeometry().center();
+        const QPoint expected = c.onOwner ? owner.frameGeometry().center() : work.center();
+        EXPECT_LE((centre - expected).manhattanLength(), 2) << centre.x() << "," << centre.y();
+        dialog.close();
+        m_dialogs.clear();
+    }
+
+    // Centred on an owner in the corner, the dialog would hang off the screen: it is kept on
+    // the work area.
+    QWidget owner;
+    owner.setGeometry(QRect(work.topLeft(), QSize(300, 90)));
+    owner.show();
+    SettingDlg& dialog = open(platform::kLangEnglish, &owner);
+    EXPECT_EQ(dialog.frameGeometry().topLeft(), work.topLeft());
+    dialog.close();
+    m_dialogs.clear();
+}
+
+// The dialog paints the rays picture behind its own background while the theme is on; its
+// tick boxes keep the system colours, and the buttons write yellow.
+TEST_F(SettingDlgTest, PaintsItselfWithTheTheme)
+{
+    useFixture(u"dialog/theme_on.xml"_s);
+    ConfigTheme theme(config());
+    m_services.setTheme(&theme);
+    SettingDlg& dialog = open();
+
+    const QBrush background = dialog.palette().brush(QPalette::Window);
+    ASSERT_EQ(background.style(), Qt::TexturePattern);
+    EXPECT_EQ(background.texture().deviceIndependentSize().toSize(), QSize(422, 306));
+    QCheckBox* tick = box(dialog, res::IDC_CHECK_THEME);
+    EXPECT_EQ(tick->palette().color(QPalette::Window), QApplication::palette(tick).color(QPalette::Window));
+    EXPECT_TRUE(tick->autoFillBackground());
+    EXPECT_EQ(dialog.GetDlgItem(res::IDOK)->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+}
+
+// Saving the theme switch shows in the dialogs already open at their next repaint, without
+// reopening them.
+TEST_F(SettingDlgTest, SavedThemeReachesTheOpenDialogs)
+{
+    useFixture(u"dialog/theme_off.xml"_s);
+    ConfigTheme theme(config());
+    m_services.setTheme(&theme);
+    SettingDlg& first = open();
+    ASSERT_NE(first.palette().brush(QPalette::Window).style(), Qt::TexturePattern);
+
+    SettingDlg& second = open();
+    click(second, res::IDC_CHECK_THEME);
+    click(second, res::IDOK);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.palette().brush(QPalette::Window).style() == Qt::TexturePattern; }));
+}
+
+} // namespace
+} // namespace orvo::settings

@@ -1,0 +1,381 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 OrvoRadio developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A local radio station for the tests and the benchmark.
+
+Serves an endless MP3 stream, paced in real time, from a small audio file, with ICY metadata
+for clients that ask for it, the same stream behind the usual playlist formats, and a few
+broken endpoints (404, a server that never answers, a stream that drops). Every request is
+written to a JSON-lines log that the tests read. Python standard library only.
+
+Paths:
+  /stream.mp3                  the endless stream (ICY metadata when "Icy-MetaData: 1")
+  /drop.mp3?after=N            the stream, closed by the server after N seconds (default --drop-after)
+  /list.pls /list.m3u /list.asx /list.xspf   playlists naming /stream.mp3
+  /missing (and any unknown path)            404
+  /silent                      accepts the request and never answers
+  /control/title?text=T        changes the ICY title of all streams
+  /control/drop                closes every open stream connection now
+  /control/state               JSON with the current title and the number of open streams
+"""
+
+import argparse
+import json
+import os
+import signal
+import socket
+import sys
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import parse_qs, urlsplit
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DEFAULT_AUDIO = os.path.join(HERE, "..", "data", "audio", "tone.mp3")
+
+# Small so that titles show up quickly: at 64 kbit/s one block goes out every half second.
+ICY_METAINT = 4096
+
+# MPEG audio frame tables (layer III only: that is what the fixture holds).
+_BITRATES_V1 = [0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0]
+_BITRATES_V2 = [0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0]
+_RATES = {3: [44100, 48000, 32000], 2: [22050, 24000, 16000], 0: [11025, 12000, 8000]}
+
+
+def split_frames(data):
+    """Returns [(bytes, seconds)] for each MPEG layer III frame of `data`, skipping ID3 tags and junk."""
+    frames = []
+    pos = 0
+    if data[:3] == b"ID3" and len(data) >= 10:
+        size = (data[6] << 21) | (data[7] << 14) | (data[8] << 7) | data[9]
+        pos = 10 + size
+    while pos + 4 <= len(data):
+        b1, b2 = data[pos + 1], data[pos + 2]
+        if data[pos] != 0xFF or (b1 & 0xE0) != 0xE0:
+            pos += 1
+            continue
+        version = (b1 >> 3) & 3  # 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
+        layer = (b1 >> 1) & 3  # 1: layer III
+        bitrate_index = b2 >> 4
+        rate_index = (b2 >> 2) & 3
+        if version == 1 or layer != 1 or bitrate_index in (0, 15) or rate_index == 3:
+            pos += 1
+            continue
+        padding = (b2 >> 1) & 1
+        rate = _RATES[version][rate_index]
+        if version == 3:
+            kbps = _BITRATES_V1[bitrate_index]
+            samples = 1152
+            length = 144000 * kbps // rate + padding
+        else:
+            kbps = _BITRATES_V2[bitrate_index]
+            samples = 576
+            length = 72000 * kbps // rate + padding
+        if pos + length > len(data):
+            break
+        frames.append((data[pos : pos + length], samples / rate))
+        pos += length
+    return frames
+
+
+class Station:
+    """State shared by all request threads."""
+
+    def __init__(self, args):
+        with open(args.audio, "rb") as f:
+            self.frames = split_frames(f.read())
+        if not self.frames:
+            raise SystemExit(f"no MPEG audio frames in {args.audio}")
+        self.name = args.name
+        self.drop_after = args.drop_after
+        self.stopping = threading.Event()
+        self._lock = threading.Lock()
+        self._title = args.title
+        self._log = open(args.log, "a", encoding="utf-8") if args.log else None
+        self._next_id = 0
+        self._streams = {}  # id -> socket, for /control/drop
+        self.port = 0
+        self.refused_port = 0
+
+    @property
+    def title(self):
+        with self._lock:
+            return self._title
+
+    @title.setter
+    def title(self, text):
+        with self._lock:
+            self._title = text
+
+    def log(self, **entry):
+        entry["time"] = time.time()
+        line = json.dumps(entry, ensure_ascii=False)
+        with self._lock:
+            if self._log:
+                self._log.write(line + "\n")
+                self._log.flush()
+
+    def new_id(self):
+        with self._lock:
+            self._next_id += 1
+            return self._next_id
+
+    def add_stream(self, ident, sock):
+        with self._lock:
+            self._streams[ident] = sock
+
+    def remove_stream(self, ident):
+        with self._lock:
+            self._streams.pop(ident, None)
+
+    def open_streams(self):
+        with self._lock:
+            return len(self._streams)
+
+    def drop_all(self):
+        with self._lock:
+            socks = list(self._streams.values())
+        for s in socks:
+            try:
+                s.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+        return len(socks)
+
+    def url(self, path):
+        return f"http://127.0.0.1:{self.port}{path}"
+
+
+def icy_block(title):
+    text = f"StreamTitle='{title}';".encode("utf-8")
+    blocks = (len(text) + 15) // 16
+    if blocks > 255:
+        text = text[: 255 * 16]
+        blocks = 255
+    return bytes([blocks]) + text.ljust(blocks * 16, b"\0")
+
+
+class Handler(BaseHTTPRequestHandler):
+    server_version = "OrvoTestStation/1"
+    protocol_version = "HTTP/1.0"
+
+    @property
+    def station(self):
+        return self.server.station
+
+    def log_message(self, format, *args):  # noqa: A002 - the base class's name
+        pass  # the JSON log is the record; stderr stays quiet
+
+    def do_GET(self):
+        parts = urlsplit(self.path)
+        query = parse_qs(parts.query)
+        ident = self.station.new_id()
+        self.station.log(
+            event="request",
+            id=ident,
+            path=parts.path,
+            query=parts.query,
+            icy=self.headers.get("Icy-MetaData", "") == "1",
+            agent=self.headers.get("User-Agent", ""),
+        )
+        playlists = {
+            "/list.pls": ("audio/x-scpls", self.pls),
+            "/list.m3u": ("audio/x-mpegurl", self.m3u),
+            "/list.asx": ("video/x-ms-asf", self.asx),
+            "/list.xspf": ("application/xspf+xml", self.xspf),
+        }
+        if parts.path == "/stream.mp3":
+            self.stream(ident, parts.path, None)
+        elif parts.path == "/drop.mp3":
+            after = float(query.get("after", [self.station.drop_after])[0])
+            self.stream(ident, parts.path, after)
+        elif parts.path in playlists:
+            mime, body = playlists[parts.path]
+            self.reply(200, mime, body(self.station.url("/stream.mp3")))
+        elif parts.path == "/silent":
+            self.silent(ident)
+        elif parts.path == "/control/title":
+            self.station.title = query.get("text", [""])[0]
+            self.reply(200, "text/plain", "ok\n")
+        elif parts.path == "/control/drop":
+            self.reply(200, "text/plain", f"{self.station.drop_all()}\n")
+        elif parts.path == "/control/state":
+            state = {"title": self.station.title, "streams": self.station.open_streams()}
+            self.reply(200, "application/json", json.dumps(state) + "\n")
+        else:
+            self.reply(404, "text/plain", "not found\n")
+
+    def reply(self, code, mime, text):
+        body = text.encode("utf-8")
+        self.send_response(code)
+        self.send_header("Content-Type", mime)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def pls(self, url):
+        return f"[playlist]\nNumberOfEntries=1\nFile1={url}\nTitle1={self.station.name}\nLength1=-1\nVersion=2\n"
+
+    def m3u(self, url):
+        return f"#EXTM3U\n#EXTINF:-1,{self.station.name}\n{url}\n"
+
+    def asx(self, url):
+        return (
+            '<asx version="3.0">\n'
+            f"  <title>{self.station.name}</title>\n"
+            f'  <entry><title>{self.station.name}</title><ref href="{url}"/></entry>\n'
+            "</asx>\n"
+        )
+
+    def xspf(self, url):
+        return (
+            '<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<playlist version="1" xmlns="http://xspf.org/ns/0/">\n'
+            f"  <trackList><track><location>{url}</location><title>{self.station.name}</title></track></trackList>\n"
+            "</playlist>\n"
+        )
+
+    def silent(self, ident):
+        # Holds the connection open without a byte of answer until the client gives up.
+        self.connection.settimeout(0.2)
+        reason = "stopped"
+        while not self.station.stopping.is_set():
+            try:
+                if self.connection.recv(1024) == b"":
+                    reason = "client"
+                    break
+            except socket.timeout:
+                continue
+            except OSError:
+                reason = "client"
+                break
+        self.station.log(event="closed", id=ident, path="/silent", reason=reason, bytes=0)
+        self.close_connection = True
+
+    def stream(self, ident, path, drop_after):
+        want_icy = self.headers.get("Icy-MetaData", "") == "1"
+        self.send_response(200)
+        self.send_header("Content-Type", "audio/mpeg")
+        self.send_header("Cache-Control", "no-cache")
+        self.send_header("icy-name", self.station.name)
+        self.send_header("icy-br", "64")
+        if want_icy:
+            self.send_header("icy-metaint", str(ICY_METAINT))
+        self.end_headers()
+        self.wfile.flush()
+
+        self.station.add_stream(ident, self.connection)
+        frames = self.station.frames
+        start = time.monotonic()
+        clock = 0.0  # seconds of audio sent so far
+        until_meta = ICY_METAINT
+        sent = 0
+        index = 0
+        reason = "stopped"
+        try:
+            while not self.station.stopping.is_set():
+                if drop_after is not None and clock >= drop_after:
+                    reason = "dropped"
+                    break
+                # Real time: send every frame whose moment has come, then sleep to the next one.
+                now = time.monotonic() - start
+                chunk = bytearray()
+                while clock <= now:
+                    data, seconds = frames[index]
+                    index = (index + 1) % len(frames)
+                    clock += seconds
+                    chunk += data
+                if not chunk:
+                    time.sleep(min(clock - now, 0.05))
+                    continue
+                if want_icy:
+                    out = bytearray()
+                    view = memoryview(bytes(chunk))
+                    while len(view) >= until_meta:
+                        out += view[:until_meta]
+                        view = view[until_meta:]
+                        out += icy_block(self.station.title)
+                        until_meta = ICY_METAINT
+                    out += view
+                    until_meta -= len(view)
+                    chunk = out
+                self.wfile.write(chunk)
+                sent += len(chunk)
+        except (BrokenPipeError, ConnectionResetError, OSError):
+            reason = "client"
+        finally:
+            self.station.remove_stream(ident)
+            self.station.log(event="closed", id=ident, path=path, reason=reason, bytes=sent)
+            self.close_connection = True
+
+
+class Server(ThreadingHTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def __init__(self, address, station):
+        self.station = station
+        super().__init__(address, Handler)
+
+
+def free_port():
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def write_port_file(path, station):
+    info = {"port": station.port, "refused_port": station.refused_port, "pid": os.getpid()}
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        json.dump(info, f)
+    os.replace(tmp, path)  # readers never see half a file
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--port", type=int, default=0, help="port to listen on (default: a free one)")
+    parser.add_argument("--port-file", help="write {port, refused_port, pid} as JSON here once listening")
+    parser.add_argument("--lifetime", type=float, default=600, help="seconds until the station stops by itself")
+    parser.add_argument("--title", default="Test Tone", help="ICY stream title")
+    parser.add_argument("--name", default="Orvo Test Station", help="station name (icy-name, playlists)")
+    parser.add_argument("--drop-after", type=float, default=3.0, help="seconds /drop.mp3 plays")
+    parser.add_argument("--log", help="JSON-lines request log")
+    parser.add_argument("--audio", default=DEFAULT_AUDIO, help="MP3 file looped as the stream")
+    args = parser.parse_args()
+
+    station = Station(args)
+    server = Server(("127.0.0.1", args.port), station)
+    station.port = server.server_address[1]
+    # A port where nothing listens: taken from the system and given back at once.
+    station.refused_port = free_port()
+    while station.refused_port == station.port:
+        station.refused_port = free_port()
+
+    def stop(*_):
+        station.stopping.set()
+        # shutdown() waits for serve_forever(), which runs on this very thread: call it from another.
+        threading.Thread(target=server.shutdown, daemon=True).start()
+
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
+    timer = threading.Timer(args.lifetime, stop)
+    timer.daemon = True
+    timer.start()
+
+    if args.port_file:
+        write_port_file(args.port_file, station)
+    print(f"port {station.port} refused_port {station.refused_port}", flush=True)
+    station.log(event="start", port=station.port)
+    try:
+        server.serve_forever(poll_interval=0.1)
+    finally:
+        station.stopping.set()
+        timer.cancel()
+        server.server_close()
+        station.log(event="stop", port=station.port)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
