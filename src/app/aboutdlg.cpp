@@ -8,10 +8,7 @@ namespace orvo::app {
 
 using namespace Qt::Literals::StringLiterals;
 
-CAboutDlg::CAboutDlg(platform::Services& services, QWidget* parent)
-    : CDialogEx(res::IDD_ABOUTBOX, services, parent)
-{
-}
+CAboutDlg::CAboutDlg(platform::Services& services, QWidget* parent) : CDialogEx(res::IDD_ABOUTBOX, services, parent) {}
 
 void CAboutDlg::DoDataExchange(platform::DataExchange& dx)
 {

@@ -8,10 +8,7 @@ namespace orvo::app {
 
 using namespace Qt::Literals::StringLiterals;
 
-OpenUrlDlg::OpenUrlDlg(platform::Services& services, QWidget* parent)
-    : CDialogEx(res::IDD_OPENURL, services, parent)
-{
-}
+OpenUrlDlg::OpenUrlDlg(platform::Services& services, QWidget* parent) : CDialogEx(res::IDD_OPENURL, services, parent) {}
 
 void OpenUrlDlg::DoDataExchange(platform::DataExchange& dx)
 {

@@ -9,11 +9,11 @@
 #include "markup.h"
 #include "openurldlg.h"
 #include "orvoradio2dlg.h"
+#include "player/vlc_player.h"
 #include "qt_message_boxes.h"
 #include "resource_ids.h"
 #include "shell_opener.h"
 #include "tray_icon.h"
-#include "player/vlc_player.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -50,8 +50,7 @@ AppOptions parseCommandLine(const QStringList& arguments)
     options.showHelp = parser.isSet(help);
     options.audioOutput = parser.value(audio);
     options.dataDir = parser.value(data);
-    options.startupStream =
-        parser.isSet(startup) ? parser.value(startup) : QString::fromUtf8(build::kStartupStream);
+    options.startupStream = parser.isSet(startup) ? parser.value(startup) : QString::fromUtf8(build::kStartupStream);
     if (!player::isValidAudioOutput(options.audioOutput)) {
         options.error = u"Unknown audio output: %1"_s.arg(options.audioOutput);
         return options;

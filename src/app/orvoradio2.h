@@ -11,12 +11,12 @@ namespace orvo::app {
 
 // What the command line may say.
 struct AppOptions {
-    QString url;            // a stream to play at start, as the current address
-    QString audioOutput;    // "null", "wav:FILE" or empty for the system's output
-    QString dataDir;        // where Config.xml and the station files live
-    QString startupStream;  // the address AutoPlayOnStart plays
+    QString url;           // a stream to play at start, as the current address
+    QString audioOutput;   // "null", "wav:FILE" or empty for the system's output
+    QString dataDir;       // where Config.xml and the station files live
+    QString startupStream; // the address AutoPlayOnStart plays
     bool showHelp = false;
-    QString error;          // set when the command line could not be understood
+    QString error; // set when the command line could not be understood
 };
 
 AppOptions parseCommandLine(const QStringList& arguments);

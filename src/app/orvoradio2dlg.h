@@ -76,10 +76,11 @@ public:
     // Rebuilds the Favorites and History submenus from the files, as any opening menu does.
     void rebuildSubmenus();
     void hideToTray();
+    // The reconnect and status timers' handler; public so tests can tick it.
+    void OnTimer(int id) override;
 
 protected:
     bool OnInitDialog() override;
-    void OnTimer(int id) override;
     void OnOK() override;
     void OnCancel() override;
     void closeEvent(QCloseEvent* event) override;

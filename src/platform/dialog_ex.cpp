@@ -222,8 +222,11 @@ void CDialogEx::build()
     // that stay above their owner.
     Qt::WindowFlags flags = (t.style & res::kMinimizeBox) != 0 ? Qt::Window : Qt::Dialog;
     flags |= Qt::CustomizeWindowHint;
-    flags |= (t.style & res::kCaption) != 0 ? Qt::WindowTitleHint : Qt::FramelessWindowHint;
-    if ((t.style & res::kSysMenu) != 0) {
+    const bool caption = (t.style & res::kCaption) != 0;
+    flags |= caption ? Qt::WindowTitleHint : Qt::FramelessWindowHint;
+    // Without a caption there is nowhere to put the buttons, and Qt would bring a title bar
+    // back for them.
+    if (caption && (t.style & res::kSysMenu) != 0) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     }
     if ((t.style & res::kMinimizeBox) != 0) {
@@ -454,7 +457,13 @@ void CDialogEx::SetTimer(int id, int milliseconds)
     const int timer = startTimer(std::max(milliseconds, 0));
     if (timer != 0) {
         m_timers.insert(id, timer);
+        ++m_timerStarts[id];
     }
+}
+
+int CDialogEx::timerStarts(int id) const
+{
+    return m_timerStarts.value(id, 0);
 }
 
 void CDialogEx::KillTimer(int id)

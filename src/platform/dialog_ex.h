@@ -82,6 +82,8 @@ public:
     void SetTimer(int id, int milliseconds);
     void KillTimer(int id);
     bool hasTimer(int id) const;
+    // How often timer `id` has been set: a restarted timer counts its period from anew.
+    int timerStarts(int id) const;
     // Ends the dialog with `result`: a modal run returns it, a modeless dialog deletes itself.
     // The dialog's timers stop with it.
     void EndDialog(int result);
@@ -135,6 +137,7 @@ private:
     QHash<int, QWidget*> m_controls;
     std::vector<Control> m_all; // every control, with or without an id, in template order
     QHash<int, int> m_timers;   // our id -> QObject timer id
+    QHash<int, int> m_timerStarts;
     QSize m_baseUnits;
     bool m_built = false;
     bool m_modeless = false;

@@ -38,10 +38,8 @@ constexpr std::array kMode{
     item(ID_MODE_SIMPLY, "Simply Mode"),
 };
 constexpr std::array kPlaying{
-    item(ID_PLAYING_STOP, "Stop"),
-    item(ID_PLAYING_PLAY, "Play"),
-    item(ID_PLAYING_MUTE, "Mute"),
-    item(ID_PLAYING_NEXTSTATION, "Next Station"),
+    item(ID_PLAYING_STOP, "Stop"),    item(ID_PLAYING_PLAY, "Play"),
+    item(ID_PLAYING_MUTE, "Mute"),    item(ID_PLAYING_NEXTSTATION, "Next Station"),
     E{Kind::Popup, 0, "Mode", kMode},
 };
 
@@ -101,8 +99,9 @@ constexpr std::array kMainMenu{
 };
 
 constexpr std::array kTrayMenu{
-    item(ID_TRAY_FAVORITE, "Favorite"), item(ID_TRAY_SHOWWINDOW, "Show Window"), item(ID_PLAYING_STOP, "Stop"),
-    item(ID_PLAYING_MUTE, "Mute"),      item(ID_FILE_EXIT, "Exit"),
+    item(ID_TRAY_FAVORITE, "Favorite"), item(ID_TRAY_SHOWWINDOW, "Show Window"),
+    item(ID_PLAYING_STOP, "Stop"),      item(ID_PLAYING_MUTE, "Mute"),
+    item(ID_FILE_EXIT, "Exit"),
 };
 
 constexpr std::array kChinesePopups{"文件", "收藏夹", "播放", "预设列表", "录音", "设置", "帮助"};

@@ -134,12 +134,12 @@ inline constexpr int ID_TRAY_FAVORITE_FIRST = 1600;
 inline constexpr int ID_TRAY_FAVORITE_LAST = 1800;
 
 // Global hotkeys (Alt + key).
-inline constexpr int ID_HOTKEY_MUTE = 1124;   // Alt+W
-inline constexpr int ID_HOTKEY_NEXT = 1125;   // Alt+C
-inline constexpr int ID_HOTKEY_VOLUP = 1126;  // Alt+Z
-inline constexpr int ID_HOTKEY_VOLDOWN = 1127;// Alt+X
-inline constexpr int ID_HOTKEY_STOP = 1128;   // Alt+S
-inline constexpr int ID_HOTKEY_PLAY = 1129;   // Alt+A
+inline constexpr int ID_HOTKEY_MUTE = 1124;    // Alt+W
+inline constexpr int ID_HOTKEY_NEXT = 1125;    // Alt+C
+inline constexpr int ID_HOTKEY_VOLUP = 1126;   // Alt+Z
+inline constexpr int ID_HOTKEY_VOLDOWN = 1127; // Alt+X
+inline constexpr int ID_HOTKEY_STOP = 1128;    // Alt+S
+inline constexpr int ID_HOTKEY_PLAY = 1129;    // Alt+A
 
 // Tray icon.
 inline constexpr int kTrayIconId = 128;

@@ -1,0 +1,92 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "fake_hotkeys.h"
+#include "fake_services.h"
+#include "fake_tray.h"
+#include "orvoradio2dlg.h"
+#include "support/fake_player.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace orvo::test {
+
+inline const QString kStartupStream = QStringLiteral("http://127.0.0.1:1/startup.mp3");
+
+// A main window over fakes, working in a folder of its own (the window reads its files by
+// bare name from the current folder).
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_oldCwd = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+    }
+    void TearDown() override
+    {
+        window.reset();
+        QDir::setCurrent(m_oldCwd);
+    }
+
+    void writeFile(const QString& name, const QByteArray& content)
+    {
+        QFile file(m_dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QByteArray readFile(const QString& name) const
+    {
+        QFile file(m_dir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void writeGeneral(const QByteArray& children)
+    {
+        writeFile(QStringLiteral("Config.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<OrvoRadio>\n<General>\n" +
+                                                    children + "</General>\n</OrvoRadio>\n");
+    }
+
+    app::COrvoRadio2Dlg& start(int languageId = platform::kLangInvariant)
+    {
+        fakes.language.setId(languageId);
+        app::MainWindowParts parts{
+            fakes.services(),
+            player,
+            hotkeys,
+            tray,
+            kStartupStream,
+            [this](int templateId, QWidget*) { opened.append(templateId); },
+            [this](QWidget*) {
+                ++openUrlRuns;
+                return openUrlAnswer;
+            },
+            [this](QWidget*) { ++aboutModalRuns; },
+        };
+        window = std::make_unique<app::COrvoRadio2Dlg>(std::move(parts));
+        window->start();
+        return *window;
+    }
+
+    FakeServices fakes;
+    FakePlayer player;
+    FakeHotkeys hotkeys;
+    FakeTray tray;
+    std::unique_ptr<app::COrvoRadio2Dlg> window;
+    std::optional<QString> openUrlAnswer;
+    int openUrlRuns = 0;
+    int aboutModalRuns = 0;
+    QList<int> opened;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_oldCwd;
+};
+
+} // namespace orvo::test

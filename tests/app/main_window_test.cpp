@@ -1,0 +1,649 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "main_menu.h"
+#include "main_window_fixture.h"
+#include "resource_ids.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWindow>
+
+namespace orvo::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using platform::kLangChinese;
+using platform::kLangEnglish;
+using platform::kLangInvariant;
+using platform::kLangTaiwan;
+
+QStringList itemTexts(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* act : menu->actions()) {
+        texts.append(act->isSeparator() ? u"-"_s : act->text());
+    }
+    return texts;
+}
+
+// ---- Start-up: the General settings, applied in document order ----
+
+struct GeneralCase {
+    const char* name;
+    QByteArray children; // inside <General>; null: no Config.xml at all
+    bool topmost;
+    QStringList urls;
+    bool hidden;
+    bool translucent;
+    bool hotkeys;
+};
+
+class StartupSettings : public MainWindowTest, public ::testing::WithParamInterface<GeneralCase> {};
+
+TEST_P(StartupSettings, AppliesEachKeyAsTheFileSays)
+{
+    const GeneralCase& c = GetParam();
+    if (!c.children.isNull()) {
+        writeGeneral(c.children);
+    }
+    auto& w = start();
+
+    EXPECT_EQ(w.alwaysOnTop(), c.topmost);
+    EXPECT_EQ(w.commands().action(res::ID_SETTING_ALWAYSONTOP)->isChecked(), c.topmost);
+    EXPECT_EQ(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.topmost);
+    EXPECT_EQ(player.urls(), c.urls);
+    EXPECT_EQ(w.currentAddress(), c.urls.isEmpty() ? QString() : kStartupStream);
+    EXPECT_EQ(w.isHiddenToTray(), c.hidden);
+    EXPECT_EQ(w.isVisible(), !c.hidden);
+    EXPECT_EQ(tray.isAdded(), c.hidden);
+    EXPECT_EQ(w.windowOpacity() < 1.0, c.translucent);
+    if (c.translucent) {
+        EXPECT_NEAR(w.windowOpacity(), 234 / 255.0, 0.005);
+    }
+    const std::vector<int> order{res::ID_HOTKEY_PLAY, res::ID_HOTKEY_STOP,  res::ID_HOTKEY_MUTE,
+                                 res::ID_HOTKEY_NEXT, res::ID_HOTKEY_VOLUP, res::ID_HOTKEY_VOLDOWN};
+    EXPECT_EQ(hotkeys.registerCalls, c.hotkeys ? order : std::vector<int>{});
+    EXPECT_TRUE(fakes.messages.shown().isEmpty()); // no message on the invariant locale
+}
+
+const QStringList kStartup{kStartupStream};
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, StartupSettings,
+    ::testing::Values(
+        GeneralCase{"NoFile", QByteArray(), false, {}, false, false, false},
+        GeneralCase{"AllOff",
+                    "<AlwaysOnTop>false</AlwaysOnTop><AutoPlayOnStart>false</AutoPlayOnStart>"
+                    "<StartHidden>false</StartHidden><EnableTransparent>false</EnableTransparent>"
+                    "<EnableHotKey>false</EnableHotKey>",
+                    false,
+                    {},
+                    false,
+                    false,
+                    false},
+        GeneralCase{"AllOn",
+                    "<AlwaysOnTop>true</AlwaysOnTop><AutoPlayOnStart>true</AutoPlayOnStart>"
+                    "<StartHidden>true</StartHidden><TrayOnClose>true</TrayOnClose>"
+                    "<TrayOnMinimize>true</TrayOnMinimize><Enabletheme>true</Enabletheme>"
+                    "<EnableHotKey>true</EnableHotKey><EnableTransparent>true</EnableTransparent>",
+                    true, kStartup, true, true, true},
+        GeneralCase{"CapitalTrueIsOff", "<AlwaysOnTop>True</AlwaysOnTop>", false, {}, false, false, false},
+        GeneralCase{"TrailingSpaceIsOff", "<AutoPlayOnStart>true </AutoPlayOnStart>", false, {}, false, false, false},
+        GeneralCase{"KeyCaseMatters",
+                    "<alwaysontop>true</alwaysontop><enablehotkey>true</enablehotkey>",
+                    false,
+                    {},
+                    false,
+                    false,
+                    false},
+        GeneralCase{"TrayKeysDoNothingAtStart",
+                    "<TrayOnClose>true</TrayOnClose><TrayOnMinimize>true</TrayOnMinimize>",
+                    false,
+                    {},
+                    false,
+                    false,
+                    false},
+        GeneralCase{"LastOfTwoGroupsWins",
+                    "<AlwaysOnTop>false</AlwaysOnTop></General><General><AlwaysOnTop>true</AlwaysOnTop>",
+                    true,
+                    {},
+                    false,
+                    false,
+                    false},
+        GeneralCase{"TransparentOnly", "<EnableTransparent>true</EnableTransparent>", false, {}, false, true, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(MainWindowTest, KeysOutsideGeneralAreNotRead)
+{
+    writeFile(u"Config.xml"_s, "<OrvoRadio><AlwaysOnTop>true</AlwaysOnTop><General/></OrvoRadio>");
+    EXPECT_FALSE(start().alwaysOnTop());
+}
+
+TEST_F(MainWindowTest, StartsBothPlayerTimers)
+{
+    auto& w = start();
+    EXPECT_TRUE(w.hasTimer(app::kReconnectTimer));
+    EXPECT_TRUE(w.hasTimer(app::kStatusTimer));
+}
+
+// ---- The language step ----
+
+struct LanguageCase {
+    int id;
+    QString title;
+    QStringList messages;
+    QString fileMenu;
+};
+
+class LanguageStep : public MainWindowTest, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(LanguageStep, SetsTitleMenuAndMessagePerLanguage)
+{
+    const LanguageCase& c = GetParam();
+    auto& w = start(c.id);
+    EXPECT_EQ(w.windowTitle(), c.title);
+    EXPECT_EQ(fakes.messages.texts(), c.messages);
+    EXPECT_EQ(w.menuBar()->actions().at(0)->text(), c.fileMenu);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, LanguageStep,
+                         ::testing::Values(LanguageCase{kLangChinese, u"洛塔收音机 2.1"_s, {}, u"文件"_s},
+                                           LanguageCase{kLangTaiwan, u"OrvoRadio 2"_s, {u"English!"_s}, u"File"_s},
+                                           LanguageCase{kLangEnglish, u"OrvoRadio 2"_s, {u"Chinese!"_s}, u"File"_s},
+                                           LanguageCase{kLangInvariant, u"OrvoRadio 2"_s, {}, u"File"_s}),
+                         [](const auto& p) { return std::to_string(p.param.id); });
+
+TEST_F(MainWindowTest, ChineseMenuKeepsPresetsPlaceholderAndEnglishItem)
+{
+    auto& w = start(kLangChinese);
+    QMenuBar* bar = w.menuBar();
+    QStringList top;
+    for (const QAction* act : bar->actions()) {
+        top.append(act->text());
+    }
+    EXPECT_EQ(top, (QStringList{u"文件"_s, u"收藏夹"_s, u"播放"_s, u"预设列表"_s, u"录音"_s, u"设置"_s, u"帮助"_s}));
+    EXPECT_EQ(itemTexts(app::popupAt(*bar, 0)), (QStringList{u"打开地址"_s, u"隐藏窗口"_s, u"历史记录"_s, u"退出"_s}));
+    EXPECT_EQ(itemTexts(app::popupAt(*bar, 2)),
+              (QStringList{u"停止"_s, u"播放"_s, u"静音"_s, u"播放下一个站点"_s, u"模式"_s}));
+    EXPECT_EQ(itemTexts(app::popupAt(*app::popupAt(*bar, 2), 4)), (QStringList{u"超时模式"_s, u"普通模式"_s}));
+    EXPECT_EQ(itemTexts(app::popupAt(*app::popupAt(*bar, 5), 2)), (QStringList{u"中文"_s, u"English"_s}));
+    EXPECT_EQ(itemTexts(app::popupAt(*bar, 5)), (QStringList{u"偏好设置选项"_s, u"总是在其它窗口上"_s, u"界面语言"_s,
+                                                             u"查看超时模式列表"_s, u"查看收藏夹列表"_s}));
+    EXPECT_EQ(itemTexts(app::popupAt(*bar, 6)), (QStringList{u"更新软件"_s, u"软件使用说明"_s, u"关于本软件"_s}));
+    const QStringList presets = itemTexts(app::popupAt(*bar, 3));
+    EXPECT_EQ(presets.first(), u"Love Songs.101"_s);
+    EXPECT_EQ(presets.last(), u"Web Presets"_s);
+    EXPECT_EQ(presets.count(u"-"_s), 3);
+}
+
+// ---- Timers ----
+
+TEST_F(MainWindowTest, ReconnectGivesTheCurrentAddressOnlyWhenNotPlaying)
+{
+    openUrlAnswer = u"http://example.invalid/a"_s;
+    auto& w = start();
+    w.onMenuCommand(res::ID_FILE_OPENURL);
+    for (const int state : {player::kStopped, player::kPaused, player::kBuffering, player::kMediaEnded,
+                            player::kTransitioning, player::kReady, player::kPlaying}) {
+        player.clearCalls();
+        player.setPlayState(state);
+        w.OnTimer(app::kReconnectTimer);
+        EXPECT_EQ(player.urls(), state == player::kPlaying ? QStringList{} : QStringList{*openUrlAnswer})
+            << "state " << state;
+    }
+}
+
+TEST_F(MainWindowTest, ReconnectWithNoAddressGivesAnEmptyAddressWithoutMessage)
+{
+    auto& w = start();
+    player.setPlayState(player::kReady);
+    w.OnTimer(app::kReconnectTimer);
+    EXPECT_EQ(player.urls(), QStringList{QString()});
+    EXPECT_TRUE(fakes.messages.shown().isEmpty());
+}
+
+TEST_F(MainWindowTest, StatusBecomesTitleWhilePlayingAndStaysAfterwards)
+{
+    auto& w = start();
+    player.setStatus(u"Connecting..."_s);
+    player.setPlayState(player::kTransitioning);
+    w.OnTimer(app::kStatusTimer);
+    EXPECT_EQ(w.windowTitle(), u"OrvoRadio 2"_s);
+
+    player.setStatus(u"Playing: Song A"_s);
+    player.setPlayState(player::kPlaying);
+    w.OnTimer(app::kStatusTimer);
+    EXPECT_EQ(w.windowTitle(), u"Playing: Song A"_s);
+
+    player.setStatus(u"Stopped"_s);
+    player.setPlayState(player::kStopped);
+    w.OnTimer(app::kStatusTimer);
+    EXPECT_EQ(w.windowTitle(), u"Playing: Song A"_s);
+}
+
+// ---- Open URL ----
+
+struct OpenUrlCase {
+    const char* name;
+    std::optional<QString> answer;
+    QString expectedCurrent;
+};
+
+class OpenUrlCommand : public MainWindowTest, public ::testing::WithParamInterface<OpenUrlCase> {};
+
+TEST_P(OpenUrlCommand, SetsTheAddressOnOkAndAlwaysPlaysTheCurrentOne)
+{
+    auto& w = start();
+    w.playAddress(u"http://before/"_s);
+    player.clearCalls();
+    openUrlAnswer = GetParam().answer;
+    w.onMenuCommand(res::ID_FILE_OPENURL);
+    EXPECT_EQ(openUrlRuns, 1);
+    EXPECT_EQ(w.currentAddress(), GetParam().expectedCurrent);
+    EXPECT_EQ(player.urls(), QStringList{GetParam().expectedCurrent});
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, OpenUrlCommand,
+                         ::testing::Values(OpenUrlCase{"Ok", u"http://typed/"_s, u"http://typed/"_s},
+                                           OpenUrlCase{"EmptyOk", QString(), QString()},
+                                           OpenUrlCase{"CancelRestartsCurrent", std::nullopt, u"http://before/"_s}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// ---- Presets ----
+
+TEST_F(MainWindowTest, PresetPlaysAndRestartsBothTimers)
+{
+    auto& w = start();
+    const int before1 = w.timerStarts(app::kReconnectTimer);
+    const int before2 = w.timerStarts(app::kStatusTimer);
+    w.onMenuCommand(res::ID_PRESET_DOMAIN);
+    ASSERT_EQ(player.urls().size(), 1);
+    EXPECT_EQ(w.currentAddress(), player.urls().first());
+    EXPECT_FALSE(w.currentAddress().isEmpty());
+    // Killed and set again: the next checks come a full period after the choice.
+    EXPECT_NE(w.timerStarts(app::kReconnectTimer), before1);
+    EXPECT_NE(w.timerStarts(app::kStatusTimer), before2);
+}
+
+TEST_F(MainWindowTest, EveryPresetHasAnAddressAndWebPresetsDoesNothing)
+{
+    auto& w = start();
+    for (const int command : {res::ID_PRESET_LOVE_SONGS, res::ID_PRESET_RADIO_LOVE_HD, res::ID_PRESET_BBC_NEWS,
+                              res::ID_PRESET_VOA_NEWS, res::ID_PRESET_CRI_NEWS, res::ID_PRESET_ABC_NEWS,
+                              res::ID_PRESET_KSL_RADIO, res::ID_PRESET_RADIO_LOVE_32, res::ID_PRESET_DOMAIN}) {
+        player.clearCalls();
+        w.onMenuCommand(command);
+        ASSERT_EQ(player.urls().size(), 1) << command;
+        EXPECT_FALSE(player.urls().first().isEmpty()) << command;
+    }
+    player.clearCalls();
+    w.onMenuCommand(res::ID_PRESET_WEB);
+    EXPECT_TRUE(player.urls().isEmpty());
+}
+
+// ---- Simple commands ----
+
+TEST_F(MainWindowTest, PlaceholdersAnswerUnderConstruction)
+{
+    auto& w = start();
+    for (const int command : {res::ID_FAVORITES_EMPTY, res::ID_RECORDING_BEGIN, res::ID_RECORDING_STOP}) {
+        fakes.messages.clear();
+        w.onMenuCommand(command);
+        EXPECT_EQ(fakes.messages.texts(), QStringList{u"再建中"_s}) << command;
+    }
+}
+
+TEST_F(MainWindowTest, ShowCurrentAddressFromEnglishItemAndHiddenCommand)
+{
+    auto& w = start();
+    w.playAddress(u"http://shown/"_s);
+    w.onMenuCommand(res::ID_LANGUAGES_ENGLISH);
+    w.onMenuCommand(res::ID_SHOW_CURRENT_ADDRESS);
+    EXPECT_EQ(fakes.messages.texts(), (QStringList{u"http://shown/"_s, u"http://shown/"_s}));
+}
+
+TEST_F(MainWindowTest, ModelessCommandsOpenTheirDialogs)
+{
+    auto& w = start();
+    for (const int command : {res::ID_FAVORITES_ADDCURRENT, res::ID_SETTING_PREFERENCES, res::ID_SETTING_OVERTIMELIST,
+                              res::ID_SETTING_FAVORITELIST, res::ID_HELP_UPDATE, res::ID_HELP_ABOUT}) {
+        w.onMenuCommand(command);
+    }
+    EXPECT_EQ(opened, (QList<int>{res::IDD_ADDTOFAVORITE, res::IDD_SETTING, res::IDD_PLAYLIST, res::IDD_FAVORITEEDIT,
+                                  res::IDD_UPDATE, res::IDD_ABOUTBOX}));
+    w.onMenuCommand(res::ID_ABOUT_SYSMENU);
+    EXPECT_EQ(aboutModalRuns, 1);
+}
+
+struct HelpCase {
+    int id;
+    bool opens;
+};
+class HelpPage : public MainWindowTest, public ::testing::WithParamInterface<HelpCase> {};
+
+TEST_P(HelpPage, OpensThePageOfTheLanguage)
+{
+    auto& w = start(GetParam().id);
+    w.onMenuCommand(res::ID_HELP_HELP);
+    w.onMenuCommand(res::ID_RECORDING_OPENFOLDER);
+    ASSERT_EQ(fakes.shell.opened.size(), GetParam().opens ? 2 : 0);
+    if (GetParam().opens) {
+        EXPECT_EQ(fakes.shell.opened.at(0), fakes.shell.opened.at(1));
+        EXPECT_TRUE(fakes.shell.opened.at(0).endsWith(GetParam().id == kLangChinese ? u"zh.html"_s : u"en.html"_s));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, HelpPage,
+                         ::testing::Values(HelpCase{kLangChinese, true}, HelpCase{kLangEnglish, true},
+                                           HelpCase{kLangTaiwan, false}, HelpCase{kLangInvariant, false}),
+                         [](const auto& p) { return std::to_string(p.param.id); });
+
+// ---- Submenus rebuilt from the files ----
+
+TEST_F(MainWindowTest, HistoryIsRebuiltFromSessionsAndLosesThePlaceholder)
+{
+    writeFile(u"Config.xml"_s, "<OrvoRadio><General/><Session title=\"Morning\"/><Session title=\"R&amp;B\"/>"
+                               "<General><Session title=\"inside\"/></General></OrvoRadio>");
+    auto& w = start();
+    QMenu* history = app::popupAt(*app::popupAt(*w.menuBar(), 0), 2);
+    EXPECT_EQ(itemTexts(history), QStringList{u"One"_s});
+    w.rebuildSubmenus();
+    EXPECT_EQ(itemTexts(history), (QStringList{u"Morning"_s, u"R&&B"_s}));
+}
+
+TEST_F(MainWindowTest, HistoryStaysEmptyWithoutConfigFile)
+{
+    auto& w = start();
+    w.rebuildSubmenus();
+    EXPECT_TRUE(app::popupAt(*app::popupAt(*w.menuBar(), 0), 2)->actions().isEmpty());
+}
+
+TEST_F(MainWindowTest, HistoryEntryPlaysTheFavoriteOfThatTitle)
+{
+    writeFile(u"Config.xml"_s, "<OrvoRadio><Session title=\"Jazz\"/><Session title=\"Nothing\"/></OrvoRadio>");
+    writeFile(u"Favorites.xml"_s,
+              "<OrvoRadio><Station title=\"Rock\" url=\"\"><Source>http://rock/</Source></Station>"
+              "<Station title=\"Jazz\" url=\"\"><Source>http://jazz/</Source></Station></OrvoRadio>");
+    auto& w = start();
+    w.rebuildSubmenus();
+    w.onMenuCommand(res::ID_HISTORY_FIRST);
+    EXPECT_EQ(player.urls(), QStringList{u"http://jazz/"_s});
+    w.onMenuCommand(res::ID_HISTORY_FIRST + 1); // no favorite of that title: nothing
+    EXPECT_EQ(player.urls(), QStringList{u"http://jazz/"_s});
+}
+
+const QByteArray kThreeFavorites = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                   "<OrvoRadio version=\"Orvo Radio Favorites 2.0\">\n"
+                                   "<Station title=\"One\" url=\"\"><Source>http://one/</Source></Station>\n"
+                                   "<Station title=\"Two &amp; more\" url=\"\"><Source>http://two/</Source></Station>\n"
+                                   "<Station title=\"Three\" url=\"\"><Source>http://three/</Source></Station>\n"
+                                   "</OrvoRadio>\n";
+
+TEST_F(MainWindowTest, FavoritesMenuFollowsTheFileAtEveryOpening)
+{
+    auto& w = start();
+    QMenu* favorites = app::popupAt(*w.menuBar(), 1);
+    const QStringList fixed{u"Add current Station"_s, u"Empty Favorites List"_s};
+
+    w.rebuildSubmenus(); // missing file
+    EXPECT_EQ(itemTexts(favorites), fixed);
+    EXPECT_EQ(w.favoritesItemCount(), 1);
+
+    writeFile(u"Favorites.xml"_s, kThreeFavorites);
+    w.rebuildSubmenus();
+    EXPECT_EQ(itemTexts(favorites), fixed + (QStringList{u"One"_s, u"Two && more"_s, u"Three"_s}));
+    EXPECT_EQ(w.favoritesItemCount(), 4);
+
+    writeFile(u"Favorites.xml"_s, "<OrvoRadio version=\"x\"/>");
+    w.rebuildSubmenus();
+    EXPECT_EQ(itemTexts(favorites), fixed);
+}
+
+TEST_F(MainWindowTest, OpeningAnyMenuRebuildsTheSubmenus)
+{
+    auto& w = start();
+    writeFile(u"Favorites.xml"_s, kThreeFavorites);
+    emit app::popupAt(*w.menuBar(), 6)->aboutToShow(); // the Help menu
+    EXPECT_EQ(w.favoritesItemCount(), 4);
+}
+
+TEST_F(MainWindowTest, ChoosingAFavoritePlaysItsAddress)
+{
+    writeFile(u"Favorites.xml"_s, kThreeFavorites);
+    auto& w = start();
+    w.rebuildSubmenus();
+    w.commands().action(res::ID_FAVORITE_FIRST + 1)->trigger();
+    EXPECT_EQ(w.currentAddress(), u"http://two/"_s);
+    EXPECT_EQ(player.urls(), QStringList{u"http://two/"_s});
+}
+
+TEST_F(MainWindowTest, FavoriteBeyondTheFileEmptiesTheAddressAndNoFileChangesNothing)
+{
+    auto& w = start();
+    w.playAddress(u"http://kept/"_s);
+    w.onMenuCommand(res::ID_FAVORITE_FIRST + 5); // no file: nothing changes
+    EXPECT_EQ(w.currentAddress(), u"http://kept/"_s);
+
+    writeFile(u"Favorites.xml"_s, kThreeFavorites);
+    w.onMenuCommand(res::ID_FAVORITE_FIRST + 5);
+    EXPECT_EQ(w.currentAddress(), QString());
+    EXPECT_EQ(player.urls().last(), QString());
+}
+
+TEST_F(MainWindowTest, SubmenuListsEveryFavoriteItsCommandRangeCanNumber)
+{
+    QByteArray file = "<OrvoRadio>";
+    for (int i = 0; i < 250; ++i) {
+        file += "<Station title=\"S" + QByteArray::number(i) + "\" url=\"\"><Source>u</Source></Station>";
+    }
+    writeFile(u"Favorites.xml"_s, file + "</OrvoRadio>");
+    auto& w = start();
+    w.rebuildSubmenus();
+    EXPECT_EQ(app::popupAt(*w.menuBar(), 1)->actions().size(), 2 + 201);
+}
+
+// ---- Rotation commands ----
+
+TEST_F(MainWindowTest, NextStationOverTimeModeAndAltCShareOnePositionAndSimplyModeReturns)
+{
+    writeFile(u"Playlist.xml"_s, "<OrvoRadio><Playlist1><Station Name=\"a\">http://a/</Station>"
+                                 "<Station Name=\"b\">http://b/</Station><Station Name=\"c\">http://c/</Station>"
+                                 "</Playlist1></OrvoRadio>");
+    auto& w = start();
+    w.playAddress(u"http://current/"_s);
+    player.clearCalls();
+    w.onMenuCommand(res::ID_PLAYING_NEXTSTATION);
+    w.onMenuCommand(res::ID_MODE_OVERTIME);
+    w.onHotkey(res::ID_HOTKEY_NEXT);
+    w.onMenuCommand(res::ID_MODE_SIMPLY);
+    w.onMenuCommand(res::ID_PLAYING_NEXTSTATION);
+    EXPECT_EQ(player.urls(),
+              (QStringList{u"http://a/"_s, u"http://b/"_s, u"http://c/"_s, u"http://current/"_s, u"http://a/"_s}));
+    EXPECT_EQ(w.currentAddress(), u"http://current/"_s);
+}
+
+// ---- Hotkeys ----
+
+TEST_F(MainWindowTest, MuteHotkeyTogglesMuteAndItsCheckMark)
+{
+    auto& w = start();
+    QAction* mute = w.commands().action(res::ID_PLAYING_MUTE);
+    w.onHotkey(res::ID_HOTKEY_MUTE);
+    EXPECT_TRUE(player.settings().mute());
+    EXPECT_TRUE(mute->isChecked());
+    w.onHotkey(res::ID_HOTKEY_MUTE);
+    EXPECT_FALSE(player.settings().mute());
+    EXPECT_FALSE(mute->isChecked());
+}
+
+TEST_F(MainWindowTest, VolumeHotkeysStepByFiveAndTheControlKeepsTheRange)
+{
+    auto& w = start();
+    player.settings().setVolume(100);
+    w.onHotkey(res::ID_HOTKEY_VOLUP);
+    EXPECT_EQ(player.settings().volume(), 100);
+    w.onHotkey(res::ID_HOTKEY_VOLDOWN);
+    EXPECT_EQ(player.settings().volume(), 95);
+    player.settings().setVolume(3);
+    w.onHotkey(res::ID_HOTKEY_VOLDOWN);
+    EXPECT_EQ(player.settings().volume(), 0);
+}
+
+TEST_F(MainWindowTest, PlayAndStopHotkeysAndMenuItemsReachTheControls)
+{
+    auto& w = start();
+    w.onHotkey(res::ID_HOTKEY_STOP);
+    w.onHotkey(res::ID_HOTKEY_PLAY);
+    w.onMenuCommand(res::ID_PLAYING_STOP);
+    w.onMenuCommand(res::ID_PLAYING_PLAY);
+    EXPECT_EQ(player.stopCalls(), 2);
+    EXPECT_EQ(player.playCalls(), 2);
+    w.onMenuCommand(res::ID_PLAYING_MUTE);
+    EXPECT_TRUE(w.commands().action(res::ID_PLAYING_MUTE)->isChecked());
+}
+
+TEST_F(MainWindowTest, RegisteredHotkeysActThroughTheSeam)
+{
+    writeGeneral("<EnableHotKey>true</EnableHotKey>");
+    start();
+    ASSERT_TRUE(hotkeys.press(Qt::AltModifier, Qt::Key_S));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(player.stopCalls(), 1);
+}
+
+// ---- Tray, window commands ----
+
+TEST_F(MainWindowTest, EveryHideLeavesOneTrayIconAndDoubleClickShows)
+{
+    auto& w = start();
+    w.onMenuCommand(res::ID_FILE_MINI);
+    emit player.doubleClick(1, 0, 5, 5);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(tray.isAdded());
+    tray.emitLeftButtonDown();
+    EXPECT_FALSE(w.isVisible());
+    tray.emitDoubleClicked();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(tray.isAdded()); // stays until the window goes
+}
+
+TEST_F(MainWindowTest, TrayMenuIsEnglishAndListsFavorites)
+{
+    writeFile(u"Favorites.xml"_s, kThreeFavorites);
+    auto& w = start(kLangChinese);
+    tray.emitRightButtonDown(QPoint(10, 10));
+    QMenu* popup = w.trayPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(itemTexts(popup), (QStringList{u"Favorite"_s, u"Show Window"_s, u"Stop"_s, u"Mute"_s, u"Exit"_s}));
+    emit popup->aboutToShow();
+    QMenu* favorites = popup->actions().at(0)->menu();
+    ASSERT_NE(favorites, nullptr);
+    EXPECT_EQ(itemTexts(favorites), (QStringList{u"One"_s, u"Two && more"_s, u"Three"_s}));
+    favorites->actions().at(2)->trigger();
+    EXPECT_EQ(player.urls().last(), u"http://three/"_s);
+    popup->hide();
+}
+
+TEST_F(MainWindowTest, AlwaysOnTopTogglesAndShowWindowLeavesItNotTopmost)
+{
+    auto& w = start();
+    QAction* check = w.commands().action(res::ID_SETTING_ALWAYSONTOP);
+    w.onMenuCommand(res::ID_SETTING_ALWAYSONTOP);
+    EXPECT_TRUE(w.alwaysOnTop());
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_TRUE(w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(w.frameGeometry().size(), app::kTopmostOuterSize);
+
+    w.onMenuCommand(res::ID_TRAY_SHOWWINDOW);
+    EXPECT_FALSE(w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(w.alwaysOnTop()); // flag and check mark unchanged
+    EXPECT_TRUE(check->isChecked());
+
+    w.onMenuCommand(res::ID_SETTING_ALWAYSONTOP); // flag 1 -> 0: still not topmost
+    EXPECT_FALSE(w.alwaysOnTop());
+    EXPECT_FALSE(check->isChecked());
+    EXPECT_FALSE(w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    w.onMenuCommand(res::ID_SETTING_ALWAYSONTOP);
+    EXPECT_TRUE(w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+struct CloseCase {
+    const char* name;
+    QByteArray children;
+    bool hides;
+    bool ends;
+};
+class CloseBox : public MainWindowTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseBox, FollowsTrayOnCloseReadAtEachClose)
+{
+    if (!GetParam().children.isNull()) {
+        writeGeneral(GetParam().children);
+    }
+    auto& w = start();
+    bool ended = false;
+    QObject::connect(&w, &QDialog::finished, [&] { ended = true; });
+    w.close();
+    EXPECT_EQ(ended, GetParam().ends);
+    EXPECT_EQ(tray.isAdded(), GetParam().hides);
+    EXPECT_EQ(w.isVisible(), !GetParam().hides && !GetParam().ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, CloseBox,
+    ::testing::Values(CloseCase{"TrayOnCloseTrue", "<TrayOnClose>true</TrayOnClose>", true, false},
+                      CloseCase{"TrayOnCloseFalse", "<TrayOnClose>false</TrayOnClose>", false, true},
+                      CloseCase{"NoElement", "<TrayOnMinimize>true</TrayOnMinimize>", false, false},
+                      CloseCase{"NoFile", QByteArray(), false, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct MinimizeCase {
+    const char* name;
+    QByteArray children;
+    bool toTray;
+    bool staysMinimized;
+};
+class MinimizeBox : public MainWindowTest, public ::testing::WithParamInterface<MinimizeCase> {};
+
+TEST_P(MinimizeBox, FollowsTrayOnMinimizeReadAtEachMinimize)
+{
+    if (!GetParam().children.isNull()) {
+        writeGeneral(GetParam().children);
+    }
+    auto& w = start();
+    w.showMinimized();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tray.isAdded(), GetParam().toTray);
+    EXPECT_EQ(w.isHiddenToTray(), GetParam().toTray);
+    EXPECT_EQ(w.isMinimized(), GetParam().staysMinimized);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, MinimizeBox,
+    ::testing::Values(MinimizeCase{"TrayOnMinimizeTrue", "<TrayOnMinimize>true</TrayOnMinimize>", true, false},
+                      MinimizeCase{"TrayOnMinimizeFalse", "<TrayOnMinimize>false</TrayOnMinimize>", false, true},
+                      MinimizeCase{"NoFileKeepsTheWindow", QByteArray(), false, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(MainWindowTest, ExitHidesEndsAndLeavesNoFileChanged)
+{
+    writeGeneral("<StartHidden>true</StartHidden>");
+    const QByteArray config = readFile(u"Config.xml"_s);
+    auto& w = start();
+    bool ended = false;
+    QObject::connect(&w, &QDialog::finished, [&] { ended = true; });
+    w.onMenuCommand(res::ID_FILE_EXIT);
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(w.isVisible());
+    window.reset();
+    EXPECT_EQ(tray.removeCalls, 1);
+    EXPECT_FALSE(tray.isAdded());
+    EXPECT_EQ(hotkeys.unregisterCalls.size(), 6u);
+    EXPECT_EQ(readFile(u"Config.xml"_s), config);
+}
+
+} // namespace
+} // namespace orvo::test

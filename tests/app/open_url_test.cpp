@@ -1,0 +1,142 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "aboutdlg.h"
+#include "fake_services.h"
+#include "openurldlg.h"
+#include "resource_ids.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace orvo::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using platform::kLangChinese;
+using platform::kLangEnglish;
+using platform::kLangInvariant;
+using platform::kLangTaiwan;
+
+struct OpenUrlTexts {
+    int id;
+    QString caption;
+    QString label;
+    QString ok;
+    QString cancel;
+};
+
+class OpenUrlDialogTexts : public ::testing::TestWithParam<OpenUrlTexts> {};
+
+TEST_P(OpenUrlDialogTexts, CaptionLabelAndButtonsFollowTheLanguage)
+{
+    FakeServices fakes(GetParam().id);
+    app::OpenUrlDlg dialog(fakes.services());
+    dialog.create();
+    EXPECT_EQ(dialog.windowTitle(), GetParam().caption);
+    EXPECT_EQ(dialog.GetDlgItemText(res::IDC_LABEL_URL), GetParam().label);
+    EXPECT_EQ(dialog.GetDlgItemText(res::IDOK), GetParam().ok);
+    EXPECT_EQ(dialog.GetDlgItemText(res::IDCANCEL), GetParam().cancel);
+    EXPECT_TRUE(dialog.GetDlgItemText(res::IDC_EDIT1).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenUrl, OpenUrlDialogTexts,
+                         ::testing::Values(OpenUrlTexts{kLangChinese, u"打开地址"_s, u"网络地址"_s, u"打开"_s,
+                                                        u"算了"_s},
+                                           OpenUrlTexts{kLangEnglish, u"Dialog"_s, u"URL"_s, u"OK"_s, u"Cancel"_s},
+                                           OpenUrlTexts{kLangTaiwan, u"Dialog"_s, QString(), u"OK"_s, u"Cancel"_s},
+                                           OpenUrlTexts{kLangInvariant, u"Dialog"_s, QString(), u"OK"_s, u"Cancel"_s}),
+                         [](const auto& p) { return std::to_string(p.param.id); });
+
+TEST(OpenUrl, LabelAndEditTakeTheirPlacesPerLanguage)
+{
+    FakeServices chinese(kLangChinese);
+    app::OpenUrlDlg zh(chinese.services());
+    zh.create();
+    EXPECT_EQ(zh.GetDlgItem(res::IDC_LABEL_URL)->geometry(), QRect(3, 6, 55, 15));
+
+    FakeServices english(kLangEnglish);
+    app::OpenUrlDlg en(english.services());
+    en.create();
+    EXPECT_EQ(en.GetDlgItem(res::IDC_LABEL_URL)->geometry(), QRect(15, 4, 25, 17));
+    EXPECT_EQ(en.GetDlgItem(res::IDC_EDIT1)->geometry(), QRect(45, 1, 260, 21));
+}
+
+// Runs the dialog modally, types into it from inside its loop, and ends it with `key`.
+int runTyping(app::OpenUrlDlg& dialog, const QString& text, Qt::Key key)
+{
+    QTimer::singleShot(0, &dialog, [&dialog, text, key] {
+        auto* edit = dialog.item<QLineEdit>(res::IDC_EDIT1);
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, key);
+    });
+    return dialog.DoModal();
+}
+
+TEST(OpenUrl, EnterTakesTheTypedTextWhateverItIs)
+{
+    FakeServices fakes(kLangEnglish);
+    for (const QString& typed : {u"http://127.0.0.1:8000/a.mp3"_s, u"   "_s, u"not an address"_s, QString()}) {
+        app::OpenUrlDlg dialog(fakes.services());
+        EXPECT_EQ(runTyping(dialog, typed, Qt::Key_Return), platform::IDOK);
+        EXPECT_EQ(dialog.url(), typed);
+    }
+}
+
+TEST(OpenUrl, EscapeCancels)
+{
+    FakeServices fakes(kLangEnglish);
+    app::OpenUrlDlg dialog(fakes.services());
+    EXPECT_EQ(runTyping(dialog, u"http://typed/"_s, Qt::Key_Escape), platform::IDCANCEL);
+}
+
+TEST(AboutAndUpdate, AboutShowsTheChineseNameOnEverySystemAndOkCloses)
+{
+    for (const int id : {kLangChinese, kLangEnglish, kLangInvariant}) {
+        FakeServices fakes(id);
+        app::CAboutDlg about(fakes.services());
+        about.create();
+        EXPECT_EQ(about.GetDlgItemText(res::IDC_ABOUT_TITLE), u"洛塔收音机 2.1"_s);
+        EXPECT_TRUE(about.windowFlags().testFlag(Qt::FramelessWindowHint));
+        about.show();
+        about.item<QPushButton>(res::IDOK)->click();
+        EXPECT_FALSE(about.isVisible());
+    }
+}
+
+struct UpdateTexts {
+    int id;
+    QString caption;
+    QString ok;
+    QString cancel;
+};
+class UpdateDialogTexts : public ::testing::TestWithParam<UpdateTexts> {};
+
+TEST_P(UpdateDialogTexts, TextsFollowTheLanguageAndButtonsClose)
+{
+    FakeServices fakes(GetParam().id);
+    for (const int button : {res::IDOK, res::IDCANCEL}) {
+        app::UpdateDlg update(fakes.services());
+        update.create();
+        EXPECT_EQ(update.windowTitle(), GetParam().caption);
+        EXPECT_EQ(update.GetDlgItemText(res::IDOK), GetParam().ok);
+        EXPECT_EQ(update.GetDlgItemText(res::IDCANCEL), GetParam().cancel);
+        update.show();
+        update.item<QPushButton>(button)->click();
+        EXPECT_FALSE(update.isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AboutAndUpdate, UpdateDialogTexts,
+                         ::testing::Values(UpdateTexts{kLangChinese, u"更新软件"_s, u"开始更新"_s, u"算了"_s},
+                                           UpdateTexts{kLangEnglish, u"Dialog"_s, u"OK"_s, u"Cancel"_s},
+                                           UpdateTexts{kLangTaiwan, u"Dialog"_s, u"OK"_s, u"Cancel"_s}),
+                         [](const auto& p) { return std::to_string(p.param.id); });
+
+} // namespace
+} // namespace orvo::test
