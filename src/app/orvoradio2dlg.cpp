@@ -116,7 +116,7 @@ void COrvoRadio2Dlg::buildMenus()
     m_menuBar = new QMenuBar(this);
     m_menuBar->setNativeMenuBar(false);
     // Seven popups share a window about 380 pixels wide: tighter padding keeps them all in view.
-    m_menuBar->setStyleSheet(u"QMenuBar::item { padding: 2px 4px; }"_s);
+    m_menuBar->setStyleSheet(u"QMenuBar { spacing: 0px; } QMenuBar::item { padding: 2px 3px; }"_s);
     m_commands->fillMenuBar(*m_menuBar, res::mainMenu());
     m_commands->action(res::ID_SETTING_ALWAYSONTOP)->setCheckable(true);
     m_commands->action(res::ID_PLAYING_MUTE)->setCheckable(true);
