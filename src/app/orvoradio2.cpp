@@ -3,15 +3,20 @@
 #include "orvoradio2.h"
 
 #include "aboutdlg.h"
+#include "addtofavoritedlg.h"
 #include "build_settings.h"
+#include "config_theme.h"
+#include "favoriteeditdlg.h"
 #include "hotkeys.h"
 #include "language.h"
 #include "markup.h"
 #include "openurldlg.h"
 #include "orvoradio2dlg.h"
 #include "player/vlc_player.h"
+#include "playlistdlg.h"
 #include "qt_message_boxes.h"
 #include "resource_ids.h"
+#include "settingdlg.h"
 #include "shell_opener.h"
 #include "tray_icon.h"
 
@@ -88,6 +93,33 @@ std::optional<QString> prepareDataFolder(const QString& folder)
     return std::nullopt;
 }
 
+void openModelessDialog(int templateId, platform::Services& services, QWidget* parent,
+                        std::function<QString()> currentAddress)
+{
+    switch (templateId) {
+    case res::IDD_ABOUTBOX:
+        (new CAboutDlg(services, parent))->createModeless();
+        break;
+    case res::IDD_UPDATE:
+        (new UpdateDlg(services, parent))->createModeless();
+        break;
+    case res::IDD_ADDTOFAVORITE:
+        (new favorites::AddToFavoriteDlg(services, std::move(currentAddress), parent))->createModeless();
+        break;
+    case res::IDD_FAVORITEEDIT:
+        (new favorites::FavoriteEditDlg(services, parent))->createModeless();
+        break;
+    case res::IDD_PLAYLIST:
+        (new overtime::PlayListDlg(services, parent))->createModeless();
+        break;
+    case res::IDD_SETTING:
+        (new settings::SettingDlg(services, parent))->createModeless();
+        break;
+    default:
+        break;
+    }
+}
+
 COrvoRadio2App::COrvoRadio2App(AppOptions options) : m_options(std::move(options)) {}
 
 int COrvoRadio2App::run()
@@ -118,7 +150,9 @@ int COrvoRadio2App::run()
 
     platform::QtMessageBoxes messages;
     platform::DesktopShellOpener shell;
-    platform::Services services{messages, language, shell};
+    // Dialogs paint over their pictures while the settings file says so.
+    settings::ConfigTheme theme;
+    platform::Services services{messages, language, shell, &theme};
 
     player::VlcPlayerOptions playerOptions;
     playerOptions.audioOutput = m_options.audioOutput;
@@ -133,17 +167,8 @@ int COrvoRadio2App::run()
         *hotkeys,
         tray,
         m_options.startupStream,
-        [&services](int templateId, QWidget* parent) {
-            switch (templateId) {
-            case res::IDD_ABOUTBOX:
-                (new CAboutDlg(services, parent))->createModeless();
-                break;
-            case res::IDD_UPDATE:
-                (new UpdateDlg(services, parent))->createModeless();
-                break;
-            default:
-                break;
-            }
+        [&services, &mainWindow](int templateId, QWidget* parent) {
+            openModelessDialog(templateId, services, parent, [&mainWindow] { return mainWindow->currentAddress(); });
         },
         [&services](QWidget* owner) -> std::optional<QString> {
             OpenUrlDlg dialog(services, owner);

@@ -5,7 +5,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+
+class QWidget;
+
+namespace orvo::platform {
+struct Services;
+}
 
 namespace orvo::app {
 
@@ -31,6 +38,11 @@ public:
 private:
     AppOptions m_options;
 };
+
+// Opens a new instance of the modeless dialog `templateId` with `parent`; it deletes itself
+// when it ends. The add-to-favorites dialog offers `currentAddress()`.
+void openModelessDialog(int templateId, platform::Services& services, QWidget* parent,
+                        std::function<QString()> currentAddress);
 
 // Makes `folder` the current folder, first copying any of the shipped Config.xml,
 // Favorites.xml and Playlist.xml that it does not hold yet (a user's file is never

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDeadlineTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
@@ -53,8 +54,9 @@ constexpr std::array kHotkeys{
 constexpr int kVolumeStep = 5;
 
 // How long after a topmost change the window keeps fixing its outer size while the window
-// manager has not told us its frame yet.
+// manager has not told us its frame yet, and how often it looks.
 constexpr int kOuterSizeGraceMs = 3000;
+constexpr int kOuterSizePollMs = 50;
 
 } // namespace
 
@@ -517,7 +519,13 @@ void COrvoRadio2Dlg::rebuildSubmenus()
 void COrvoRadio2Dlg::hideToTray()
 {
     m_hiddenToTray = true;
-    setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (isMinimized()) {
+        // The window manager iconified the window before we heard of it. Restoring it through
+        // setWindowState would ask the window manager to map it, a request it may carry out
+        // after the hide below, leaving a window on the screen that it no longer manages: the
+        // window only forgets that it was minimized.
+        overrideWindowState(windowState() & ~Qt::WindowMinimized);
+    }
     hide();
     m_parts.tray.add(); // a second add leaves the one icon as it is
 }
@@ -585,8 +593,19 @@ void COrvoRadio2Dlg::requestOuterSize()
 {
     m_outerSizePending = true;
     applyPendingOuterSize();
-    // The frame is known only once the window manager has framed the window; look again.
-    QTimer::singleShot(kOuterSizeGraceMs, this, [this] { m_outerSizePending = false; });
+    // The frame is known only once the window manager has framed the window, and a window it
+    // frames where it stands (static gravity, as at start-up) gets no move or resize event to
+    // say so: look again until the frame is known or the grace period is over.
+    auto* poll = new QTimer(this);
+    const QDeadlineTimer grace(kOuterSizeGraceMs);
+    connect(poll, &QTimer::timeout, this, [this, poll, grace] {
+        applyPendingOuterSize();
+        if (!m_outerSizePending || grace.hasExpired()) {
+            m_outerSizePending = false;
+            poll->deleteLater();
+        }
+    });
+    poll->start(kOuterSizePollMs);
 }
 
 void COrvoRadio2Dlg::applyPendingOuterSize()

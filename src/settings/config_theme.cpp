@@ -77,8 +77,9 @@ std::int64_t nowNs()
 
 const ThemedDialog* findDialog(int templateId)
 {
-    const auto* found = std::find_if(kThemedDialogs.begin(), kThemedDialogs.end(),
-                                     [templateId](const ThemedDialog& dialog) { return dialog.templateId == templateId; });
+    const auto* found =
+        std::find_if(kThemedDialogs.begin(), kThemedDialogs.end(),
+                     [templateId](const ThemedDialog& dialog) { return dialog.templateId == templateId; });
     return found != kThemedDialogs.end() ? found : nullptr;
 }
 
@@ -139,7 +140,7 @@ void ConfigTheme::forget()
 
 ConfigTheme::FileStamp ConfigTheme::stampNow() const
 {
-    struct stat info{};
+    struct stat info {};
     if (::stat(QFile::encodeName(m_configFile).constData(), &info) != 0) {
         return {};
     }

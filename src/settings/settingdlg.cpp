@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QScreen>
 #include <QWindow>
 
@@ -38,9 +39,9 @@ constexpr std::array kBoxes{
 };
 
 constexpr std::array kTickBoxes{
-    res::IDC_CHECK_AUTOSTART,      res::IDC_CHECK_AUTOMINI,    res::IDC_CHECK_OPENLASTURL,
-    res::IDC_CHECK_ALWAYSONTOP,    res::IDC_CHECK_TRAYONCLOSE, res::IDC_CHECK_TRAYONMINIMIZE,
-    res::IDC_CHECK_THEME,          res::IDC_CHECK_HOTKEY,      res::IDC_CHECK_TRANSPARENT,
+    res::IDC_CHECK_AUTOSTART,   res::IDC_CHECK_AUTOMINI,    res::IDC_CHECK_OPENLASTURL,
+    res::IDC_CHECK_ALWAYSONTOP, res::IDC_CHECK_TRAYONCLOSE, res::IDC_CHECK_TRAYONMINIMIZE,
+    res::IDC_CHECK_THEME,       res::IDC_CHECK_HOTKEY,      res::IDC_CHECK_TRANSPARENT,
 };
 
 // The six decorative icons of the "HotKey" group.
@@ -144,6 +145,7 @@ bool SettingDlg::OnInitDialog()
         setItemIcon(control, icon);
     }
     setLanguageTexts();
+    fitTickBoxTexts();
     centreOnOwner();
     setAppIcon();
     readConfig();
@@ -178,6 +180,35 @@ void SettingDlg::setLanguageTexts()
     default:
         // Other systems keep the template's texts, and the tab control stays without tabs.
         break;
+    }
+}
+
+void SettingDlg::fitTickBoxTexts()
+{
+    // The template's boxes were sized for the platform's dialog font; with the desktop's font
+    // a longer text (the Chinese "Open Last Url") would be cut. A box grows to its text as far
+    // as the room up to the next control on its row allows.
+    constexpr int kGap = 2;
+    const QList<QWidget*> controls = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (const int id : kTickBoxes) {
+        QWidget* box = GetDlgItem(id);
+        if (box == nullptr || box->width() >= box->sizeHint().width()) {
+            continue;
+        }
+        const QRect place = box->geometry();
+        int right = width() - kGap;
+        for (const QWidget* other : controls) {
+            const QRect there = other->geometry();
+            const bool beneath = qobject_cast<const QGroupBox*>(other) != nullptr ||
+                                 qobject_cast<const platform::TabControl*>(other) != nullptr;
+            if (other == box || beneath || other->isHidden() || there.left() <= place.left() ||
+                there.bottom() < place.top() || there.top() > place.bottom()) {
+                continue;
+            }
+            right = std::min(right, there.left() - kGap);
+        }
+        box->resize(std::clamp(box->sizeHint().width(), place.width(), std::max(place.width(), right - place.left())),
+                    place.height());
     }
 }
 

@@ -17,8 +17,7 @@ public:
     // How opaque the dialog draws itself while EnableTransparent is stored on.
     static constexpr int kAlpha = 247;
 
-    explicit SettingDlg(platform::Services& services, QWidget* parent = nullptr,
-                        QString configFile = kConfigFileName);
+    explicit SettingDlg(platform::Services& services, QWidget* parent = nullptr, QString configFile = kConfigFileName);
     ~SettingDlg() override;
 
 protected:
@@ -30,6 +29,7 @@ protected:
 private:
     int& valueOf(ConfigKey key);
     void setLanguageTexts();
+    void fitTickBoxTexts();
     void centreOnOwner();
     void readConfig();
 

@@ -56,12 +56,12 @@ struct Row {
 TEST_F(ConfigThemeTest, AnswersEachDialogAndKindAsTheTableSays)
 {
     const std::vector<Row> rows{
-        {100, When::Always, kStrawberry, "123456", false}, // About
-        {102, When::Never, {}, "", false},                 // main window
-        {129, When::WithSwitch, kRays, "12345", true},     // Open URL
-        {130, When::WithSwitch, kRays, "12345", true},     // add current station to favorites
-        {131, When::WithSwitch, kRays, "12345", true},     // settings
-        {132, When::WithSwitch, kRays, "12345", true},     // update
+        {100, When::Always, kStrawberry, "123456", false},     // About
+        {102, When::Never, {}, "", false},                     // main window
+        {129, When::WithSwitch, kRays, "12345", true},         // Open URL
+        {130, When::WithSwitch, kRays, "12345", true},         // add current station to favorites
+        {131, When::WithSwitch, kRays, "12345", true},         // settings
+        {132, When::WithSwitch, kRays, "12345", true},         // update
         {165, When::WithSwitch, kStrawberry, "2345", false},   // OverTime list editor
         {166, When::WithSwitch, kStrawberry, "123456", false}, // add to OverTime list
         {179, When::WithSwitch, kStrawberry, "2345", false},   // favorites editor

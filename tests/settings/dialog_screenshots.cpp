@@ -83,16 +83,18 @@ std::vector<Shot> shots()
     list.push_back({"addplaylist", res::IDD_ADDPLAYLIST, plain<overtime::AddPlayListDlg>()});
 #else
     // Without their classes, the list dialogs' templates still show how the theme paints them.
-    for (const auto& [name, id] : std::vector<std::pair<const char*, int>>{{"addtofavorite", res::IDD_ADDTOFAVORITE},
-                                                                         {"favoriteedit", res::IDD_FAVORITEEDIT},
-                                                                         {"addtofavoritelist", res::IDD_ADDTOFAVORITELIST},
-                                                                         {"playlist", res::IDD_PLAYLIST},
-                                                                         {"addplaylist", res::IDD_ADDPLAYLIST}}) {
+    for (const auto& [name, id] :
+         std::vector<std::pair<const char*, int>>{{"addtofavorite", res::IDD_ADDTOFAVORITE},
+                                                  {"favoriteedit", res::IDD_FAVORITEEDIT},
+                                                  {"addtofavoritelist", res::IDD_ADDTOFAVORITELIST},
+                                                  {"playlist", res::IDD_PLAYLIST},
+                                                  {"addplaylist", res::IDD_ADDPLAYLIST}}) {
         const int templateId = id;
-        list.push_back({name, templateId,
-                        [templateId](platform::Services& services, const QDir&) -> std::unique_ptr<platform::CDialogEx> {
-                            return std::make_unique<platform::CDialogEx>(templateId, services);
-                        }});
+        list.push_back(
+            {name, templateId,
+             [templateId](platform::Services& services, const QDir&) -> std::unique_ptr<platform::CDialogEx> {
+                 return std::make_unique<platform::CDialogEx>(templateId, services);
+             }});
     }
 #endif
     return list;
@@ -120,7 +122,8 @@ TEST(DialogScreenshots, EveryDialogThemeOnAndOff)
         for (const int language : {platform::kLangEnglish, platform::kLangChinese}) {
             std::map<bool, QImage> pictures;
             for (const bool themed : {false, true}) {
-                SCOPED_TRACE(testing::Message() << shot.name << " " << language << (themed ? " theme on" : " theme off"));
+                SCOPED_TRACE(testing::Message()
+                             << shot.name << " " << language << (themed ? " theme on" : " theme off"));
                 const QString config = data.filePath(u"Config.xml"_s);
                 QFile::remove(config);
                 ASSERT_TRUE(QFile::copy(data.filePath(themed ? u"Theme on.xml"_s : u"Theme off.xml"_s), config));

@@ -33,9 +33,9 @@ using test::readBytes;
 using test::writeBytes;
 
 constexpr std::array kTickBoxes{
-    res::IDC_CHECK_AUTOSTART,      res::IDC_CHECK_AUTOMINI,    res::IDC_CHECK_OPENLASTURL,
-    res::IDC_CHECK_ALWAYSONTOP,    res::IDC_CHECK_TRAYONCLOSE, res::IDC_CHECK_TRAYONMINIMIZE,
-    res::IDC_CHECK_THEME,          res::IDC_CHECK_HOTKEY,      res::IDC_CHECK_TRANSPARENT,
+    res::IDC_CHECK_AUTOSTART,   res::IDC_CHECK_AUTOMINI,    res::IDC_CHECK_OPENLASTURL,
+    res::IDC_CHECK_ALWAYSONTOP, res::IDC_CHECK_TRAYONCLOSE, res::IDC_CHECK_TRAYONMINIMIZE,
+    res::IDC_CHECK_THEME,       res::IDC_CHECK_HOTKEY,      res::IDC_CHECK_TRANSPARENT,
 };
 
 class SettingDlgTest : public ::testing::Test {
@@ -321,12 +321,23 @@ TEST_F(SettingDlgTest, ControlTextsFollowTheSystemLanguage)
     }
 }
 
+// The desktop's font is wider than the one the template was laid out for.
+TEST_F(SettingDlgTest, ALongTickBoxTextGrowsIntoTheRoomBesideIt)
+{
+    SettingDlg& dialog = open(platform::kLangChinese);
+    const QWidget* openLast = dialog.GetDlgItem(res::IDC_CHECK_OPENLASTURL);
+    const QWidget* onTop = dialog.GetDlgItem(res::IDC_CHECK_ALWAYSONTOP);
+    EXPECT_FALSE(openLast->geometry().intersects(onTop->geometry()));
+    EXPECT_GE(openLast->width(), std::min(openLast->sizeHint().width(), onTop->x() - openLast->x() - 2));
+    EXPECT_EQ(openLast->height(), dialog.mapDialogRect(QRect(16, 47, 59, 10)).height());
+}
+
 TEST_F(SettingDlgTest, HiddenControlsStayHiddenAndIconsShow)
 {
     SettingDlg& dialog = open(platform::kLangChinese);
-    for (const int id : {res::IDC_HOTKEY, res::IDC_EDIT1, res::IDC_EDIT2, res::IDC_LABEL_USERNAME,
-                         res::IDC_LABEL_PASSWORD, res::IDC_BUTTON_ADDNEW, res::IDC_BUTTON_DELETE,
-                         res::IDC_BUTTON_ALLDELETE, res::IDC_BUTTON_UPLOAD}) {
+    for (const int id :
+         {res::IDC_HOTKEY, res::IDC_EDIT1, res::IDC_EDIT2, res::IDC_LABEL_USERNAME, res::IDC_LABEL_PASSWORD,
+          res::IDC_BUTTON_ADDNEW, res::IDC_BUTTON_DELETE, res::IDC_BUTTON_ALLDELETE, res::IDC_BUTTON_UPLOAD}) {
         EXPECT_FALSE(dialog.GetDlgItem(id)->isVisible()) << id;
     }
     for (const int id : {res::IDC_ICON_PLUS, res::IDC_ICON_MINUS, res::IDC_ICON_PLAY, res::IDC_ICON_PREVIOUS,
