@@ -676,7 +676,14 @@ void COrvoRadio2Dlg::closeEvent(QCloseEvent* event)
 void COrvoRadio2Dlg::changeEvent(QEvent* event)
 {
     CDialogEx::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || !isMinimized() || m_hiddenToTray) {
+    if (event->type() != QEvent::WindowStateChange || !isMinimized()) {
+        return;
+    }
+    if (m_hiddenToTray) {
+        // A late report of the minimize that sent the window to the tray: it stays forgotten.
+        if (!isVisible()) {
+            overrideWindowState(windowState() & ~Qt::WindowMinimized);
+        }
         return;
     }
     bool seen = false;

@@ -102,7 +102,8 @@ QPalette systemPalette(const QWidget* widget)
 // `dialogPainted`: the dialog itself has a themed background. Then a themed control is made
 // transparent, so the dialog's picture continues behind it without restarting its tiles,
 // and an unthemed control gets the system colours explicitly instead of inheriting the
-// dialog's picture.
+// dialog's picture. A transparent control keeps the system's window colour, from which the
+// style draws the frames of edits and buttons: they stay visible on the picture.
 void applyColours(QWidget* widget, std::optional<ControlKind> kind, const std::optional<ColourAnswer>& answer,
                   bool dialogPainted)
 {
@@ -118,7 +119,9 @@ void applyColours(QWidget* widget, std::optional<ControlKind> kind, const std::o
     }
     QPalette palette = systemPalette(widget);
     const QBrush background = dialogPainted ? QBrush(Qt::transparent) : answer->background;
-    palette.setBrush(QPalette::Window, background);
+    if (!dialogPainted) {
+        palette.setBrush(QPalette::Window, background);
+    }
     if (!kind || paintsOwnBase(*kind)) {
         palette.setBrush(QPalette::Base, background);
     }

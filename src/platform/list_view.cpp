@@ -24,6 +24,9 @@ ListView::ListView(QWidget* parent) : QTableWidget(parent)
     // header would select whole columns instead.
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
+    // Columns take the width they are given, however narrow (Qt would widen them to fit the
+    // header's font).
+    horizontalHeader()->setMinimumSectionSize(0);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 }
 

@@ -8,7 +8,10 @@
 #include "save_failure_text.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,6 +25,8 @@ const QString kOnlyTwoText = u"只能选择二个"_s;
 
 constexpr int kNameColumn = 1;
 constexpr int kAddressColumn = 2;
+// Between the inline editor's label and its name edit, in dialog units.
+constexpr QRect kLabelGap{0, 0, 2, 0};
 
 } // namespace
 
@@ -67,11 +72,28 @@ bool StationListEditor::OnInitDialog()
     addFileRows(readRows());
     if (chinese) {
         applyTexts(*this, m_look.chinese);
+        fitEditLabel();
     }
     // An entry posted while no editor was open belongs to no list the user still sees.
     m_slot.clear();
     SetTimer(kSlotTimerId, kSlotTimerPeriodMs);
     return true;
+}
+
+void StationListEditor::fitEditLabel()
+{
+    // The label's place is made for "Edit"; a longer text ("编辑所选") would be cut off. It may
+    // take the room left of the name edit, keeping a small gap and its right alignment.
+    auto* label = item<QLabel>(res::IDC_LABEL_EDIT);
+    const QWidget* nameEdit = GetDlgItem(res::IDC_EDIT1);
+    const int needed = label->fontMetrics().horizontalAdvance(label->text());
+    QRect place = label->geometry();
+    if (needed <= place.width()) {
+        return;
+    }
+    place.setRight(std::max(place.right(), nameEdit->geometry().left() - mapDialogRect(kLabelGap).width()));
+    place.setLeft(std::max(0, place.right() + 1 - needed));
+    label->setGeometry(place);
 }
 
 void StationListEditor::DoDataExchange(platform::DataExchange& exchange)

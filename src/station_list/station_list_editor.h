@@ -92,6 +92,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitEditLabel();
     void addRow(const QString& mark, const StationRow& row);
     void deleteTicked();
     void exchangeTicked();

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QWindow>
 
 namespace orvo::test {
@@ -614,8 +615,9 @@ TEST_P(MinimizeBox, FollowsTrayOnMinimizeReadAtEachMinimize)
     }
     auto& w = start();
     w.showMinimized();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    // The window acts on a minimize once the state change has been delivered.
+    (void)QTest::qWaitFor([&] { return tray.isAdded() == GetParam().toTray; }, 5000);
+    QTest::qWait(50);
     EXPECT_EQ(tray.isAdded(), GetParam().toTray);
     EXPECT_EQ(w.isHiddenToTray(), GetParam().toTray);
     EXPECT_EQ(w.isMinimized(), GetParam().staysMinimized);

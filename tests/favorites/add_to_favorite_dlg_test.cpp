@@ -3,6 +3,7 @@
 #include "addtofavoritedlg.h"
 #include "addtofavoritelistdlg.h"
 #include "dialog_driver.h"
+#include "favoriteeditdlg.h"
 #include "favorites_dialog_test_util.h"
 #include "resource_ids.h"
 
@@ -11,11 +12,23 @@
 #include <QPushButton>
 
 #include <memory>
+#include <ostream>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace orvo::favorites::test {
 namespace {
+
+// A failing case prints as its label.
+template <class Case>
+requires requires(const Case& c)
+{
+    c.label;
+}
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 using orvo::test::clickItem;
 using orvo::test::itemText;
@@ -94,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                 "Cancel", "Name", "Address", false, false},
                       AddToFavoriteLanguageCase{"Invariant", kLangInvariant, "http://now.example/stream", "Dialog",
                                                 "OK", "Cancel", "Name", "Address", false, false}),
-    [](const ::testing::TestParamInfo<AddToFavoriteLanguageCase>& info) { return std::string(info.param.label); });
+    orvo::test::caseLabel<AddToFavoriteLanguageCase>);
 
 // The hint must stay readable until the user goes to the name edit, so the focus starts on
 // OK; entering the edit removes the hint but keeps the offered address.
@@ -112,7 +125,7 @@ TEST_F(AddToFavoriteDlgTest, HintStaysUntilTheNameEditGetsTheFocus)
     EXPECT_EQ(dialog->address(), kNowPlaying);
 
     // A typed name survives leaving and re-entering the edit.
-    QTest::keyClicks(dialog->GetDlgItem(res::IDC_EDIT1), u"爵士"_s);
+    orvo::test::typeKeys(dialog->GetDlgItem(res::IDC_EDIT1), u"爵士"_s);
     dialog->GetDlgItem(res::IDOK)->setFocus(Qt::TabFocusReason);
     dialog->GetDlgItem(res::IDC_EDIT1)->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), u"爵士"_s);
@@ -224,13 +237,14 @@ TEST_P(AddToFavoriteListDlgLanguageTest, ShowsTheTextsOfItsLanguage)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, AddToFavoriteListDlgLanguageTest,
-    ::testing::Values(
-        ListLanguageCase{"Chinese", kLangChinese, "添加到收藏夹列表", "保存到收藏夹", "算了", "名字", "地址", "备注"},
-        ListLanguageCase{"English", kLangEnglish, "Add To Favorites List", "OK", "Cancel", "Name", "Address", "Detail"},
-        ListLanguageCase{"Taiwan", kLangTaiwan, "Add To Favorites List", "OK", "Cancel", "Name", "Address", "Detail"}),
-    [](const ::testing::TestParamInfo<ListLanguageCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Languages, AddToFavoriteListDlgLanguageTest,
+                         ::testing::Values(ListLanguageCase{"Chinese", kLangChinese, "添加到收藏夹列表", "保存到收藏夹",
+                                                            "算了", "名字", "地址", "备注"},
+                                           ListLanguageCase{"English", kLangEnglish, "Add To Favorites List", "OK",
+                                                            "Cancel", "Name", "Address", "Detail"},
+                                           ListLanguageCase{"Taiwan", kLangTaiwan, "Add To Favorites List", "OK",
+                                                            "Cancel", "Name", "Address", "Detail"}),
+                         orvo::test::caseLabel<ListLanguageCase>);
 
 struct ListOkCase {
     const char* label;
@@ -271,9 +285,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, AddToFavoriteListDlgOkTest,
                                            ListOkCase{"AddressWithoutName", "", "http://jazz.example/", false},
                                            ListOkCase{"Nothing", "", "", false}, ListOkCase{"Spaces", " ", " ", true},
                                            ListOkCase{"Complete", "Jazz", "http://jazz.example/", true}),
-                         [](const ::testing::TestParamInfo<ListOkCase>& info) {
-                             return std::string(info.param.label);
-                         });
+                         orvo::test::caseLabel<ListOkCase>);
 
 TEST_F(AddToFavoriteListDlgTest, CancelPostsNothing)
 {
@@ -302,6 +314,22 @@ TEST_F(AddToFavoriteListDlgTest, IsNeverThemed)
 
     EXPECT_EQ(theme.questions, 0);
     EXPECT_NE(dialog->palette().window().color(), QColor(Qt::red));
+}
+
+// Every favorites dialog but the list dialog carries the application's icon.
+TEST_F(AddToFavoriteListDlgTest, IsTheOneWithoutTheApplicationIcon)
+{
+    ASSERT_TRUE(QApplication::windowIcon().isNull()) << "an icon of the whole test program would hide the difference";
+    const auto list = open(kLangEnglish);
+    AddToFavoriteDlg add(
+        m_services.services(), [] { return QString(); }, nullptr, path());
+    add.create();
+    FavoriteEditDlg editor(m_services.services(), nullptr, path());
+    editor.create();
+
+    EXPECT_TRUE(list->windowIcon().isNull());
+    EXPECT_FALSE(add.windowIcon().isNull());
+    EXPECT_FALSE(editor.windowIcon().isNull());
 }
 
 // --- NewFavoriteSlot -----------------------------------------------------------------------

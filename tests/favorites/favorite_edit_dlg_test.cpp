@@ -8,14 +8,27 @@
 #include "resource_ids.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <memory>
+#include <ostream>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace orvo::favorites::test {
 namespace {
+
+// A failing case prints as its label.
+template <class Case>
+requires requires(const Case& c)
+{
+    c.label;
+}
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 using orvo::test::clickItem;
 using orvo::test::Column;
@@ -88,6 +101,7 @@ class FavoriteEditDlgLanguageTest : public FavoriteEditDlgTest,
 TEST_P(FavoriteEditDlgLanguageTest, ShowsTheColumnsAndTextsOfItsLanguage)
 {
     const EditorLanguageCase& c = GetParam();
+    writeFavorites(pick({0}));
     const auto dialog = open(c.languageId);
     EXPECT_EQ(orvo::test::columns(*dialog->list()), c.columns);
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.caption));
@@ -96,6 +110,13 @@ TEST_P(FavoriteEditDlgLanguageTest, ShowsTheColumnsAndTextsOfItsLanguage)
     EXPECT_EQ(itemText(*dialog, res::IDC_BUTTON_INSTEAD), QString::fromUtf8(c.instead));
     EXPECT_EQ(itemText(*dialog, res::IDC_BUTTON_INLINEOK), QString::fromUtf8(c.inlineOk));
     EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_EDIT), QString::fromUtf8(c.editLabel));
+
+    // The label is shown whole, beside the name edit.
+    orvo::test::doubleClickRow(*dialog->list(), 0);
+    const auto* label = dialog->item<QLabel>(res::IDC_LABEL_EDIT);
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+    EXPECT_GE(label->x(), 0);
+    EXPECT_LT(label->geometry().right(), dialog->GetDlgItem(res::IDC_EDIT1)->x());
 }
 
 const QList<Column> kEnglishColumns{{u"  "_s, 30}, {u"Name"_s, 100}, {u"Address"_s, 340}};
@@ -115,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          "Add New", "Instead", "OK", "Edit"},
                       EditorLanguageCase{"Taiwan", platform::kLangTaiwan, kEnglishColumns, "Favorite Edit", "OK",
                                          "Add New", "Instead", "OK", "Edit"}),
-    [](const ::testing::TestParamInfo<EditorLanguageCase>& info) { return std::string(info.param.label); });
+    orvo::test::caseLabel<EditorLanguageCase>);
 
 TEST_F(FavoriteEditDlgTest, OpensWithTheFileStationsUntickedAndTheFocusOnOk)
 {
@@ -230,12 +251,13 @@ TEST_P(FavoriteEditDlgDeleteTest, RemovesEveryTickedRow)
     EXPECT_EQ(ReadFavorites(path()), pick(c.remaining));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ticks, FavoriteEditDlgDeleteTest,
-    ::testing::Values(DeleteCase{"None", {}, {0, 1, 2, 3, 4}}, DeleteCase{"One", {1}, {0, 2, 3, 4}},
-                      DeleteCase{"TwoAdjacent", {2, 3}, {0, 1, 4}}, DeleteCase{"ThreeApart", {0, 2, 4}, {1, 3}},
-                      DeleteCase{"All", {0, 1, 2, 3, 4}, {}}),
-    [](const ::testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Ticks, FavoriteEditDlgDeleteTest,
+                         ::testing::Values(DeleteCase{"None", {}, {0, 1, 2, 3, 4}},
+                                           DeleteCase{"One", {1}, {0, 2, 3, 4}},
+                                           DeleteCase{"TwoAdjacent", {2, 3}, {0, 1, 4}},
+                                           DeleteCase{"ThreeApart", {0, 2, 4}, {1, 3}},
+                                           DeleteCase{"All", {0, 1, 2, 3, 4}, {}}),
+                         orvo::test::caseLabel<DeleteCase>);
 
 struct InsteadCase {
     const char* label;
@@ -274,9 +296,7 @@ INSTANTIATE_TEST_SUITE_P(Ticks, FavoriteEditDlgInsteadTest,
                                            InsteadCase{"Two", {1, 3}, 0, {1, 3}, {0, 3, 2, 1, 4}},
                                            InsteadCase{"Three", {1, 3, 5}, 1, {}, {0, 3, 2, 1, 4}},
                                            InsteadCase{"Four", {0, 1, 2, 4}, 1, {}, {1, 0, 2, 3, 4}}),
-                         [](const ::testing::TestParamInfo<InsteadCase>& info) {
-                             return std::string(info.param.label);
-                         });
+                         orvo::test::caseLabel<InsteadCase>);
 
 // --- Inline editing ------------------------------------------------------------------------
 
@@ -315,9 +335,7 @@ TEST_P(FavoriteEditDlgInlineTest, AppliedEditIsStoredByOk)
 INSTANTIATE_TEST_SUITE_P(Edits, FavoriteEditDlgInlineTest,
                          ::testing::Values(InlineCase{"NewTexts", "Renamed & Co", "http://renamed.example/<x>"},
                                            InlineCase{"Emptied", "", ""}),
-                         [](const ::testing::TestParamInfo<InlineCase>& info) {
-                             return std::string(info.param.label);
-                         });
+                         orvo::test::caseLabel<InlineCase>);
 
 TEST_F(FavoriteEditDlgTest, DoubleClickBelowTheRowsOpensNothing)
 {
@@ -396,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(
         AllDeleteCase{"EnglishNo", platform::kLangEnglish, MessageAnswer::No, "Delete all favorites?", false},
         AllDeleteCase{"ChineseYes", platform::kLangChinese, MessageAnswer::Yes, "删除全部收藏?", true},
         AllDeleteCase{"ChineseNo", platform::kLangChinese, MessageAnswer::No, "删除全部收藏?", false}),
-    [](const ::testing::TestParamInfo<AllDeleteCase>& info) { return std::string(info.param.label); });
+    orvo::test::caseLabel<AllDeleteCase>);
 
 TEST_F(FavoriteEditDlgTest, CancelWritesNothing)
 {

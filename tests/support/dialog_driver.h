@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace orvo::test {
 
 // Shows `dialog` and waits until it is the active window, so focus moves as for a user.
@@ -35,6 +37,18 @@ inline void clickItem(const platform::CDialogEx& dialog, int id)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// Types `text` into the focus of `widget`, key by key; also characters no key names.
+inline void typeKeys(QWidget* widget, const QString& text)
+{
+    for (const QChar character : text) {
+        if (character.unicode() < 0x80) {
+            QTest::keyClick(widget, static_cast<char>(character.unicode()));
+        } else {
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
+        }
+    }
+}
+
 // Replaces the text of edit `id` by typing `text` into it.
 inline void typeInto(const platform::CDialogEx& dialog, int id, const QString& text)
 {
@@ -42,7 +56,7 @@ inline void typeInto(const platform::CDialogEx& dialog, int id, const QString& t
     ASSERT_NE(edit, nullptr) << "no edit " << id;
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
+    typeKeys(edit, text);
 }
 
 inline QString itemText(const platform::CDialogEx& dialog, int id)
@@ -113,6 +127,12 @@ inline QList<Column> columns(const platform::ListView& list)
         result.append({list.horizontalHeaderItem(column)->text(), list.columnWidth(column)});
     }
     return result;
+}
+
+// Names a parameterised test after its case's `label`.
+template <class Case> std::string caseLabel(const ::testing::TestParamInfo<Case>& param)
+{
+    return param.param.label;
 }
 
 } // namespace orvo::test
