@@ -12,14 +12,12 @@
 #include "settings_test_util.h"
 
 #include "aboutdlg.h"
-#include "openurldlg.h"
-#if ORVO_HAVE_LIST_DIALOGS
 #include "addplaylistdlg.h"
 #include "addtofavoritedlg.h"
 #include "addtofavoritelistdlg.h"
 #include "favoriteeditdlg.h"
+#include "openurldlg.h"
 #include "playlistdlg.h"
-#endif
 
 #include <QApplication>
 #include <QDir>
@@ -62,7 +60,6 @@ std::vector<Shot> shots()
         {"update", res::IDD_UPDATE, plain<app::UpdateDlg>()},
         {"openurl", res::IDD_OPENURL, plain<app::OpenUrlDlg>()},
     };
-#if ORVO_HAVE_LIST_DIALOGS
     list.push_back({"addtofavorite", res::IDD_ADDTOFAVORITE,
                     [](platform::Services& services, const QDir& dir) -> std::unique_ptr<platform::CDialogEx> {
                         return std::make_unique<favorites::AddToFavoriteDlg>(
@@ -81,22 +78,6 @@ std::vector<Shot> shots()
                                                                        dir.filePath(u"Playlist.xml"_s));
                     }});
     list.push_back({"addplaylist", res::IDD_ADDPLAYLIST, plain<overtime::AddPlayListDlg>()});
-#else
-    // Without their classes, the list dialogs' templates still show how the theme paints them.
-    for (const auto& [name, id] :
-         std::vector<std::pair<const char*, int>>{{"addtofavorite", res::IDD_ADDTOFAVORITE},
-                                                  {"favoriteedit", res::IDD_FAVORITEEDIT},
-                                                  {"addtofavoritelist", res::IDD_ADDTOFAVORITELIST},
-                                                  {"playlist", res::IDD_PLAYLIST},
-                                                  {"addplaylist", res::IDD_ADDPLAYLIST}}) {
-        const int templateId = id;
-        list.push_back(
-            {name, templateId,
-             [templateId](platform::Services& services, const QDir&) -> std::unique_ptr<platform::CDialogEx> {
-                 return std::make_unique<platform::CDialogEx>(templateId, services);
-             }});
-    }
-#endif
     return list;
 }
 
