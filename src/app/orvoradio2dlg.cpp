@@ -58,6 +58,16 @@ constexpr int kVolumeStep = 5;
 constexpr int kOuterSizeGraceMs = 3000;
 constexpr int kOuterSizePollMs = 50;
 
+// A window sent to the tray while minimized forgets the minimize (hideToTray), but its native
+// window may still hold it and would come back iconified: restore that before showing it.
+void restoreNativeState(QWidget& widget)
+{
+    QWindow* window = widget.windowHandle();
+    if (window != nullptr && (window->windowStates() & Qt::WindowMinimized)) {
+        window->setWindowStates(widget.windowState());
+    }
+}
+
 } // namespace
 
 COrvoRadio2Dlg::COrvoRadio2Dlg(MainWindowParts parts, QWidget* parent)
@@ -73,6 +83,7 @@ COrvoRadio2Dlg::COrvoRadio2Dlg(MainWindowParts parts, QWidget* parent)
     connect(&m_parts.tray, &platform::TrayIcon::rightButtonDown, this, &COrvoRadio2Dlg::onTrayRightButton);
     connect(&m_parts.tray, &platform::TrayIcon::doubleClicked, this, [this] {
         m_hiddenToTray = false;
+        restoreNativeState(*this);
         show();
     });
 }
@@ -551,6 +562,7 @@ void COrvoRadio2Dlg::onTrayRightButton(const QPoint& globalPos)
 void COrvoRadio2Dlg::showWindowFromTray()
 {
     m_hiddenToTray = false;
+    restoreNativeState(*this);
     show();
     // Topmost and at once not topmost again: brings the window to the front and leaves it
     // not topmost, whatever Always On Top says.
