@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -28,6 +29,8 @@ constexpr auto kWavOutputPrefix = "wav:"_L1;
 constexpr int kMaxVolume = 100;
 // Longer log lines are cut; the reasons we look for sit at the start of a line.
 constexpr std::size_t kLogLineMax = 512;
+// What libVLC's HTTP access logs when a station closes the stream under it.
+constexpr const char* kDisconnectedMessage = "got disconnected, trying to reconnect";
 
 std::optional<QByteArrayList> audioOutputArguments(const QString& spec)
 {
@@ -62,7 +65,19 @@ bool isValidAudioOutput(const QString& spec)
 // An engine event, copied out of libVLC's thread. `generation` says which start it belongs
 // to: whatever arrives for an earlier one is dropped.
 struct VlcPlayer::Event {
-    enum class Type { MediaChanged, Opening, Buffering, Playing, Paused, Stopped, Ended, Error, MetaChanged, LogError };
+    enum class Type {
+        MediaChanged,
+        Opening,
+        Buffering,
+        Playing,
+        Paused,
+        Stopped,
+        Ended,
+        Error,
+        MetaChanged,
+        LogError,
+        Dropped
+    };
     Type type = Type::Opening;
     quint64 generation = 0;
     float cache = 0;
@@ -307,6 +322,16 @@ void VlcPlayer::Engine::onMediaEvent(const libvlc_event_t* event, void* data)
 
 void VlcPlayer::Engine::onLog(void* data, int level, const libvlc_log_t* /*context*/, const char* format, va_list args)
 {
+    // When a station closes a shoutcast/icecast stream, libVLC's HTTP access quietly opens the
+    // same address again and keeps "playing", so nothing else would ever tell the window that
+    // the station dropped: an OverTime entry would then hold the player forever instead of
+    // giving way to the chosen station at the next reconnect check. That is only logged.
+    if (level == LIBVLC_DEBUG && std::strcmp(format, kDisconnectedMessage) == 0) {
+        Event dropped;
+        dropped.type = Event::Type::Dropped;
+        static_cast<Engine*>(data)->post(std::move(dropped));
+        return;
+    }
     // The reasons of a failure ("HTTP 404", "Connection refused") are logged as errors and
     // nowhere else; everything below that level is of no use to the status line.
     if (level < LIBVLC_ERROR)
@@ -497,6 +522,12 @@ void VlcPlayer::handle(const Event& event)
     case Type::MetaChanged:
         if (m_state == kPlaying)
             refreshPlayingStatus();
+        break;
+    case Type::Dropped:
+        // The stream ends here, as a dropped station does; the reconnect check decides what
+        // plays next.
+        halt();
+        setState(kMediaEnded, statusText(m_languageId, StatusKind::Ended));
         break;
     case Type::LogError: {
         FailureReason reason = failureReasonFromLog(

@@ -278,6 +278,16 @@ TEST_F(PlayerE2E, LostStationLeavesThePlayingStateAndPlaysAgainLater)
     EXPECT_TRUE(waitFor([&] { return player->playState() == ps::kPlaying; })) << player->status().toStdString();
 }
 
+// A station that closes the stream under the player ends it, although libVLC would quietly
+// open the address again: the window's reconnect check decides what plays next.
+TEST_F(PlayerE2E, StationClosingTheStreamEndsIt)
+{
+    auto player = makePlayer();
+    player->setUrl(m_station->url(u"/drop.mp3?after=2"_s));
+    ASSERT_TRUE(waitFor([&] { return player->playState() == ps::kPlaying; })) << player->status().toStdString();
+    EXPECT_TRUE(waitFor([&] { return player->playState() == ps::kMediaEnded; })) << player->status().toStdString();
+}
+
 // The view's own buttons work on their own: stop ends the connection, play plays the
 // current address again.
 TEST_F(PlayerE2E, ViewButtonsStopAndReplay)
