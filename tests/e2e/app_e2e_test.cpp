@@ -602,6 +602,49 @@ TEST_F(AppE2E, OpenUrlCancelRestartsTheCurrentStream)
 }
 
 // ----------------------------------------------------------------------------------------
+// Favorites
+
+// On a Chinese system "Add current Station" offers the playing address and only asks for a
+// name; the new favorite is in the Favorites menu at its next opening and plays from there.
+TEST_F(AppE2E, AddCurrentStationStoresThePlayingAddressAndTheMenuPlaysIt)
+{
+    writeFile(u"Favorites.xml"_s,
+              u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<OrvoRadio version=\"Orvo Radio Favorites 2.0\"/>\n"_s);
+    const QString address = m_station->url(u"/stream.mp3?fav=1"_s);
+    launch({address}, u"zh_CN.UTF-8"_s);
+    const XWindow window = waitForMainWindow();
+    ASSERT_NE(window, 0u) << context();
+    ASSERT_TRUE(waitForRequest(0, u"/stream.mp3"_s, kQuickMs, u"fav=1"_s)) << context();
+
+    // File, then the next menu (Favorites) with the keyboard; its first item is the add command.
+    ASSERT_TRUE(click(window, kFileMenuTitle) && waitForViewable(WindowKind::PopupMenu) != 0) << context();
+    ASSERT_TRUE(key(u"Right"_s) && key(u"Return"_s));
+    XWindow dialog = waitForViewable(WindowKind::Dialog, 2000);
+    if (dialog == 0) { // the menu opened with no item active
+        ASSERT_TRUE(key(u"Down"_s) && key(u"Return"_s));
+        dialog = waitForViewable(WindowKind::Dialog);
+    }
+    ASSERT_NE(dialog, 0u) << context();
+    ASSERT_TRUE(key(u"Return"_s));                                   // OK has the focus: the hint stays as the name
+    ASSERT_NE(waitForViewable(WindowKind::Dialog), 0u) << context(); // the added station's title
+    ASSERT_TRUE(key(u"Return"_s));
+
+    QFile file(QDir(m_data).filePath(u"Favorites.xml"_s));
+    ASSERT_TRUE(waitUntil([&] { return file.open(QIODevice::ReadOnly) && file.readAll().contains("fav=1"); }, kQuickMs))
+        << context();
+    file.close();
+
+    // The favorite is the last item of the Favorites menu now: Up from the top wraps to it.
+    ASSERT_TRUE(waitUntil([&] { return !viewable(WindowKind::Dialog).has_value(); }, kQuickMs)) << context();
+    const qsizetype before = logSize();
+    // The pointer still rests on File, and xdotool waits forever for a move to where it is.
+    ASSERT_TRUE(xdo({u"mousemove"_s, u"0"_s, u"0"_s}));
+    ASSERT_TRUE(click(window, kFileMenuTitle) && waitForViewable(WindowKind::PopupMenu) != 0) << context();
+    ASSERT_TRUE(key(u"Right"_s) && key(u"Up"_s) && key(u"Return"_s));
+    EXPECT_TRUE(waitForRequest(before, u"/stream.mp3"_s, kQuickMs, u"fav=1"_s)) << context();
+}
+
+// ----------------------------------------------------------------------------------------
 // Keeping the station going
 
 // The player bar's own stop button stops the stream, but only until the next check.
