@@ -5,6 +5,7 @@
 #include "player/vlc_player.h"
 
 #include "test_station.h"
+#include "wav_level.h"
 
 #include <QFile>
 #include <QLabel>
@@ -12,11 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -36,51 +35,6 @@ constexpr int kWaitMs = 15000;
 bool waitFor(const std::function<bool()>& condition)
 {
     return QTest::qWaitFor(condition, kWaitMs);
-}
-
-// Root mean square of the samples in a WAV file written by the player's file output, on a
-// 0..1 scale; -1 when the file is not a WAV file it could have written.
-double wavLevel(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray data = file.readAll();
-    if (data.size() < 12 || !data.startsWith("RIFF") || data.mid(8, 4) != "WAVE")
-        return -1;
-    int bits = 0;
-    int format = 0;
-    qsizetype pos = 12;
-    while (pos + 8 <= data.size()) {
-        const QByteArray id = data.mid(pos, 4);
-        const quint32 size = qFromLittleEndian<quint32>(data.constData() + pos + 4);
-        const qsizetype body = pos + 8;
-        if (id == "fmt ") {
-            format = qFromLittleEndian<quint16>(data.constData() + body);
-            bits = qFromLittleEndian<quint16>(data.constData() + body + 14);
-        } else if (id == "data") {
-            // The size may still be 0 if the writer did not finish; take what is there.
-            const qsizetype end = data.size();
-            double sum = 0;
-            qsizetype count = 0;
-            if (format == 1 && bits == 16) {
-                for (qsizetype i = body; i + 2 <= end; i += 2, ++count) {
-                    const double v = qFromLittleEndian<qint16>(data.constData() + i) / 32768.0;
-                    sum += v * v;
-                }
-            } else if (format == 3 && bits == 32) {
-                for (qsizetype i = body; i + 4 <= end; i += 4, ++count) {
-                    const double v = qFromLittleEndian<float>(data.constData() + i);
-                    sum += v * v;
-                }
-            } else {
-                return -1;
-            }
-            return count == 0 ? 0 : std::sqrt(sum / static_cast<double>(count));
-        }
-        pos = body + size + (size & 1);
-    }
-    return -1;
 }
 
 class PlayerE2E : public ::testing::Test {
@@ -119,7 +73,7 @@ TEST_F(PlayerE2E, PlainStreamPlaysAndProducesSound)
     player.reset(); // closes the file
 
     // The fixture is a sine at half scale: RMS about 0.35; silence would be ~0.
-    EXPECT_GT(wavLevel(wav), 0.1);
+    EXPECT_GT(orvo::e2e::wavLevel(wav), 0.1);
     // The connection that played asked for ICY metadata, which the titles depend on.
     EXPECT_EQ(m_station->icyRequestCount(u"/stream.mp3"_s), 1);
 }
