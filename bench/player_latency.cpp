@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     parser.addPositionalArgument(u"url"_s, u"stream address"_s);
     const QCommandLineOption caching(u"caching"_s, u"network caching in ms"_s, u"ms"_s,
                                      QString::number(orvo::player::kDefaultNetworkCachingMs));
-    const QCommandLineOption audio(u"audio"_s, u"audio output: null, wav:FILE or empty"_s, u"spec"_s, u"null"_s);
+    const QCommandLineOption audio(u"audio"_s, u"audio output: null, wav:FILE or empty"_s, u"output"_s, u"null"_s);
     const QCommandLineOption seconds(u"seconds"_s, u"keep playing this long after the start"_s, u"s"_s, u"0"_s);
     const QCommandLineOption timeout(u"timeout"_s, u"give up after this long without audio"_s, u"s"_s, u"20"_s);
     parser.addOptions({caching, audio, seconds, timeout});

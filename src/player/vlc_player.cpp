@@ -32,18 +32,18 @@ constexpr std::size_t kLogLineMax = 512;
 // What libVLC's HTTP access logs when a station closes the stream under it.
 constexpr const char* kDisconnectedMessage = "got disconnected, trying to reconnect";
 
-std::optional<QByteArrayList> audioOutputArguments(const QString& spec)
+std::optional<QByteArrayList> audioOutputArguments(const QString& output)
 {
-    if (spec.isEmpty())
+    if (output.isEmpty())
         return QByteArrayList{};
-    if (spec == kNullOutput) {
+    if (output == kNullOutput) {
         // ALSA's null device keeps real-time pacing (and working volume and mute) without a
         // sound card, unlike the dummy output, which runs as fast as it can.
         return QByteArrayList{"--aout=alsa", "--alsa-audio-device=null"};
     }
-    if (spec.startsWith(kWavOutputPrefix) && spec.size() > kWavOutputPrefix.size()) {
+    if (output.startsWith(kWavOutputPrefix) && output.size() > kWavOutputPrefix.size()) {
         return QByteArrayList{"--aout=afile", "--audiofile-wav",
-                              "--audiofile-file=" + spec.mid(kWavOutputPrefix.size()).toLocal8Bit()};
+                              "--audiofile-file=" + output.mid(kWavOutputPrefix.size()).toLocal8Bit()};
     }
     return std::nullopt;
 }
@@ -57,9 +57,9 @@ QString takeVlcString(char* text)
 
 } // namespace
 
-bool isValidAudioOutput(const QString& spec)
+bool isValidAudioOutput(const QString& output)
 {
-    return audioOutputArguments(spec).has_value();
+    return audioOutputArguments(output).has_value();
 }
 
 // An engine event, copied out of libVLC's thread. `generation` says which start it belongs

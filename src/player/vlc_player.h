@@ -29,7 +29,7 @@ struct VlcPlayerOptions {
 };
 
 // True for the audioOutput values VlcPlayerOptions accepts (the command line checks it).
-bool isValidAudioOutput(const QString& spec);
+bool isValidAudioOutput(const QString& output);
 
 // The player control built on libVLC. All state lives on the thread that made it (the GUI
 // thread); engine events are handed over to that thread before anything acts on them.
