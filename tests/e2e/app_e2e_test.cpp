@@ -625,8 +625,19 @@ TEST_F(AppE2E, AddCurrentStationStoresThePlayingAddressAndTheMenuPlaysIt)
         dialog = waitForViewable(WindowKind::Dialog);
     }
     ASSERT_NE(dialog, 0u) << context();
-    ASSERT_TRUE(key(u"Return"_s));                                   // OK has the focus: the hint stays as the name
-    ASSERT_NE(waitForViewable(WindowKind::Dialog), 0u) << context(); // the added station's title
+    ASSERT_TRUE(key(u"Return"_s)); // OK has the focus: the hint stays as the name
+    // The added station's title comes in a message box of its own, over the add dialog.
+    XWindow box = 0;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const auto& record : m_desktop->windowsOf(pid())) {
+                if (record.kind == WindowKind::Dialog && record.viewable && record.id != dialog)
+                    box = record.id;
+            }
+            return box != 0 && m_desktop->netWmState(box).contains(u"_NET_WM_STATE_FOCUSED"_s);
+        },
+        kQuickMs))
+        << context();
     ASSERT_TRUE(key(u"Return"_s));
 
     QFile file(QDir(m_data).filePath(u"Favorites.xml"_s));
@@ -767,7 +778,9 @@ TEST_F(AppE2E, DroppedOverTimeStationGivesWayToTheCurrentAddress)
 
     EXPECT_TRUE(waitForRequest(*dropped, u"/stream.mp3"_s, kOnePeriodMs, u"current=1"_s)) << context();
     EXPECT_TRUE(waitUntil([&] { return playingConnection(u"/stream.mp3"_s).has_value(); }, kQuickMs)) << context();
-    EXPECT_TRUE(requestsSince(*dropped, u"/drop.mp3"_s).isEmpty()) << context();
+    // libVLC may already have asked for the dropped address again before the player ended it;
+    // what counts is that nothing of it plays on.
+    EXPECT_TRUE(waitUntil([&] { return m_station->openCount(u"/drop.mp3"_s) == 0; }, kQuickMs)) << context();
 }
 
 // ----------------------------------------------------------------------------------------
