@@ -29,8 +29,9 @@ int main(int argc, char** argv)
     parser.addOptions({caching, audio, seconds, timeout});
     parser.addHelpOption();
     parser.process(app);
-    if (parser.positionalArguments().size() != 1)
+    if (parser.positionalArguments().size() != 1) {
         parser.showHelp(2);
+    }
 
     orvo::player::VlcPlayerOptions options;
     options.networkCachingMs = parser.value(caching).toInt();
@@ -49,10 +50,11 @@ int main(int argc, char** argv)
             started = true;
             std::printf("first_audio_ms %.1f\n", static_cast<double>(clock.nsecsElapsed()) / 1e6);
             std::fflush(stdout);
-            if (playMs == 0)
+            if (playMs == 0) {
                 QCoreApplication::exit(0);
-            else
+            } else {
                 QTimer::singleShot(playMs, &app, [] { QCoreApplication::exit(0); });
+            }
         }
         if (started && state != orvo::player::kPlaying) {
             std::printf("left_playing %d %s\n", state, qPrintable(status));

@@ -4,7 +4,7 @@
 // A repaint of a themed dialog asks for the colours of every control. The theme looks at
 // Config.xml's stamp at each request and parses the file only when it changed: measured here
 // against a request that parses the file every time.
-#include "config_theme.h"
+#include "settings/config_theme.h"
 
 #include <QApplication>
 #include <QDateTime>

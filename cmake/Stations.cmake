@@ -19,4 +19,4 @@ set(ORVO_PRESET_RADIO_LOVE_32 "http://81.173.3.132:8080/radiolove32" CACHE STRIN
 set(ORVO_PRESET_DOMAIN_NAME "SomaFM.com" CACHE STRING "Menu text of the station named like a web domain")
 set(ORVO_PRESET_DOMAIN "http://ice1.somafm.com/groovesalad-128-mp3" CACHE STRING "Address of that station")
 
-configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in ${CMAKE_BINARY_DIR}/generated/build_settings.h @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in ${CMAKE_BINARY_DIR}/generated/resources/build_settings.h @ONLY)

@@ -20,7 +20,7 @@ build_pkgs=(
     xvfb jwm x11-utils
 )
 test_pkgs=(
-    libgtest-dev libgmock-dev libbenchmark-dev clang-format
+    libgtest-dev libgmock-dev libbenchmark-dev clang-format-15
     python3 xdotool imagemagick
     vlc-bin mpv
 )

@@ -26,10 +26,16 @@ bash scripts/deps.sh test || exit 1
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/orvo-runtime.XXXXXX)}
 chmod 700 "$XDG_RUNTIME_DIR"
 
+# A compiler cache, where the machine has one, makes the second build of a session cheap.
+launcher=()
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
 build_and_test() {
     local dir=$1 labels=$2
     shift 2
-    cmake -S . -B "$dir" -G Ninja -DORVO_WERROR=ON "$@" >/dev/null &&
+    cmake -S . -B "$dir" -G Ninja -DORVO_WERROR=ON "${launcher[@]}" "$@" >/dev/null &&
         cmake --build "$dir" -j "$jobs" &&
         ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L "$labels"
 }
@@ -45,7 +51,7 @@ step "ASan+UBSan build, unit and ui tests" sanitized_build_and_test
 check_format() {
     local files
     mapfile -t files < <(git ls-files '*.cpp' '*.h')
-    clang-format --dry-run --Werror "${files[@]}"
+    clang-format-15 --dry-run --Werror "${files[@]}"
 }
 step "clang-format" check_format
 

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "aboutdlg.h"
+#include "app/aboutdlg.h"
 
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 
 namespace orvo::app {
 

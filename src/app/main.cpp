@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "orvoradio2.h"
+#include "app/orvoradio2.h"
 
 #include <QApplication>
 

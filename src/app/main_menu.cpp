@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "main_menu.h"
+#include "app/main_menu.h"
 
 #include <QAction>
 #include <QMenu>

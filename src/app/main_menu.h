@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "menus.h"
+#include "resources/menus.h"
 
 #include <QHash>
 #include <QObject>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "dialog_ex.h"
+#include "platform/dialog_ex.h"
 
 namespace orvo::app {
 

@@ -1,24 +1,24 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "orvoradio2.h"
+#include "app/orvoradio2.h"
 
-#include "aboutdlg.h"
-#include "addtofavoritedlg.h"
-#include "build_settings.h"
-#include "config_theme.h"
-#include "favoriteeditdlg.h"
-#include "hotkeys.h"
-#include "language.h"
-#include "markup.h"
-#include "openurldlg.h"
-#include "orvoradio2dlg.h"
+#include "app/aboutdlg.h"
+#include "app/openurldlg.h"
+#include "app/orvoradio2dlg.h"
+#include "favorites/addtofavoritedlg.h"
+#include "favorites/favoriteeditdlg.h"
+#include "overtime/playlistdlg.h"
+#include "platform/hotkeys.h"
+#include "platform/language.h"
+#include "platform/qt_message_boxes.h"
+#include "platform/shell_opener.h"
+#include "platform/tray_icon.h"
 #include "player/vlc_player.h"
-#include "playlistdlg.h"
-#include "qt_message_boxes.h"
-#include "resource_ids.h"
-#include "settingdlg.h"
-#include "shell_opener.h"
-#include "tray_icon.h"
+#include "resources/build_settings.h"
+#include "resources/resource_ids.h"
+#include "settings/config_theme.h"
+#include "settings/markup.h"
+#include "settings/settingdlg.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -161,7 +161,7 @@ int COrvoRadio2App::run()
     platform::SystemTrayIcon tray(u"Now Playing.."_s);
 
     std::unique_ptr<COrvoRadio2Dlg> mainWindow;
-    MainWindowParts parts{
+    MainWindowWiring parts{
         services,
         player,
         *hotkeys,

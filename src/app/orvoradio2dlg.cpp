@@ -1,17 +1,17 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "orvoradio2dlg.h"
+#include "app/orvoradio2dlg.h"
 
-#include "build_settings.h"
-#include "config_file.h"
-#include "favorites_file.h"
-#include "hotkeys.h"
-#include "main_menu.h"
-#include "menus.h"
-#include "message_boxes.h"
+#include "app/main_menu.h"
+#include "favorites/favorites_file.h"
+#include "platform/hotkeys.h"
+#include "platform/message_boxes.h"
+#include "platform/tray_icon.h"
 #include "player/player.h"
-#include "resource_ids.h"
-#include "tray_icon.h"
+#include "resources/build_settings.h"
+#include "resources/menus.h"
+#include "resources/resource_ids.h"
+#include "settings/config_file.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -70,7 +70,7 @@ void restoreNativeState(QWidget& widget)
 
 } // namespace
 
-COrvoRadio2Dlg::COrvoRadio2Dlg(MainWindowParts parts, QWidget* parent)
+COrvoRadio2Dlg::COrvoRadio2Dlg(MainWindowWiring parts, QWidget* parent)
     : CDialogEx(res::IDD_ORVORADIO2_DIALOG, parts.services, parent), m_parts(std::move(parts)),
       m_commands(std::make_unique<MenuCommands>([this](int command) { onMenuCommand(command); }))
 {
@@ -108,7 +108,7 @@ bool COrvoRadio2Dlg::OnInitDialog()
     buildMenus();
     buildSystemMenu();
     m_favoritesItemCount = 0;
-    m_alwaysOnTop = 0;
+    m_alwaysOnTop = false;
 
     if (QWidget* host = GetDlgItem(res::IDC_PLAYER)) {
         auto* layout = new QVBoxLayout(host);
@@ -172,9 +172,9 @@ void COrvoRadio2Dlg::applyGeneralSettings()
             if (on) {
                 setTopmost(true);
                 m_commands->action(res::ID_SETTING_ALWAYSONTOP)->setChecked(true);
-                m_alwaysOnTop = 1;
+                m_alwaysOnTop = true;
             } else {
-                m_alwaysOnTop = 0;
+                m_alwaysOnTop = false;
             }
             break;
         case ConfigKey::AutoPlayOnStart:
@@ -214,6 +214,10 @@ void COrvoRadio2Dlg::applyLanguage()
         setChineseMenuTexts(*m_menuBar);
         setWindowTitle(kChineseTitle);
         break;
+    // These two start-up notices are what the program has always shown on these two systems, and
+    // users know them: a Traditional Chinese system keeps the English resource texts and is told
+    // "English!"; a US English system is told "Chinese!" (the other interface the program has).
+    // They switch nothing, so they stay exactly as they are.
     case platform::kLangTaiwan:
         message(u"English!"_s);
         break;
@@ -505,6 +509,9 @@ void COrvoRadio2Dlg::rebuildSubmenus()
         for (int i = 0; i < shown; ++i) {
             m_commands->appendItem(*favoritesMenu, res::ID_FAVORITE_FIRST + i, literalMenuText(titles.at(i)));
         }
+        // One more than the items appended, as the count has always been kept: the next opening
+        // removes that many command ids, the last of which was never added (an absent id is
+        // ignored), so a count of 1 means an empty submenu and 0 means never built.
         m_favoritesItemCount = shown + 1;
     }
     if (QMenu* fileMenu = popupAt(*m_menuBar, kMenuBarPosFile)) {
@@ -574,10 +581,10 @@ void COrvoRadio2Dlg::showWindowFromTray()
 
 void COrvoRadio2Dlg::toggleAlwaysOnTop()
 {
-    const bool makeTopmost = m_alwaysOnTop != 1;
+    const bool makeTopmost = !m_alwaysOnTop;
     setTopmost(makeTopmost);
     m_commands->action(res::ID_SETTING_ALWAYSONTOP)->setChecked(makeTopmost);
-    m_alwaysOnTop = makeTopmost ? 1 : 0;
+    m_alwaysOnTop = makeTopmost;
 }
 
 void COrvoRadio2Dlg::exitProgram()

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "dialog_ex.h"
-#include "overtime_rotation.h"
+#include "overtime/overtime_rotation.h"
+#include "platform/dialog_ex.h"
 
 #include <QPointer>
 #include <QString>
@@ -29,7 +29,7 @@ class MenuCommands;
 
 // What the main window is given by whoever builds it: the seams and the player, plus a way
 // to open the modeless dialogs of its menu (template id, parent).
-struct MainWindowParts {
+struct MainWindowWiring {
     platform::Services& services;
     player::Player& player;
     platform::GlobalHotkeys& hotkeys;
@@ -52,14 +52,14 @@ class COrvoRadio2Dlg final : public platform::CDialogEx {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(COrvoRadio2Dlg)
 public:
-    explicit COrvoRadio2Dlg(MainWindowParts parts, QWidget* parent = nullptr);
+    explicit COrvoRadio2Dlg(MainWindowWiring parts, QWidget* parent = nullptr);
     ~COrvoRadio2Dlg() override;
 
     // Builds and initialises the window and shows it unless start-up hid it to the tray.
     void start();
 
     const QString& currentAddress() const { return m_currentAddress; }
-    bool alwaysOnTop() const { return m_alwaysOnTop != 0; }
+    bool alwaysOnTop() const { return m_alwaysOnTop; }
     bool isHiddenToTray() const { return m_hiddenToTray; }
     int favoritesItemCount() const { return m_favoritesItemCount; }
     QMenuBar* menuBar() const { return m_menuBar; }
@@ -117,11 +117,11 @@ private:
     void applyPendingOuterSize();
     void message(const QString& text);
 
-    MainWindowParts m_parts;
+    MainWindowWiring m_parts;
     QString m_currentAddress;
     overtime::OverTimeRotation m_rotation;
     int m_favoritesItemCount = 0;
-    int m_alwaysOnTop = 0;
+    bool m_alwaysOnTop = false;
     bool m_hiddenToTray = false;
     bool m_outerSizePending = false;
     bool m_ending = false;

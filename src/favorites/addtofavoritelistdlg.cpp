@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "addtofavoritelistdlg.h"
+#include "favorites/addtofavoritelistdlg.h"
 
-#include "dialog_texts.h"
-#include "new_favorite_slot.h"
-#include "resource_ids.h"
+#include "favorites/new_favorite_slot.h"
+#include "resources/resource_ids.h"
+#include "station_list/dialog_texts.h"
 
 #include <array>
 

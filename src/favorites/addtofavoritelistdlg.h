@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "live_fields_dialog.h"
+#include "station_list/live_fields_dialog.h"
 
 namespace orvo::favorites {
 

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "favoriteeditdlg.h"
+#include "favorites/favoriteeditdlg.h"
 
-#include "addtofavoritelistdlg.h"
-#include "list_view.h"
-#include "message_boxes.h"
-#include "new_favorite_slot.h"
-#include "resource_ids.h"
+#include "favorites/addtofavoritelistdlg.h"
+#include "favorites/new_favorite_slot.h"
+#include "platform/list_view.h"
+#include "platform/message_boxes.h"
+#include "resources/resource_ids.h"
 
 #include <array>
 #include <utility>

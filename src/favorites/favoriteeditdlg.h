@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "favorites_file.h"
-#include "station_list_editor.h"
+#include "favorites/favorites_file.h"
+#include "station_list/station_list_editor.h"
 
 namespace orvo::favorites {
 

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "favorites_file.h"
+#include "favorites/favorites_file.h"
 
-#include "message_boxes.h"
+#include "platform/message_boxes.h"
 
 #include <QFile>
 #include <QFileInfo>

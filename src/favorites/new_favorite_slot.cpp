@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "new_favorite_slot.h"
+#include "favorites/new_favorite_slot.h"
 
 namespace orvo::favorites {
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "save_failure_text.h"
+#include "favorites/save_failure_text.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "addplaylistdlg.h"
+#include "overtime/addplaylistdlg.h"
 
-#include "dialog_texts.h"
-#include "message_boxes.h"
-#include "new_overtime_slot.h"
-#include "resource_ids.h"
+#include "overtime/new_overtime_slot.h"
+#include "platform/message_boxes.h"
+#include "resources/resource_ids.h"
+#include "station_list/dialog_texts.h"
 
 #include <array>
 

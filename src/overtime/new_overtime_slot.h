@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "hand_over_slot.h"
+#include "station_list/hand_over_slot.h"
 
 namespace orvo::overtime {
 

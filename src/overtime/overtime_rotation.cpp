@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "overtime_rotation.h"
+#include "overtime/overtime_rotation.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "playlistdlg.h"
+#include "overtime/playlistdlg.h"
 
-#include "addplaylistdlg.h"
-#include "list_view.h"
-#include "message_boxes.h"
-#include "new_overtime_slot.h"
-#include "resource_ids.h"
+#include "overtime/addplaylistdlg.h"
+#include "overtime/new_overtime_slot.h"
+#include "platform/list_view.h"
+#include "platform/message_boxes.h"
+#include "resources/resource_ids.h"
 
 #include <QItemSelectionModel>
 

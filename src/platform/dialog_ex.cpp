@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialog_ex.h"
+#include "platform/dialog_ex.h"
 
-#include "icons.h"
-#include "list_view.h"
-#include "tab_control.h"
+#include "platform/icons.h"
+#include "platform/list_view.h"
+#include "platform/tab_control.h"
 
 #include <QApplication>
 #include <QCheckBox>

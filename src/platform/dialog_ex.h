@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "icons.h"
-#include "services.h"
+#include "platform/icons.h"
+#include "platform/services.h"
 
-#include "dialog_template.h"
+#include "resources/dialog_template.h"
 
 #include <QDialog>
 #include <QHash>

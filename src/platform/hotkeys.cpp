@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "hotkeys.h"
+#include "platform/hotkeys.h"
 
-#include "hotkeys_x11.h"
+#include "platform/hotkeys_x11.h"
 
 #include <QGuiApplication>
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "hotkeys_x11.h"
+#include "platform/hotkeys_x11.h"
 
 #include <QCoreApplication>
 

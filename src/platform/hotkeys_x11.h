@@ -3,7 +3,7 @@
 // Internal to the platform library: only the factory of hotkeys.cpp makes one.
 #pragma once
 
-#include "hotkeys.h"
+#include "platform/hotkeys.h"
 
 #include <QAbstractNativeEventFilter>
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "list_view.h"
+#include "platform/list_view.h"
 
 #include <QHeaderView>
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "qt_message_boxes.h"
+#include "platform/qt_message_boxes.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tab_control.h"
+#include "platform/tab_control.h"
 
 #include <QStyleOptionFrame>
 #include <QStylePainter>

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tray_icon.h"
+#include "platform/tray_icon.h"
 
-#include "icons.h"
+#include "platform/icons.h"
 
 #include <QCursor>
 #include <QSystemTrayIcon>

@@ -61,12 +61,15 @@ short buttonCode(Qt::MouseButton button)
 short shiftCode(Qt::KeyboardModifiers modifiers)
 {
     short code = 0;
-    if (modifiers & Qt::ShiftModifier)
+    if (modifiers & Qt::ShiftModifier) {
         code |= 1;
-    if (modifiers & Qt::ControlModifier)
+    }
+    if (modifiers & Qt::ControlModifier) {
         code |= 2;
-    if (modifiers & Qt::AltModifier)
+    }
+    if (modifiers & Qt::AltModifier) {
         code |= 4;
+    }
     return code;
 }
 
@@ -123,8 +126,9 @@ PlayerView::~PlayerView() = default;
 
 void PlayerView::showStatus(const QString& text)
 {
-    if (text == m_status)
+    if (text == m_status) {
         return;
+    }
     m_status = text;
     m_statusLabel->setToolTip(text);
     elideStatus();
@@ -170,8 +174,9 @@ bool PlayerView::eventFilter(QObject* watched, QEvent* event)
             emitDoubleClick(*mouse, m_statusLabel->mapTo(this, mouse->position().toPoint()));
             return true;
         }
-        if (event->type() == QEvent::Resize)
+        if (event->type() == QEvent::Resize) {
             elideStatus();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

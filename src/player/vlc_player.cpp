@@ -34,8 +34,9 @@ constexpr const char* kDisconnectedMessage = "got disconnected, trying to reconn
 
 std::optional<QByteArrayList> audioOutputArguments(const QString& output)
 {
-    if (output.isEmpty())
+    if (output.isEmpty()) {
         return QByteArrayList{};
+    }
     if (output == kNullOutput) {
         // ALSA's null device keeps real-time pacing (and working volume and mute) without a
         // sound card, unlike the dummy output, which runs as fast as it can.
@@ -146,11 +147,13 @@ bool VlcPlayer::Engine::open(const VlcPlayerOptions& options)
 
     std::vector<const char*> argv;
     argv.reserve(static_cast<std::size_t>(arguments.size()));
-    for (const QByteArray& argument : arguments)
+    for (const QByteArray& argument : arguments) {
         argv.push_back(argument.constData());
+    }
     m_instance = libvlc_new(static_cast<int>(argv.size()), argv.data());
-    if (m_instance == nullptr)
+    if (m_instance == nullptr) {
         return false;
+    }
 
     const QByteArray agent = options.userAgent.toUtf8();
     libvlc_set_user_agent(m_instance, agent.constData(), agent.constData());
@@ -159,13 +162,15 @@ bool VlcPlayer::Engine::open(const VlcPlayerOptions& options)
 
     m_player = libvlc_media_player_new(m_instance);
     m_listPlayer = libvlc_media_list_player_new(m_instance);
-    if (m_player == nullptr || m_listPlayer == nullptr)
+    if (m_player == nullptr || m_listPlayer == nullptr) {
         return false;
+    }
     libvlc_media_list_player_set_media_player(m_listPlayer, m_player);
 
     libvlc_event_manager_t* events = libvlc_media_player_event_manager(m_player);
-    for (const libvlc_event_e type : kPlayerEvents)
+    for (const libvlc_event_e type : kPlayerEvents) {
         libvlc_event_attach(events, type, &Engine::onPlayerEvent, this);
+    }
     m_eventsAttached = true;
     return true;
 }
@@ -176,29 +181,35 @@ VlcPlayer::Engine::~Engine()
     // callback that is running), then stop, then release in the reverse order of making.
     if (m_eventsAttached) {
         libvlc_event_manager_t* events = libvlc_media_player_event_manager(m_player);
-        for (const libvlc_event_e type : kPlayerEvents)
+        for (const libvlc_event_e type : kPlayerEvents) {
             libvlc_event_detach(events, type, &Engine::onPlayerEvent, this);
+        }
     }
     unwatchMeta();
-    if (m_logAttached)
+    if (m_logAttached) {
         libvlc_log_unset(m_instance);
+    }
     if (m_listPlayer != nullptr) {
         libvlc_media_list_player_stop(m_listPlayer);
         libvlc_media_list_player_release(m_listPlayer);
     }
-    if (m_player != nullptr)
+    if (m_player != nullptr) {
         libvlc_media_player_release(m_player);
-    if (m_list != nullptr)
+    }
+    if (m_list != nullptr) {
         libvlc_media_list_release(m_list);
-    if (m_instance != nullptr)
+    }
+    if (m_instance != nullptr) {
         libvlc_release(m_instance);
+    }
 }
 
 void VlcPlayer::Engine::halt()
 {
     // Stop from the GUI thread only: stopping inside an engine callback deadlocks.
-    if (m_listPlayer != nullptr)
+    if (m_listPlayer != nullptr) {
         libvlc_media_list_player_stop(m_listPlayer);
+    }
     unwatchMeta();
     m_generation.fetch_add(1, std::memory_order_acq_rel);
     m_started = false;
@@ -211,18 +222,21 @@ void VlcPlayer::Engine::halt()
 
 bool VlcPlayer::Engine::start(const QString& address)
 {
-    if (m_listPlayer == nullptr)
+    if (m_listPlayer == nullptr) {
         return false;
+    }
     // A new media each time: play() on the media already playing does nothing.
     libvlc_media_t* media = libvlc_media_new_location(m_instance, address.toUtf8().constData());
-    if (media == nullptr)
+    if (media == nullptr) {
         return false;
+    }
     libvlc_media_list_t* list = libvlc_media_list_new(m_instance);
     libvlc_media_list_add_media(list, media);
     libvlc_media_release(media);
     libvlc_media_list_player_set_media_list(m_listPlayer, list);
-    if (m_list != nullptr)
+    if (m_list != nullptr) {
         libvlc_media_list_release(m_list);
+    }
     m_list = list;
     libvlc_media_list_player_play(m_listPlayer);
     return true;
@@ -232,15 +246,17 @@ void VlcPlayer::Engine::watchMeta()
 {
     unwatchMeta();
     m_watched = libvlc_media_player_get_media(m_player);
-    if (m_watched != nullptr)
+    if (m_watched != nullptr) {
         libvlc_event_attach(libvlc_media_event_manager(m_watched), libvlc_MediaMetaChanged, &Engine::onMediaEvent,
                             this);
+    }
 }
 
 void VlcPlayer::Engine::unwatchMeta()
 {
-    if (m_watched == nullptr)
+    if (m_watched == nullptr) {
         return;
+    }
     libvlc_event_detach(libvlc_media_event_manager(m_watched), libvlc_MediaMetaChanged, &Engine::onMediaEvent, this);
     libvlc_media_release(m_watched);
     m_watched = nullptr;
@@ -248,8 +264,9 @@ void VlcPlayer::Engine::unwatchMeta()
 
 QString VlcPlayer::Engine::meta(libvlc_meta_t which) const
 {
-    if (m_watched == nullptr)
+    if (m_watched == nullptr) {
         return {};
+    }
     char* text = libvlc_media_get_meta(m_watched, which);
     return text == nullptr ? QString() : takeVlcString(text);
 }
@@ -257,8 +274,9 @@ QString VlcPlayer::Engine::meta(libvlc_meta_t which) const
 bool VlcPlayer::Engine::currentHasSubitems() const
 {
     libvlc_media_t* media = libvlc_media_player_get_media(m_player);
-    if (media == nullptr)
+    if (media == nullptr) {
         return false;
+    }
     bool has = false;
     if (libvlc_media_list_t* items = libvlc_media_subitems(media)) {
         has = libvlc_media_list_count(items) > 0;
@@ -313,8 +331,9 @@ void VlcPlayer::Engine::onPlayerEvent(const libvlc_event_t* event, void* data)
 
 void VlcPlayer::Engine::onMediaEvent(const libvlc_event_t* event, void* data)
 {
-    if (event->type != libvlc_MediaMetaChanged)
+    if (event->type != libvlc_MediaMetaChanged) {
         return;
+    }
     Event copy;
     copy.type = Event::Type::MetaChanged;
     static_cast<Engine*>(data)->post(std::move(copy));
@@ -334,8 +353,9 @@ void VlcPlayer::Engine::onLog(void* data, int level, const libvlc_log_t* /*conte
     }
     // The reasons of a failure ("HTTP 404", "Connection refused") are logged as errors and
     // nowhere else; everything below that level is of no use to the status line.
-    if (level < LIBVLC_ERROR)
+    if (level < LIBVLC_ERROR) {
         return;
+    }
     std::array<char, kLogLineMax> line{};
     va_list copyOfArgs;
     va_copy(copyOfArgs, args);
@@ -364,8 +384,9 @@ VlcPlayer::~VlcPlayer()
 {
     m_engine.reset();
     // The view is ours until a window adopts it as a child; then the window deletes it.
-    if (m_view != nullptr && m_view->parent() == nullptr)
+    if (m_view != nullptr && m_view->parent() == nullptr) {
         std::unique_ptr<PlayerView>(m_view.data()).reset();
+    }
 }
 
 void VlcPlayer::setUrl(const QString& url)
@@ -392,8 +413,9 @@ QWidget* VlcPlayer::view()
 void VlcPlayer::play()
 {
     // Plays the current media again unless it is already on its way.
-    if (m_state == kPlaying || m_state == kBuffering || m_state == kTransitioning)
+    if (m_state == kPlaying || m_state == kBuffering || m_state == kTransitioning) {
         return;
+    }
     start();
 }
 
@@ -408,16 +430,18 @@ void VlcPlayer::setMute(bool on)
 {
     m_mute = on;
     applyAudioSettings();
-    if (m_view != nullptr)
+    if (m_view != nullptr) {
         m_view->showSettings(m_mute, m_volume);
+    }
 }
 
 void VlcPlayer::setVolume(int volume)
 {
     m_volume = std::clamp(volume, 0, kMaxVolume);
     applyAudioSettings();
-    if (m_view != nullptr)
+    if (m_view != nullptr) {
         m_view->showSettings(m_mute, m_volume);
+    }
 }
 
 void VlcPlayer::start()
@@ -429,8 +453,9 @@ void VlcPlayer::start()
         setState(kReady, statusText(m_languageId, StatusKind::Ready));
         return;
     }
-    if (m_engine == nullptr)
+    if (m_engine == nullptr) {
         return;
+    }
     if (!m_engine->start(address)) {
         setState(kReady, statusText(m_languageId, StatusKind::Error));
         return;
@@ -440,17 +465,20 @@ void VlcPlayer::start()
 
 void VlcPlayer::halt()
 {
-    if (m_engine != nullptr)
+    if (m_engine != nullptr) {
         m_engine->halt();
+    }
 }
 
 void VlcPlayer::handle(const Event& event)
 {
-    if (m_engine == nullptr)
+    if (m_engine == nullptr) {
         return;
+    }
     Engine& engine = *m_engine;
-    if (event.generation != engine.m_generation.load(std::memory_order_acquire))
+    if (event.generation != engine.m_generation.load(std::memory_order_acquire)) {
         return;
+    }
     using Type = Event::Type;
     switch (event.type) {
     case Type::MediaChanged:
@@ -469,12 +497,14 @@ void VlcPlayer::handle(const Event& event)
         setState(kTransitioning, statusText(m_languageId, StatusKind::Connecting));
         break;
     case Type::Buffering:
-        if (engine.m_failed)
+        if (engine.m_failed) {
             break;
+        }
         engine.m_percent = std::clamp(static_cast<int>(event.cache), 0, 100);
         engine.m_buffered = event.cache >= 100.0F;
-        if (!engine.m_started)
+        if (!engine.m_started) {
             break; // still connecting; the cache fills only once the stream opened
+        }
         if (engine.m_buffered) {
             applyAudioSettings();
             refreshPlayingStatus();
@@ -487,10 +517,11 @@ void VlcPlayer::handle(const Event& event)
         engine.m_failed = false;
         applyAudioSettings();
         // The engine says Playing before the cache filled; audio flows only at 100 %.
-        if (engine.m_buffered)
+        if (engine.m_buffered) {
             refreshPlayingStatus();
-        else
+        } else {
             setState(kBuffering, statusText(m_languageId, StatusKind::Buffering, {}, engine.m_percent));
+        }
         break;
     case Type::Paused:
         setState(kPaused, statusText(m_languageId, StatusKind::Paused));
@@ -498,12 +529,14 @@ void VlcPlayer::handle(const Event& event)
     case Type::Stopped:
         // Our own stops are stale by the time this arrives; this one is the list player
         // closing up after an end or an error, which says more than "stopped".
-        if (!engine.m_failed && !engine.m_ended)
+        if (!engine.m_failed && !engine.m_ended) {
             setState(kStopped, statusText(m_languageId, StatusKind::Stopped));
+        }
         break;
     case Type::Ended:
-        if (engine.m_failed)
+        if (engine.m_failed) {
             break;
+        }
         // A playlist file "ends" as soon as it is read; the list player goes on to its entry.
         if (engine.currentHasSubitems()) {
             setState(kTransitioning, statusText(m_languageId, StatusKind::Connecting));
@@ -520,8 +553,9 @@ void VlcPlayer::handle(const Event& event)
         setState(kReady, errorStatusText(m_languageId, engine.m_reason));
         break;
     case Type::MetaChanged:
-        if (m_state == kPlaying)
+        if (m_state == kPlaying) {
             refreshPlayingStatus();
+        }
         break;
     case Type::Dropped:
         // The stream ends here, as a dropped station does; the reconnect check decides what
@@ -534,8 +568,9 @@ void VlcPlayer::handle(const Event& event)
             std::string_view(event.message.constData(), static_cast<std::size_t>(event.message.size())));
         if (reason.strength() > engine.m_reason.strength()) {
             engine.m_reason = std::move(reason);
-            if (engine.m_failed)
+            if (engine.m_failed) {
                 setState(kReady, errorStatusText(m_languageId, engine.m_reason));
+            }
         }
         break;
     }
@@ -544,12 +579,14 @@ void VlcPlayer::handle(const Event& event)
 
 void VlcPlayer::setState(int state, const QString& status)
 {
-    if (state == m_state && status == m_status)
+    if (state == m_state && status == m_status) {
         return;
+    }
     m_state = state;
     m_status = status;
-    if (m_view != nullptr)
+    if (m_view != nullptr) {
         m_view->showStatus(m_status);
+    }
     emit statusChanged(m_state, m_status);
 }
 
@@ -563,8 +600,9 @@ QString VlcPlayer::playingTitle() const
     // The stream's now-playing text (ICY StreamTitle) when it sends one, else the station's
     // name. Both come from the network: one line, no control characters.
     QString title = m_engine->meta(libvlc_meta_NowPlaying).simplified();
-    if (title.isEmpty())
+    if (title.isEmpty()) {
         title = m_engine->meta(libvlc_meta_Title).simplified();
+    }
     return title;
 }
 
@@ -572,8 +610,9 @@ void VlcPlayer::applyAudioSettings()
 {
     // Only once something plays: before that there is no audio output to take them. The
     // values are ours and never read back (some outputs report 0 for both).
-    if (m_engine == nullptr || !m_engine->m_started)
+    if (m_engine == nullptr || !m_engine->m_started) {
         return;
+    }
     libvlc_audio_set_volume(m_engine->m_player, m_volume);
     libvlc_audio_set_mute(m_engine->m_player, m_mute ? 1 : 0);
 }

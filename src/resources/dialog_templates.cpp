@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog templates: every dialog's caption, size, font and controls, in dialog units and
 // in tab order. Texts are the templates' own (English); dialogs set other languages at run time.
-#include "dialog_template.h"
-#include "resource_ids.h"
+// Some captions are misspelt ("Alway On Top", "MiniMize To tray On close"): they are the texts
+// this program's users know and look for, so they stay as they are.
+#include "resources/dialog_template.h"
+#include "resources/resource_ids.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "menus.h"
+#include "resources/menus.h"
 
-#include "build_settings.h"
-#include "resource_ids.h"
+#include "resources/build_settings.h"
+#include "resources/resource_ids.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialog_template.h"
+#include "resources/dialog_template.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "config_file.h"
+#include "settings/config_file.h"
 
 #include <algorithm>
 

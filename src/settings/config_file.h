@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "markup.h"
+#include "settings/markup.h"
 
 #include <QString>
 #include <QStringList>

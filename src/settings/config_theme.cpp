@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "config_theme.h"
+#include "settings/config_theme.h"
 
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "config_file.h"
-#include "services.h"
+#include "platform/services.h"
+#include "settings/config_file.h"
 
 #include <QBrush>
 #include <QHash>

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "markup.h"
+#include "settings/markup.h"
 
-#include "text_encoding.h"
+#include "settings/text_encoding.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -447,7 +447,7 @@ void removeElement(pugi::xml_node element)
     parent.remove_child(element);
 }
 
-std::string_view declaredLabel(const pugi::xml_document& doc)
+std::string_view declarationEncoding(const pugi::xml_document& doc)
 {
     for (const pugi::xml_node node : doc.children()) {
         if (node.type() == pugi::node_declaration) {
@@ -558,7 +558,7 @@ SaveResult Markup::save(const QString& fileName) const
     Impl& d = *m_impl;
     const std::string text = d.text();
     const detail::FileEncoding encoding =
-        d.loadedEncoding ? *d.loadedEncoding : detail::encodingForLabel(QByteArrayView(declaredLabel(d.doc)));
+        d.loadedEncoding ? *d.loadedEncoding : detail::encodingForLabel(QByteArrayView(declarationEncoding(d.doc)));
     const QByteArray bytes = text.empty() ? QByteArray() : detail::encodeText(text, encoding);
 
     const bool overOriginal = !d.originalToKeep.isEmpty() && isSameFile(fileName, d.originalToKeep);

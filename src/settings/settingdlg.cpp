@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settingdlg.h"
+#include "settings/settingdlg.h"
 
-#include "message_boxes.h"
-#include "resource_ids.h"
-#include "tab_control.h"
+#include "platform/message_boxes.h"
+#include "platform/tab_control.h"
+#include "resources/resource_ids.h"
 
 #include <QApplication>
 #include <QFileInfo>

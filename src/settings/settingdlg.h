@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "config_file.h"
-#include "dialog_ex.h"
+#include "platform/dialog_ex.h"
+#include "settings/config_file.h"
 
 namespace orvo::settings {
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "text_encoding.h"
+#include "settings/text_encoding.h"
 
 #include <iconv.h>
 
@@ -219,7 +219,7 @@ std::string decodeWith(const char* codec, std::string_view bytes, size_t unit)
 }
 
 // The value of `encoding="..."` in a declaration at the very start of `bytes`.
-std::string_view declaredLabel(std::string_view bytes)
+std::string_view leadingDeclarationEncoding(std::string_view bytes)
 {
     constexpr std::string_view kStart = "<?xml";
     if (!bytes.starts_with(kStart) || bytes.size() == kStart.size() ||
@@ -302,7 +302,7 @@ DecodedFile decodeFile(QByteArrayView bytes, int ansiLanguageId)
     if (all.starts_with(std::string_view("\0<\0?", 4))) {
         return {decodeWith("UTF-16BE", all, 2), {"UTF-16BE", {}}};
     }
-    if (const std::string_view label = declaredLabel(all); !label.empty()) {
+    if (const std::string_view label = leadingDeclarationEncoding(all); !label.empty()) {
         if (std::optional<DecodedFile> decoded = decodeAs(label, all)) {
             return std::move(*decoded);
         }

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialog_texts.h"
+#include "station_list/dialog_texts.h"
 
-#include "dialog_ex.h"
+#include "platform/dialog_ex.h"
 
 namespace orvo::station_list {
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "hand_over_slot.h"
+#include "station_list/hand_over_slot.h"
 
 namespace orvo::station_list {
 

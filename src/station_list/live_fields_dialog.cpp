@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "live_fields_dialog.h"
+#include "station_list/live_fields_dialog.h"
 
 #include <QScopedValueRollback>
 

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "station_list_editor.h"
+#include "station_list/station_list_editor.h"
 
-#include "list_view.h"
-#include "message_boxes.h"
-#include "resource_ids.h"
-#include "save_failure_text.h"
+#include "favorites/save_failure_text.h"
+#include "platform/list_view.h"
+#include "platform/message_boxes.h"
+#include "resources/resource_ids.h"
 
 #include <QHeaderView>
 #include <QLabel>

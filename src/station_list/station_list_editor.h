@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "dialog_texts.h"
-#include "hand_over_slot.h"
-#include "live_fields_dialog.h"
-#include "markup.h"
+#include "settings/markup.h"
+#include "station_list/dialog_texts.h"
+#include "station_list/hand_over_slot.h"
+#include "station_list/live_fields_dialog.h"
 
 #include <QList>
 #include <QString>

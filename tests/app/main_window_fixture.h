@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "fake_hotkeys.h"
-#include "fake_services.h"
-#include "fake_tray.h"
-#include "orvoradio2dlg.h"
+#include "app/orvoradio2dlg.h"
+#include "support/fake_hotkeys.h"
 #include "support/fake_player.h"
+#include "support/fake_services.h"
+#include "support/fake_tray.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,7 +56,7 @@ protected:
     app::COrvoRadio2Dlg& start(int languageId = platform::kLangInvariant)
     {
         fakes.language.setId(languageId);
-        app::MainWindowParts parts{
+        app::MainWindowWiring parts{
             fakes.services(),
             player,
             hotkeys,

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "main_menu.h"
-#include "main_window_fixture.h"
-#include "resource_ids.h"
+#include "app/main_menu.h"
+#include "app/main_window_fixture.h"
+#include "resources/resource_ids.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "aboutdlg.h"
-#include "fake_services.h"
-#include "openurldlg.h"
-#include "resource_ids.h"
+#include "app/aboutdlg.h"
+#include "app/openurldlg.h"
+#include "resources/resource_ids.h"
+#include "support/fake_services.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,11 +3,11 @@
 // The real program under a private X server with a window manager and a tray, playing from the
 // local test station. Each test reads what a user would see or hear: the window title, the
 // window's state on the desktop, the tray, and what the station was asked for.
-#include "app_process.h"
-#include "test_station.h"
-#include "wav_level.h"
-#include "x_desktop.h"
-#include "xvfb_session.h"
+#include "e2e/support/app_process.h"
+#include "e2e/support/test_station.h"
+#include "e2e/support/wav_level.h"
+#include "e2e/support/x_desktop.h"
+#include "e2e/support/xvfb_session.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -70,8 +70,9 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {
-        if (deadline.hasExpired())
+        if (deadline.hasExpired()) {
             return false;
+        }
         QThread::msleep(kPollMs);
     }
     return true;
@@ -82,8 +83,9 @@ bool holds(const std::function<bool()>& condition, int ms)
 {
     const QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired()) {
-        if (!condition())
+        if (!condition()) {
             return false;
+        }
         QThread::msleep(kPollMs);
     }
     return condition();
@@ -97,8 +99,9 @@ QString xmlEscaped(const QString& text)
 bool toolsPresent()
 {
     for (const QString& tool : {u"Xvfb"_s, u"jwm"_s, u"xdotool"_s}) {
-        if (QStandardPaths::findExecutable(tool).isEmpty())
+        if (QStandardPaths::findExecutable(tool).isEmpty()) {
             return false;
+        }
     }
     return true;
 }
@@ -107,8 +110,9 @@ class AppE2E : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!toolsPresent())
+        if (!toolsPresent()) {
             GTEST_SKIP() << "Xvfb, jwm or xdotool not installed";
+        }
         ASSERT_TRUE(m_dir.isValid());
         const QDir dir(m_dir.path());
         ASSERT_TRUE(dir.mkpath(u"data"_s) && dir.mkpath(u"home"_s) && dir.mkpath(u"runtime"_s));
@@ -131,10 +135,12 @@ protected:
 
     void TearDown() override
     {
-        if (m_app != nullptr)
+        if (m_app != nullptr) {
             m_app->stop();
-        if (m_station != nullptr)
+        }
+        if (m_station != nullptr) {
             m_station->stop();
+        }
         m_session.stop();
     }
 
@@ -149,8 +155,9 @@ protected:
     void writeConfig(const QList<std::pair<QString, QString>>& general)
     {
         QString text = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<OrvoRadio>\n    <General>\n"_s;
-        for (const auto& [key, value] : general)
+        for (const auto& [key, value] : general) {
             text += u"        <%1>%2</%1>\n"_s.arg(key, xmlEscaped(value));
+        }
         text += u"    </General>\n</OrvoRadio>\n"_s;
         writeFile(u"Config.xml"_s, text);
     }
@@ -172,8 +179,9 @@ protected:
     {
         QProcessEnvironment env = m_session.environment();
         // The language follows the locale variables; only LANG is set here.
-        for (const QString& name : {u"LC_ALL"_s, u"LC_MESSAGES"_s, u"LANGUAGE"_s, u"QT_QPA_PLATFORM"_s})
+        for (const QString& name : {u"LC_ALL"_s, u"LC_MESSAGES"_s, u"LANGUAGE"_s, u"QT_QPA_PLATFORM"_s}) {
             env.remove(name);
+        }
         env.insert(u"LANG"_s, language);
         env.insert(u"HOME"_s, QDir(m_dir.path()).filePath(u"home"_s));
         env.insert(u"XDG_RUNTIME_DIR"_s, QDir(m_dir.path()).filePath(u"runtime"_s));
@@ -187,8 +195,9 @@ protected:
         QStringList all{u"--data-dir="_s + m_data};
         const bool audioGiven = std::any_of(arguments.begin(), arguments.end(),
                                             [](const QString& a) { return a.startsWith(u"--audio-output"_s); });
-        if (!audioGiven)
+        if (!audioGiven) {
             all.append(u"--audio-output=null"_s);
+        }
         all += arguments;
         m_app = std::make_unique<AppProcess>(QStringLiteral(ORVO_APP_PROGRAM),
                                              QDir(m_dir.path()).filePath(u"orvoradio2.log"_s));
@@ -258,10 +267,12 @@ protected:
     // item of File. Gives the dialog, 0 when none came up.
     XWindow openUrlDialog(XWindow mainWindow) const
     {
-        if (!click(mainWindow, kFileMenuTitle) || waitForViewable(WindowKind::PopupMenu) == 0)
+        if (!click(mainWindow, kFileMenuTitle) || waitForViewable(WindowKind::PopupMenu) == 0) {
             return 0;
-        if (!key(u"Down"_s) || !key(u"Return"_s))
+        }
+        if (!key(u"Down"_s) || !key(u"Return"_s)) {
             return 0;
+        }
         return waitForViewable(WindowKind::Dialog);
     }
 
@@ -280,8 +291,9 @@ protected:
         QProcess process;
         process.setProcessEnvironment(m_session.environment());
         process.start(u"import"_s, {u"-window"_s, u"root"_s, QDir(folder).filePath(name)});
-        if (!process.waitForFinished(kQuickMs))
+        if (!process.waitForFinished(kQuickMs)) {
             process.kill();
+        }
     }
 
     // --- the station's side ---
@@ -293,8 +305,9 @@ protected:
         QList<StationLogEntry> found;
         const QList<StationLogEntry> log = m_station->log();
         for (qsizetype i = index; i < log.size(); ++i) {
-            if (log.at(i).event == u"request"_s && log.at(i).path == path)
+            if (log.at(i).event == u"request"_s && log.at(i).path == path) {
                 found.append(log.at(i));
+            }
         }
         return found;
     }
@@ -316,12 +329,14 @@ protected:
     {
         std::optional<int> id;
         for (const StationLogEntry& entry : m_station->log()) {
-            if (entry.path != path)
+            if (entry.path != path) {
                 continue;
-            if (entry.event == u"request"_s && entry.icy)
+            }
+            if (entry.event == u"request"_s && entry.icy) {
                 id = entry.id;
-            else if (entry.event == u"closed"_s && id == entry.id)
+            } else if (entry.event == u"closed"_s && id == entry.id) {
                 id.reset();
+            }
         }
         return id;
     }
@@ -329,8 +344,9 @@ protected:
     std::optional<StationLogEntry> closingOf(int id) const
     {
         for (const StationLogEntry& entry : m_station->log()) {
-            if (entry.event == u"closed"_s && entry.id == id)
+            if (entry.event == u"closed"_s && entry.id == id) {
                 return entry;
+            }
         }
         return std::nullopt;
     }
@@ -596,8 +612,9 @@ TEST_F(AppE2E, OpenUrlCancelRestartsTheCurrentStream)
 
     EXPECT_TRUE(waitUntil([&] { return !viewable(WindowKind::Dialog).has_value(); }, kQuickMs));
     EXPECT_TRUE(waitForRequest(before, u"/stream.mp3"_s, kQuickMs, u"current=1"_s)) << context();
-    for (const StationLogEntry& request : requestsSince(0, u"/stream.mp3"_s))
+    for (const StationLogEntry& request : requestsSince(0, u"/stream.mp3"_s)) {
         EXPECT_NE(request.query, u"typed=2"_s);
+    }
     EXPECT_TRUE(m_app->isRunning());
 }
 
@@ -631,8 +648,9 @@ TEST_F(AppE2E, AddCurrentStationStoresThePlayingAddressAndTheMenuPlaysIt)
     ASSERT_TRUE(waitUntil(
         [&] {
             for (const auto& record : m_desktop->windowsOf(pid())) {
-                if (record.kind == WindowKind::Dialog && record.viewable && record.id != dialog)
+                if (record.kind == WindowKind::Dialog && record.viewable && record.id != dialog) {
                     box = record.id;
+                }
             }
             return box != 0 && m_desktop->netWmState(box).contains(u"_NET_WM_STATE_FOCUSED"_s);
         },
@@ -878,8 +896,9 @@ class AppCloseBox : public AppE2E, public ::testing::WithParamInterface<CloseCas
 TEST_P(AppCloseBox, FollowsTrayOnClose)
 {
     const CloseCase& c = GetParam();
-    if (c.trayOnClose)
+    if (c.trayOnClose) {
         writeConfig({{u"TrayOnClose"_s, QString::fromUtf8(*c.trayOnClose)}});
+    }
     launch({m_station->url(u"/stream.mp3"_s)});
     const XWindow window = waitForMainWindow();
     ASSERT_NE(window, 0u) << context();

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The helpers other end-to-end tests stand on: when they misbehave, every test above them
 // fails for the wrong reason.
-#include "test_station.h"
-#include "xvfb_session.h"
+#include "e2e/support/test_station.h"
+#include "e2e/support/xvfb_session.h"
 
 #include <QDeadlineTimer>
 #include <QStandardPaths>
@@ -31,8 +31,9 @@ bool eventually(const std::function<bool()>& condition)
 {
     const QDeadlineTimer deadline(kWaitMs);
     while (!condition()) {
-        if (deadline.hasExpired())
+        if (deadline.hasExpired()) {
             return false;
+        }
         QThread::msleep(20);
     }
     return true;
@@ -61,8 +62,9 @@ QByteArray readSome(int fd, qsizetype atLeast)
     char buffer[4096];
     while (data.size() < atLeast) {
         const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0)
+        if (n <= 0) {
             break;
+        }
         data.append(buffer, static_cast<qsizetype>(n));
     }
     return data;
@@ -121,8 +123,9 @@ TEST(TestStation, DropClosesOpenStreams)
 
 TEST(XvfbSession, GivesADisplayWithATray)
 {
-    if (QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty() || QStandardPaths::findExecutable(u"jwm"_s).isEmpty())
+    if (QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty() || QStandardPaths::findExecutable(u"jwm"_s).isEmpty()) {
         GTEST_SKIP() << "Xvfb or jwm not installed";
+    }
     XvfbSession session;
     ASSERT_TRUE(session.start()) << session.errorString().toStdString();
     EXPECT_TRUE(session.display().startsWith(u':'));

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "addtofavoritelistdlg.h"
-#include "dialog_driver.h"
-#include "favoriteeditdlg.h"
-#include "favorites_dialog_test_util.h"
-#include "list_view.h"
-#include "resource_ids.h"
+#include "favorites/addtofavoritelistdlg.h"
+#include "favorites/favoriteeditdlg.h"
+#include "favorites/favorites_dialog_test_util.h"
+#include "platform/list_view.h"
+#include "resources/resource_ids.h"
+#include "support/dialog_driver.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -21,10 +21,7 @@ namespace {
 
 // A failing case prints as its label.
 template <class Case>
-requires requires(const Case& c)
-{
-    c.label;
-}
+    requires requires(const Case& c) { c.label; }
 void PrintTo(const Case& c, std::ostream* os)
 {
     *os << c.label;

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "fake_services.h"
-#include "favorites_file.h"
-#include "new_favorite_slot.h"
-#include "station_list_editor.h"
+#include "favorites/favorites_file.h"
+#include "favorites/new_favorite_slot.h"
+#include "station_list/station_list_editor.h"
+#include "support/fake_services.h"
 
 #include <QFile>
 #include <QTemporaryDir>

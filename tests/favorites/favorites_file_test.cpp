@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "favorites_file.h"
-#include "save_failure_text.h"
+#include "favorites/favorites_file.h"
+#include "favorites/save_failure_text.h"
 
-#include "markup.h"
-#include "message_boxes.h"
+#include "platform/message_boxes.h"
+#include "settings/markup.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "addplaylistdlg.h"
-#include "dialog_driver.h"
-#include "overtime_dialog_test_util.h"
-#include "resource_ids.h"
+#include "overtime/addplaylistdlg.h"
+#include "overtime/overtime_dialog_test_util.h"
+#include "resources/resource_ids.h"
+#include "support/dialog_driver.h"
 
 #include <QApplication>
 
@@ -17,10 +17,7 @@ namespace {
 
 // A failing case prints as its label.
 template <class Case>
-requires requires(const Case& c)
-{
-    c.label;
-}
+    requires requires(const Case& c) { c.label; }
 void PrintTo(const Case& c, std::ostream* os)
 {
     *os << c.label;

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "fake_services.h"
-#include "new_overtime_slot.h"
-#include "overtime_test_util.h"
-#include "station_list_editor.h"
+#include "overtime/new_overtime_slot.h"
+#include "overtime/overtime_test_util.h"
+#include "station_list/station_list_editor.h"
+#include "support/fake_services.h"
 
 #include <QTemporaryDir>
 

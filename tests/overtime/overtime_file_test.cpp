@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "overtime_file.h"
-#include "overtime_test_util.h"
+#include "overtime/overtime_file.h"
+#include "overtime/overtime_test_util.h"
 
-#include "markup.h"
+#include "settings/markup.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "overtime_rotation.h"
-#include "overtime_test_util.h"
+#include "overtime/overtime_rotation.h"
+#include "overtime/overtime_test_util.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "overtime_file.h"
+#include "overtime/overtime_file.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialog_ex.h"
-#include "fake_services.h"
-#include "list_view.h"
-#include "tab_control.h"
+#include "platform/dialog_ex.h"
+#include "platform/list_view.h"
+#include "platform/tab_control.h"
+#include "support/fake_services.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Global hotkeys against a real X server: this program starts its own Xvfb and runs Qt's xcb
 // platform on it. Without Xvfb every test is skipped.
-#include "hotkeys.h"
+#include "platform/hotkeys.h"
 
 #include <QApplication>
 #include <QProcess>

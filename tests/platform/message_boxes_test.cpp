@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialog_ex.h"
-#include "fake_message_boxes.h"
-#include "fake_services.h"
-#include "qt_message_boxes.h"
+#include "platform/dialog_ex.h"
+#include "platform/qt_message_boxes.h"
+#include "support/fake_message_boxes.h"
+#include "support/fake_services.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "hotkeys.h"
-#include "shell_opener.h"
+#include "platform/hotkeys.h"
+#include "platform/shell_opener.h"
 
 #include <QDesktopServices>
 #include <QUrl>

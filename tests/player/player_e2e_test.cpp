@@ -4,8 +4,8 @@
 // play state 3 and a readable status, for every kind of address it hands over.
 #include "player/vlc_player.h"
 
-#include "test_station.h"
-#include "wav_level.h"
+#include "e2e/support/test_station.h"
+#include "e2e/support/wav_level.h"
 
 #include <QFile>
 #include <QLabel>
@@ -131,10 +131,12 @@ TEST_F(PlayerE2E, PlaylistFilesLeadToTheirStream)
         qsizetype listAt = -1;
         qsizetype streamAt = -1;
         for (qsizetype i = 0; i < log.size(); ++i) {
-            if (log[i].event == "request"_L1 && log[i].path == path)
+            if (log[i].event == "request"_L1 && log[i].path == path) {
                 listAt = i;
-            if (log[i].event == "request"_L1 && log[i].path == "/stream.mp3"_L1 && listAt >= 0 && streamAt < 0)
+            }
+            if (log[i].event == "request"_L1 && log[i].path == "/stream.mp3"_L1 && listAt >= 0 && streamAt < 0) {
                 streamAt = i;
+            }
         }
         EXPECT_GE(listAt, 0);
         EXPECT_GT(streamAt, listAt);
@@ -193,8 +195,9 @@ TEST_F(PlayerE2E, EmptyAddressStopsAndPlaysNothing)
     // Nothing but the close of the old connection reached the station.
     int newRequests = 0;
     const QList<StationLogEntry> log = m_station->log();
-    for (qsizetype i = requests; i < log.size(); ++i)
+    for (qsizetype i = requests; i < log.size(); ++i) {
         newRequests += log[i].event == "request"_L1 ? 1 : 0;
+    }
     EXPECT_EQ(newRequests, 0);
 }
 

@@ -3,7 +3,7 @@
 #include "player/player_view.h"
 #include "player/vlc_player.h"
 
-#include "../support/fake_player.h"
+#include "support/fake_player.h"
 
 #include <QLabel>
 #include <QSignalSpy>

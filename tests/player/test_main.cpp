@@ -15,8 +15,9 @@
 // suppression can name. Pinned here, the library stays and its memory stays reachable.
 static void pinLibrariesOfEnginePlugins()
 {
-    for (const char* library : {"libpixman-1.so.0"})
+    for (const char* library : {"libpixman-1.so.0"}) {
         dlopen(library, RTLD_NOW | RTLD_NODELETE);
+    }
 }
 #else
 static void pinLibrariesOfEnginePlugins() {}
@@ -25,8 +26,9 @@ static void pinLibrariesOfEnginePlugins() {}
 int main(int argc, char** argv)
 {
     pinLibrariesOfEnginePlugins();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         const QString runtime = QDir::temp().filePath(QStringLiteral("orvo-test-runtime"));
         QDir().mkpath(runtime);

@@ -5,19 +5,19 @@
 // (the first argument names the folder). Run it again with QT_SCALE_FACTOR=2 for a scaled screen.
 // It also checks what shows on screen: a themed dialog looks different with the theme on, the
 // never-themed ones look the same.
-#include "config_theme.h"
-#include "fake_services.h"
-#include "resource_ids.h"
-#include "settingdlg.h"
-#include "settings_test_util.h"
+#include "resources/resource_ids.h"
+#include "settings/config_theme.h"
+#include "settings/settingdlg.h"
+#include "settings/settings_test_util.h"
+#include "support/fake_services.h"
 
-#include "aboutdlg.h"
-#include "addplaylistdlg.h"
-#include "addtofavoritedlg.h"
-#include "addtofavoritelistdlg.h"
-#include "favoriteeditdlg.h"
-#include "openurldlg.h"
-#include "playlistdlg.h"
+#include "app/aboutdlg.h"
+#include "app/openurldlg.h"
+#include "favorites/addtofavoritedlg.h"
+#include "favorites/addtofavoritelistdlg.h"
+#include "favorites/favoriteeditdlg.h"
+#include "overtime/addplaylistdlg.h"
+#include "overtime/playlistdlg.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "markup.h"
-#include "settings_test_util.h"
+#include "settings/markup.h"
+#include "settings/settings_test_util.h"
 
 #include <QTemporaryDir>
 

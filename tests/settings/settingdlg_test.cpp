@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "config_file.h"
-#include "config_theme.h"
-#include "fake_services.h"
-#include "resource_ids.h"
-#include "settingdlg.h"
-#include "settings_test_util.h"
-#include "tab_control.h"
+#include "platform/tab_control.h"
+#include "resources/resource_ids.h"
+#include "settings/config_file.h"
+#include "settings/config_theme.h"
+#include "settings/settingdlg.h"
+#include "settings/settings_test_util.h"
+#include "support/fake_services.h"
 
 #include <QApplication>
 #include <QCheckBox>

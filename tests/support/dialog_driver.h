@@ -5,8 +5,8 @@
 // What a user does to a dialog built from the templates, for ui tests: clicks, typing, and
 // the list view's double clicks, header clicks and selections.
 
-#include "dialog_ex.h"
-#include "list_view.h"
+#include "platform/dialog_ex.h"
+#include "platform/list_view.h"
 
 #include <QAbstractButton>
 #include <QApplication>

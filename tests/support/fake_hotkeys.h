@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "hotkeys.h"
+#include "platform/hotkeys.h"
 
 #include <QKeyCombination>
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fake_message_boxes.h"
+#include "support/fake_message_boxes.h"
 
 namespace orvo::test {
 

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "message_boxes.h"
+#include "platform/message_boxes.h"
 
 #include <QList>
 #include <QString>

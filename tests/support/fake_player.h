@@ -23,8 +23,9 @@ public:
     ~FakePlayer() override
     {
         // Same ownership as the real player: ours until a window adopts the view.
-        if (m_view != nullptr && m_view->parent() == nullptr)
+        if (m_view != nullptr && m_view->parent() == nullptr) {
             std::unique_ptr<QWidget>(m_view.data()).reset();
+        }
     }
     FakePlayer(const FakePlayer&) = delete;
     FakePlayer& operator=(const FakePlayer&) = delete;
@@ -42,9 +43,10 @@ public:
     QString status() const override { return m_status; }
     QWidget* view() override
     {
-        if (m_view == nullptr)
+        if (m_view == nullptr) {
             m_view =
                 new View([this](short button, short shift, int x, int y) { emit doubleClick(button, shift, x, y); });
+        }
         return m_view;
     }
 
@@ -82,12 +84,15 @@ private:
                                  : event->button() == Qt::MiddleButton ? 4
                                                                        : 0;
             short shift = 0;
-            if (event->modifiers() & Qt::ShiftModifier)
+            if (event->modifiers() & Qt::ShiftModifier) {
                 shift |= 1;
-            if (event->modifiers() & Qt::ControlModifier)
+            }
+            if (event->modifiers() & Qt::ControlModifier) {
                 shift |= 2;
-            if (event->modifiers() & Qt::AltModifier)
+            }
+            if (event->modifiers() & Qt::AltModifier) {
                 shift |= 4;
+            }
             const QPoint pos = event->position().toPoint();
             m_handler(button, shift, pos.x(), pos.y());
             event->accept();

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "fake_message_boxes.h"
-#include "services.h"
+#include "platform/services.h"
+#include "support/fake_message_boxes.h"
 
 #include <QHash>
 #include <QStringList>

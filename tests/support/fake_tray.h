@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "tray_icon.h"
+#include "platform/tray_icon.h"
 
 namespace orvo::test {
 

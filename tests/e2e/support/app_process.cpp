@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app_process.h"
+#include "e2e/support/app_process.h"
 
 #include <QFile>
 #include <QProcess>
@@ -43,8 +43,9 @@ bool AppProcess::start(const QProcessEnvironment& environment, const QStringList
 
 bool AppProcess::isRunning() const
 {
-    if (m_process == nullptr)
+    if (m_process == nullptr) {
         return false;
+    }
     // Lets QProcess notice an exit without an event loop.
     m_process->waitForFinished(0);
     return m_process->state() == QProcess::Running;
@@ -52,8 +53,9 @@ bool AppProcess::isRunning() const
 
 bool AppProcess::waitForExit(int timeoutMs)
 {
-    if (m_process == nullptr)
+    if (m_process == nullptr) {
         return true;
+    }
     return m_process->state() == QProcess::NotRunning || m_process->waitForFinished(timeoutMs);
 }
 
@@ -65,8 +67,9 @@ bool AppProcess::exitedCleanly() const
 
 void AppProcess::stop()
 {
-    if (m_process == nullptr)
+    if (m_process == nullptr) {
         return;
+    }
     if (m_process->state() != QProcess::NotRunning) {
         m_process->terminate();
         if (!m_process->waitForFinished(kStopTimeoutMs)) {
@@ -80,8 +83,9 @@ void AppProcess::stop()
 QString AppProcess::output() const
 {
     QFile file(m_logPath);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         return {};
+    }
     return QString::fromUtf8(file.readAll());
 }
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "test_station.h"
+#include "e2e/support/test_station.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -31,8 +31,9 @@ constexpr auto kLogFile = "station-log.jsonl"_L1;
 bool httpGet(int port, const QByteArray& pathAndQuery)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
+    if (fd < 0) {
         return false;
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<quint16>(port));
@@ -110,8 +111,9 @@ bool TestStation::start(int port)
 
 void TestStation::stop()
 {
-    if (m_process == nullptr)
+    if (m_process == nullptr) {
         return;
+    }
     if (m_process->state() != QProcess::NotRunning) {
         m_process->terminate();
         if (!m_process->waitForFinished(kStopTimeoutMs)) {
@@ -147,13 +149,15 @@ QList<StationLogEntry> TestStation::log() const
 {
     QList<StationLogEntry> entries;
     QFile file(logPath());
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         return entries;
+    }
     while (!file.atEnd()) {
         const QByteArray line = file.readLine().trimmed();
         // A line still being written has no closing brace yet; the next read gets it.
-        if (line.isEmpty() || !line.endsWith('}'))
+        if (line.isEmpty() || !line.endsWith('}')) {
             continue;
+        }
         const QJsonObject o = QJsonDocument::fromJson(line).object();
         StationLogEntry entry;
         entry.event = o.value("event"_L1).toString();
@@ -172,8 +176,9 @@ int TestStation::requestCount(const QString& path) const
 {
     int count = 0;
     for (const StationLogEntry& entry : log()) {
-        if (entry.event == "request"_L1 && entry.path == path)
+        if (entry.event == "request"_L1 && entry.path == path) {
             ++count;
+        }
     }
     return count;
 }
@@ -182,8 +187,9 @@ int TestStation::icyRequestCount(const QString& path) const
 {
     int count = 0;
     for (const StationLogEntry& entry : log()) {
-        if (entry.event == "request"_L1 && entry.path == path && entry.icy)
+        if (entry.event == "request"_L1 && entry.path == path && entry.icy) {
             ++count;
+        }
     }
     return count;
 }
@@ -192,12 +198,14 @@ int TestStation::openCount(const QString& path) const
 {
     int open = 0;
     for (const StationLogEntry& entry : log()) {
-        if (entry.path != path)
+        if (entry.path != path) {
             continue;
-        if (entry.event == "request"_L1)
+        }
+        if (entry.event == "request"_L1) {
             ++open;
-        else if (entry.event == "closed"_L1)
+        } else if (entry.event == "closed"_L1) {
             --open;
+        }
     }
     return open;
 }

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "wav_level.h"
+#include "e2e/support/wav_level.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -19,11 +19,13 @@ constexpr int kFloat = 3;
 double wavLevel(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         return -1;
+    }
     const QByteArray data = file.readAll();
-    if (data.size() < 12 || !data.startsWith("RIFF") || data.mid(8, 4) != "WAVE")
+    if (data.size() < 12 || !data.startsWith("RIFF") || data.mid(8, 4) != "WAVE") {
         return -1;
+    }
     int bits = 0;
     int format = 0;
     qsizetype pos = 12;

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "x_desktop.h"
+#include "e2e/support/x_desktop.h"
 
 #include <QProcess>
 
@@ -35,8 +35,9 @@ void XDesktop::Disconnect::operator()(xcb_connection_t* connection) const
 
 XDesktop::XDesktop(const QString& display) : m_connection(xcb_connect(display.toLatin1().constData(), nullptr))
 {
-    if (xcb_connection_has_error(m_connection.get()) == 0)
+    if (xcb_connection_has_error(m_connection.get()) == 0) {
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection.get())).data->root;
+    }
 }
 
 XDesktop::~XDesktop() = default;
@@ -58,8 +59,9 @@ QString XDesktop::atomName(std::uint32_t value) const
 {
     xcb_connection_t* c = m_connection.get();
     const Reply<xcb_get_atom_name_reply_t> reply(xcb_get_atom_name_reply(c, xcb_get_atom_name(c, value), nullptr));
-    if (!reply)
+    if (!reply) {
         return {};
+    }
     return QString::fromLatin1(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
 }
 
@@ -71,12 +73,14 @@ QList<std::uint32_t> words(xcb_connection_t* c, XWindow window, std::uint32_t pr
     QList<std::uint32_t> result;
     const Reply<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, kMaxPropertyWords), nullptr));
-    if (!reply || reply->format != 32)
+    if (!reply || reply->format != 32) {
         return result;
+    }
     const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
     const int count = xcb_get_property_value_length(reply.get()) / 4;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         result.append(data[i]);
+    }
     return result;
 }
 
@@ -94,8 +98,9 @@ bool XDesktop::isInside(XWindow window, XWindow ancestor) const
     XWindow current = window;
     for (int depth = 0; depth < kBadWindowDepth && current != XCB_WINDOW_NONE && current != m_root; ++depth) {
         current = parentOf(current);
-        if (current == ancestor)
+        if (current == ancestor) {
             return true;
+        }
     }
     return false;
 }
@@ -105,16 +110,18 @@ std::optional<XWindow> XDesktop::trayOwner() const
     xcb_connection_t* c = m_connection.get();
     const Reply<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom("_NET_SYSTEM_TRAY_S0")), nullptr));
-    if (!owner || owner->owner == XCB_WINDOW_NONE)
+    if (!owner || owner->owner == XCB_WINDOW_NONE) {
         return std::nullopt;
+    }
     return owner->owner;
 }
 
 QList<WindowRecord> XDesktop::windowsOf(qint64 pid) const
 {
     QList<WindowRecord> found;
-    if (!isConnected())
+    if (!isConnected()) {
         return found;
+    }
     xcb_connection_t* c = m_connection.get();
     const std::uint32_t pidAtom = atom("_NET_WM_PID");
     const std::uint32_t typeAtom = atom("_NET_WM_WINDOW_TYPE");
@@ -125,11 +132,13 @@ QList<WindowRecord> XDesktop::windowsOf(qint64 pid) const
     const std::optional<XWindow> tray = trayOwner();
 
     const std::function<void(XWindow, int)> walk = [&](XWindow parent, int depth) {
-        if (depth > kBadWindowDepth)
+        if (depth > kBadWindowDepth) {
             return;
+        }
         const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr));
-        if (!tree)
+        if (!tree) {
             return;
+        }
         const xcb_window_t* children = xcb_query_tree_children(tree.get());
         const int count = xcb_query_tree_children_length(tree.get());
         for (int i = 0; i < count; ++i) {
@@ -169,8 +178,9 @@ QList<WindowRecord> XDesktop::windowsOf(qint64 pid) const
 std::optional<XWindow> XDesktop::viewableWindow(qint64 pid, WindowKind kind) const
 {
     for (const WindowRecord& record : windowsOf(pid)) {
-        if (record.kind == kind && record.viewable)
+        if (record.kind == kind && record.viewable) {
             return record.id;
+        }
     }
     return std::nullopt;
 }
@@ -178,8 +188,9 @@ std::optional<XWindow> XDesktop::viewableWindow(qint64 pid, WindowKind kind) con
 std::optional<XWindow> XDesktop::mainWindow(qint64 pid) const
 {
     for (const WindowRecord& record : windowsOf(pid)) {
-        if (record.kind == WindowKind::Main)
+        if (record.kind == WindowKind::Main) {
             return record.id;
+        }
     }
     return std::nullopt;
 }
@@ -189,8 +200,9 @@ QString XDesktop::title(XWindow window) const
     xcb_connection_t* c = m_connection.get();
     const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         c, xcb_get_property(c, 0, window, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, kMaxPropertyWords), nullptr));
-    if (!reply || reply->format != 8)
+    if (!reply || reply->format != 8) {
         return {};
+    }
     return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
                              xcb_get_property_value_length(reply.get()));
 }
@@ -198,16 +210,18 @@ QString XDesktop::title(XWindow window) const
 QStringList XDesktop::netWmState(XWindow window) const
 {
     QStringList names;
-    for (const std::uint32_t value : words(m_connection.get(), window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM))
+    for (const std::uint32_t value : words(m_connection.get(), window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM)) {
         names.append(atomName(value));
+    }
     return names;
 }
 
 std::optional<std::uint32_t> XDesktop::cardinal(XWindow window, const char* property) const
 {
     const QList<std::uint32_t> values = words(m_connection.get(), window, atom(property), XCB_ATOM_CARDINAL);
-    if (values.isEmpty())
+    if (values.isEmpty()) {
         return std::nullopt;
+    }
     return values.first();
 }
 
@@ -215,8 +229,9 @@ std::optional<int> XDesktop::wmState(XWindow window) const
 {
     const std::uint32_t wmStateAtom = atom("WM_STATE");
     const QList<std::uint32_t> values = words(m_connection.get(), window, wmStateAtom, wmStateAtom);
-    if (values.isEmpty())
+    if (values.isEmpty()) {
         return std::nullopt;
+    }
     return static_cast<int>(values.first());
 }
 
@@ -234,8 +249,9 @@ QRect XDesktop::geometry(XWindow window) const
     const Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
     const Reply<xcb_translate_coordinates_reply_t> origin(
         xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, m_root, 0, 0), nullptr));
-    if (!geometry || !origin)
+    if (!geometry || !origin) {
         return {};
+    }
     return {origin->dst_x, origin->dst_y, geometry->width, geometry->height};
 }
 
@@ -245,8 +261,9 @@ QRect XDesktop::frameGeometry(XWindow window) const
     const QList<std::uint32_t> extents =
         words(m_connection.get(), window, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
     const QRect inner = geometry(window);
-    if (extents.size() != 4 || inner.isNull())
+    if (extents.size() != 4 || inner.isNull()) {
         return inner;
+    }
     return inner.adjusted(-static_cast<int>(extents[0]), -static_cast<int>(extents[2]), static_cast<int>(extents[1]),
                           static_cast<int>(extents[3]));
 }
@@ -257,14 +274,16 @@ int XDesktop::tryGrabAltKey(std::uint32_t keysym) const
     xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
     const Reply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols, keysym));
     xcb_key_symbols_free(symbols);
-    if (!codes || codes.get()[0] == XCB_NO_SYMBOL)
+    if (!codes || codes.get()[0] == XCB_NO_SYMBOL) {
         return -1;
+    }
     const xcb_keycode_t code = codes.get()[0];
     const xcb_void_cookie_t cookie =
         xcb_grab_key_checked(c, 1, m_root, XCB_MOD_MASK_1, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     const Reply<xcb_generic_error_t> error(xcb_request_check(c, cookie));
-    if (error)
+    if (error) {
         return error->error_code;
+    }
     xcb_ungrab_key(c, code, m_root, XCB_MOD_MASK_1);
     sync();
     return 0;

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "xvfb_session.h"
+#include "e2e/support/xvfb_session.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -23,8 +23,9 @@ constexpr int kPollMs = 50;
 
 void endProcess(std::unique_ptr<QProcess>& process)
 {
-    if (process == nullptr)
+    if (process == nullptr) {
         return;
+    }
     if (process->state() != QProcess::NotRunning) {
         process->terminate();
         if (!process->waitForFinished(kStopTimeoutMs)) {
@@ -97,8 +98,9 @@ bool XvfbSession::start(bool withWindowManager, QSize screen)
     }
     m_display = u":"_s + QString::fromLatin1(number.trimmed());
 
-    if (!withWindowManager)
+    if (!withWindowManager) {
         return true;
+    }
 
     // jwm reads ~/.jwmrc first: a private, empty home makes it use the system's
     // configuration, which has a tray.
@@ -129,8 +131,9 @@ bool XvfbSession::waitForTray(int timeoutMs)
     const QDeadlineTimer deadline(timeoutMs);
     const QByteArray display = m_display.toLatin1();
     while (!trayOwned(display)) {
-        if (deadline.hasExpired() || m_windowManager->state() != QProcess::Running)
+        if (deadline.hasExpired() || m_windowManager->state() != QProcess::Running) {
             return false;
+        }
         QThread::msleep(kPollMs);
     }
     return true;
@@ -150,8 +153,9 @@ void XvfbSession::stop()
 QProcessEnvironment XvfbSession::environment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!m_display.isEmpty())
+    if (!m_display.isEmpty()) {
         env.insert(u"DISPLAY"_s, m_display);
+    }
     return env;
 }
 
