@@ -30,6 +30,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 launcher=()
 if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=true
 fi
 
 build_and_test() {
