@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "overtime/overtime_file.h"
 
+#include "settings/markup.h"
+
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -77,16 +79,16 @@ OverTimeAddresses ReadOverTimeAddresses(const QString& fileName)
     return found;
 }
 
-QList<OverTimeStation> ReadOverTimeStations(const QString& fileName)
+QList<Station> ReadOverTimeStations(const QString& fileName)
 {
     Markup doc;
     doc.load(fileName);
-    QList<OverTimeStation> stations;
+    QList<Station> stations;
     while (doc.findElem(kRootTag)) {
         doc.intoElem();
         while (doc.findElem()) {
             while (doc.findChildElem(kStationTag)) {
-                stations.append(OverTimeStation{doc.childAttrib(kNameAttr), doc.childData()});
+                stations.append(Station{doc.childAttrib(kNameAttr), doc.childData()});
             }
         }
         doc.outOfElem();
@@ -104,7 +106,7 @@ SaveResult ClearOverTimeStations(const QString& fileName)
 
 // One pass rather than a clear followed by a second load: the file is written once, so a
 // failed save leaves it exactly as it was.
-SaveResult ReplaceOverTimeStations(const QList<OverTimeStation>& stations, const QString& fileName)
+SaveResult ReplaceOverTimeStations(const QList<Station>& stations, const QString& fileName)
 {
     Markup doc;
     loadForWriting(doc, fileName);
@@ -114,7 +116,7 @@ SaveResult ReplaceOverTimeStations(const QList<OverTimeStation>& stations, const
         doc.resetPos();
         while (doc.findElem()) {
         }
-        for (const OverTimeStation& station : stations) {
+        for (const Station& station : stations) {
             doc.addElem(kStationTag, station.address);
             doc.setAttrib(kNameAttr, station.name);
             doc.setAttrib(kIconAttr, QString());
