@@ -3,6 +3,7 @@
 #include "favorites/favorites_file.h"
 
 #include "settings/markup.h"
+#include "settings/program_files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,10 +16,10 @@ namespace orvo::favorites {
 
 namespace {
 
+using settings::kNewFileDeclaration;
+using settings::kRootTag;
 using settings::Markup;
 
-const QString kDeclaration = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s;
-const QString kRootTag = u"OrvoRadio"_s;
 const QString kVersionAttr = u"version"_s;
 const QString kVersionText = u"Orvo Radio Favorites 2.0"_s;
 const QString kStationTag = u"Station"_s;
@@ -62,7 +63,7 @@ SaveResult rebuildInto(Markup& doc, const Notify& notify, const QString& fileNam
     } else {
         notify(kRebuildNewText);
     }
-    doc.setDoc(kDeclaration);
+    doc.setDoc(kNewFileDeclaration);
     doc.addElem(kRootTag);
     doc.setAttrib(kVersionAttr, kVersionText);
     doc.resetPos();

@@ -3,6 +3,7 @@
 #include "overtime/overtime_file.h"
 
 #include "settings/markup.h"
+#include "settings/program_files.h"
 
 #include <QFileInfo>
 
@@ -12,10 +13,10 @@ namespace orvo::overtime {
 
 namespace {
 
+using settings::kNewFileDeclaration;
+using settings::kRootTag;
 using settings::Markup;
 
-const QString kDeclaration = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s;
-const QString kRootTag = u"OrvoRadio"_s;
 const QString kListTag = u"Playlist1"_s;
 const QString kStationTag = u"Station"_s;
 const QString kNameAttr = u"Name"_s;
@@ -29,7 +30,7 @@ void loadForWriting(Markup& doc, const QString& fileName)
     if (doc.load(fileName) || QFileInfo::exists(fileName)) {
         return;
     }
-    doc.setDoc(kDeclaration);
+    doc.setDoc(kNewFileDeclaration);
     doc.addElem(kRootTag);
     doc.intoElem();
     doc.addElem(kListTag);
