@@ -21,7 +21,7 @@ namespace {
 using platform::ControlText;
 using platform::ListView;
 
-// The inline editor's label has a Chinese text of each editor's own.
+// The buttons' Chinese texts, the same in both editors; caption and edit label come with the look.
 constexpr std::array kChineseButtons{
     ControlText{res::IDOK, "完成"},
     ControlText{res::IDCANCEL, "取消修改"},

@@ -22,7 +22,6 @@
 
 #include <memory>
 #include <ostream>
-#include <string>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -32,7 +31,6 @@ void PrintTo(const QString& text, std::ostream* os)
 }
 
 namespace orvo::station_list::test {
-namespace {
 
 using orvo::test::clickItem;
 using orvo::test::itemText;
@@ -47,7 +45,6 @@ using Stations = QList<Station>;
 struct FavoritesList {
     using Editor = favorites::FavoriteEditDlg;
     using AddDialog = favorites::AddToFavoriteListDlg;
-    static constexpr const char* kName = "Favorites";
     static constexpr const char* kFileName = "Favorites.xml";
     // Column 0 of the rows read from the file.
     static constexpr const char* kFileRowMark = "";
@@ -64,7 +61,6 @@ struct FavoritesList {
 struct OverTimeList {
     using Editor = overtime::PlayListDlg;
     using AddDialog = overtime::AddPlayListDlg;
-    static constexpr const char* kName = "OverTime";
     static constexpr const char* kFileName = "Playlist.xml";
     static constexpr const char* kFileRowMark = "       "; // seven spaces
     static QStringList deleteQuestions() { return {u"Confirm it!?"_s}; }
@@ -75,6 +71,8 @@ struct OverTimeList {
         return overtime::ReplaceOverTimeStations(stations, path);
     }
 };
+
+namespace {
 
 const Stations kFive{
     {u"Zero"_s, u"http://0.example/"_s},  {u"One"_s, u"http://1.example/"_s},  {u"Two"_s, u"http://2.example/"_s},
@@ -136,13 +134,9 @@ protected:
     orvo::test::FakeServices m_services;
 };
 
-class ListName {
-public:
-    template <class List> static std::string GetName(int) { return List::kName; }
-};
-
+// ctest names each test after its list type: "StationListEditorTest.CancelWritesNothing<...::OverTimeList>".
 using Lists = ::testing::Types<FavoritesList, OverTimeList>;
-TYPED_TEST_SUITE(StationListEditorTest, Lists, ListName);
+TYPED_TEST_SUITE(StationListEditorTest, Lists);
 
 TYPED_TEST(StationListEditorTest, OpensWithTheFileStationsUntickedAndTheFocusOnOk)
 {
