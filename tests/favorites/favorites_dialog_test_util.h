@@ -15,23 +15,9 @@
 
 #include <ostream>
 
-namespace orvo::favorites {
-inline void PrintTo(const FavoriteStation& station, std::ostream* os)
-{
-    *os << "{\"" << station.title.toStdString() << "\", \"" << station.address.toStdString() << "\"}";
-}
-} // namespace orvo::favorites
-
-namespace orvo::station_list {
-inline void PrintTo(const StationRow& row, std::ostream* os)
-{
-    *os << "{\"" << row.name.toStdString() << "\", \"" << row.address.toStdString() << "\"}";
-}
-} // namespace orvo::station_list
-
 namespace orvo::favorites::test {
 
-using Stations = QList<FavoriteStation>;
+using Stations = QList<Station>;
 
 inline QByteArray readBytes(const QString& path)
 {
@@ -52,11 +38,10 @@ protected:
 
     QString path() const { return m_dir.filePath(QStringLiteral("Favorites.xml")); }
 
-    // Writes the file through the (separately tested) file logic; its messages go elsewhere.
+    // Writes the file through the (separately tested) file logic; its messages go nowhere.
     void writeFavorites(const Stations& stations, const QString& fileName)
     {
-        orvo::test::FakeMessageBoxes quiet;
-        ASSERT_TRUE(ReplaceFavorites(nullptr, quiet, stations, fileName));
+        ASSERT_TRUE(ReplaceFavorites([](const QString&) {}, stations, fileName));
     }
     void writeFavorites(const Stations& stations) { writeFavorites(stations, path()); }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "overtime/overtime_file.h"
-#include "support/printers.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -13,13 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-namespace orvo::overtime {
-inline void PrintTo(const OverTimeStation& station, std::ostream* os)
-{
-    *os << "{\"" << station.name.toStdString() << "\", \"" << station.address.toStdString() << "\"}";
-}
-} // namespace orvo::overtime
 
 namespace orvo::overtime::test {
 

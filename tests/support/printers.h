@@ -5,6 +5,8 @@
 // is a global function.
 #pragma once
 
+#include "station_list/station.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -32,3 +34,11 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* os)
     }
     *os << '"';
 }
+
+namespace orvo::station_list {
+// A station as {"name", "address"}.
+inline void PrintTo(const Station& station, std::ostream* os)
+{
+    *os << "{\"" << station.name.toStdString() << "\", \"" << station.address.toStdString() << "\"}";
+}
+} // namespace orvo::station_list
