@@ -29,8 +29,10 @@ unsigned char byteAt(std::string_view bytes, size_t i)
     return static_cast<unsigned char>(bytes[i]);
 }
 
-// Collects decoded characters; a byte that does not decode, and NUL, which no XML file may hold,
-// become U+FFFD and mark the text as incomplete.
+// Collects decoded characters; a byte that does not decode becomes U+FFFD, and NUL, which no XML
+// file may hold, is left out; both mark the text as incomplete. Left out rather than replaced, a
+// run of NUL bytes, which is what a crash leaves of a file on some file systems, reads as the
+// empty file it then is.
 class TextBuilder final {
 public:
     explicit TextBuilder(size_t sizeHint) { m_text.utf8.reserve(sizeHint + sizeHint / 2); }
@@ -38,7 +40,7 @@ public:
     void add(char32_t cp)
     {
         if (cp == 0) {
-            refuse();
+            m_text.complete = false;
             return;
         }
         appendUtf8(cp, m_text.utf8);

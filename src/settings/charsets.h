@@ -21,7 +21,7 @@ QString charsetName(Charset charset);
 
 struct DecodedText {
     std::string utf8;     // well-formed UTF-8 without NUL
-    bool complete = true; // false when some bytes did not decode or were NUL: each became U+FFFD
+    bool complete = true; // false when some bytes did not decode (each became U+FFFD) or were NUL (left out)
 };
 
 DecodedText decodeAs(Charset charset, std::string_view bytes);

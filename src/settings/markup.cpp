@@ -88,9 +88,7 @@ std::string escaped(const QString& text, bool attribute)
     for (const char c : utf8) {
         switch (c) {
         case '\0':
-            // No XML file may hold NUL, and a reader would stop at it: U+FFFD shows where it was.
-            detail::appendUtf8(0xFFFD, out);
-            break;
+            break; // no XML file may hold NUL, and a reader would stop at it
         case '&':
             out += "&amp;";
             break;
