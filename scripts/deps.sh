@@ -20,7 +20,7 @@ build_pkgs=(
     xvfb jwm x11-utils
 )
 test_pkgs=(
-    libgtest-dev libgmock-dev libbenchmark-dev clang-format-15
+    libgtest-dev libgmock-dev libbenchmark-dev clang-format-15 clang libclang-rt-14-dev
     python3 xdotool imagemagick
     vlc-bin mpv
 )

@@ -49,6 +49,28 @@ sanitized_build_and_test() {
 }
 step "ASan+UBSan build, unit and ui tests" sanitized_build_and_test
 
+# The XML layer under libFuzzer (clang, ASan+UBSan) for about a minute, starting from the seed
+# corpus in the tree; the README says how to run it longer.
+fuzz_xml_layer() {
+    cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+        -DORVO_FUZZ=ON -DORVO_BUILD_TESTS=OFF -DORVO_BUILD_BENCHMARKS=OFF "${launcher[@]}" >/dev/null &&
+        cmake --build build/fuzz -j "$jobs" --target markup_fuzzer || return 1
+    local corpus rc
+    corpus=$(mktemp -d)
+    cp tests/fuzz/corpus/* "$corpus"/
+    build/fuzz/tests/fuzz/markup_fuzzer -max_total_time=60 -max_len=8192 -timeout=30 \
+        -artifact_prefix=build/fuzz/ "$corpus" >build/fuzz/fuzz.log 2>&1
+    rc=$?
+    rm -rf "$corpus"
+    if ((rc == 0)); then
+        grep -E '^#[0-9]+[[:space:]]+DONE' build/fuzz/fuzz.log
+    else
+        tail -n 60 build/fuzz/fuzz.log
+    fi
+    return "$rc"
+}
+step "fuzz the XML layer for a minute" fuzz_xml_layer
+
 check_format() {
     local files
     mapfile -t files < <(git ls-files '*.cpp' '*.h')

@@ -75,12 +75,15 @@ AppOptions parseCommandLine(const QStringList& arguments)
 std::optional<QString> prepareDataFolder(const QString& folder)
 {
     QDir dir(folder);
+    // Seeded only when made here: in a folder that exists, a missing file is one the user
+    // deleted, and it stays deleted.
+    const bool created = !dir.exists();
     if (!dir.mkpath(u"."_s)) {
         return u"cannot create %1"_s.arg(folder);
     }
     for (const QString& name : {u"Config.xml"_s, u"Favorites.xml"_s, u"Playlist.xml"_s}) {
         const QString target = dir.filePath(name);
-        if (QFile::exists(target)) {
+        if (!created || QFile::exists(target)) {
             continue;
         }
         QFile::copy(u":/defaults/"_s + name, target);

@@ -44,9 +44,9 @@ private:
 void openModelessDialog(int templateId, platform::Services& services, QWidget* parent,
                         std::function<QString()> currentAddress);
 
-// Makes `folder` the current folder, first copying any of the shipped Config.xml,
-// Favorites.xml and Playlist.xml that it does not hold yet (a user's file is never
-// overwritten). Gives the reason when the folder cannot be used.
+// Makes `folder` the current folder. When it does not exist yet, it is created and receives
+// the shipped Config.xml, Favorites.xml and Playlist.xml; an existing folder is left as it is,
+// so a file the user deleted stays deleted. Gives the reason when the folder cannot be used.
 std::optional<QString> prepareDataFolder(const QString& folder);
 
 } // namespace orvo::app

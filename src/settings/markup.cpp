@@ -87,6 +87,8 @@ std::string escaped(const QString& text, bool attribute)
     out.reserve(static_cast<size_t>(utf8.size()));
     for (const char c : utf8) {
         switch (c) {
+        case '\0':
+            break; // no XML file may hold NUL, and a reader would stop at it
         case '&':
             out += "&amp;";
             break;
@@ -107,25 +109,6 @@ std::string escaped(const QString& text, bool attribute)
         }
     }
     return out;
-}
-
-void appendUtf8(char32_t cp, std::string& out)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // Appends what the reference `&name;` stands for; false for a reference we do not know,
@@ -158,7 +141,7 @@ bool appendReference(std::string_view name, std::string& out)
         (cp >= 0xD800 && cp <= 0xDFFF)) {
         return false;
     }
-    appendUtf8(cp, out);
+    detail::appendUtf8(cp, out);
     return true;
 }
 
@@ -447,14 +430,74 @@ void removeElement(pugi::xml_node element)
     parent.remove_child(element);
 }
 
-std::string_view declarationEncoding(const pugi::xml_document& doc)
+// The place in `doc` of the first character `charset` cannot hold outside text and attribute
+// values, where a character reference would not mean the character; nullopt when there is none.
+std::optional<QString> unwritableCharacter(const pugi::xml_document& doc, detail::Charset charset)
 {
-    for (const pugi::xml_node node : doc.children()) {
-        if (node.type() == pugi::node_declaration) {
-            return node.attribute("encoding").value();
+    if (charset == detail::Charset::Utf8 || charset == detail::Charset::Utf16Le ||
+        charset == detail::Charset::Utf16Be) {
+        return std::nullopt;
+    }
+    const auto firstUnheld = [charset](std::string_view text) -> std::optional<char32_t> {
+        char32_t cp = 0;
+        while (!text.empty()) {
+            const size_t length = std::max<size_t>(detail::utf8Sequence(text, &cp), 1);
+            if (static_cast<unsigned char>(text.front()) >= 0x80 && !detail::canHold(charset, cp)) {
+                return cp;
+            }
+            text.remove_prefix(length);
+        }
+        return std::nullopt;
+    };
+    std::optional<char32_t> found;
+    const auto check = [&found, &firstUnheld](std::string_view text) {
+        found = found ? found : firstUnheld(text);
+        return found.has_value();
+    };
+    for (pugi::xml_node node = doc.first_child(); node; node = nextInTree(node)) {
+        QString place;
+        switch (node.type()) {
+        case pugi::node_element:
+            if (check(node.name())) {
+                place = u"an element name"_s;
+            }
+            for (const pugi::xml_attribute attribute : node.attributes()) {
+                if (place.isEmpty() && check(attribute.name())) {
+                    place = u"an attribute name"_s;
+                }
+            }
+            break;
+        case pugi::node_declaration:
+            for (const pugi::xml_attribute attribute : node.attributes()) {
+                if (place.isEmpty() && (check(attribute.name()) || check(attribute.value()))) {
+                    place = u"the XML declaration"_s;
+                }
+            }
+            break;
+        case pugi::node_pi:
+            place = check(node.name()) || check(node.value()) ? u"a processing instruction"_s : QString();
+            break;
+        case pugi::node_comment:
+            place = check(node.value()) ? u"a comment"_s : QString();
+            break;
+        case pugi::node_cdata:
+            place = check(node.value()) ? u"a CDATA section"_s : QString();
+            break;
+        case pugi::node_doctype:
+            place = check(node.value()) ? u"the document type declaration"_s : QString();
+            break;
+        default:
+            break;
+        }
+        if (!place.isEmpty()) {
+            const char32_t cp = *found;
+            return u"The file's encoding, %1, has no \"%2\" (U+%3), and in %4 no character reference can stand for it. "
+                   "Nothing was saved."_s.arg(
+                       detail::charsetName(charset), QString::fromUcs4(&cp, 1),
+                       QString::number(static_cast<unsigned>(cp), 16).toUpper().rightJustified(4, u'0'), place);
         }
     }
-    return {};
+    return std::nullopt;
 }
 
 bool isSameFile(const QString& a, const QString& b)
@@ -474,9 +517,10 @@ struct Markup::Impl {
     pugi::xml_node parent;
     pugi::xml_node current;
     pugi::xml_node child;
-    std::optional<detail::FileEncoding> loadedEncoding;
-    // The file whose parse stopped at a fault, so that the document lacks its rest: save
-    // copies it aside before writing over it. Cleared once the copy is made.
+    detail::FileEncoding encoding;
+    // The file that the document does not hold exactly, because its parse stopped at a fault or
+    // its bytes were not all read back as written: save copies it aside before writing over
+    // it. Cleared once the copy is made.
     QString originalToKeep;
 
     void resetDocument()
@@ -511,7 +555,7 @@ bool Markup::load(const QString& fileName)
 {
     Impl& d = *m_impl;
     d.resetDocument();
-    d.loadedEncoding.reset();
+    d.encoding = {};
     d.originalToKeep.clear();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -522,12 +566,12 @@ bool Markup::load(const QString& fileName)
         return false;
     }
     detail::DecodedFile decodedFile = detail::decodeFile(bytes, g_ansiLanguageId.load());
-    d.loadedEncoding = std::move(decodedFile.encoding);
+    d.encoding = std::move(decodedFile.encoding);
     const ParseOutcome outcome = parseInto(d.doc, decodedFile.utf8);
-    if (!outcome.complete) {
+    if (!outcome.complete || !decodedFile.exact) {
         d.originalToKeep = QFileInfo(fileName).absoluteFilePath();
     }
-    return outcome.complete && !outcome.strayText && outcome.topLevelElements == 1;
+    return outcome.complete && decodedFile.exact && !outcome.strayText && outcome.topLevelElements == 1;
 }
 
 QString Markup::backupFileName(const QString& fileName)
@@ -556,10 +600,11 @@ SaveResult Markup::keepBackup(const QString& fileName)
 SaveResult Markup::save(const QString& fileName) const
 {
     Impl& d = *m_impl;
+    if (std::optional<QString> unwritable = unwritableCharacter(d.doc, d.encoding.charset)) {
+        return {false, *unwritable};
+    }
     const std::string text = d.text();
-    const detail::FileEncoding encoding =
-        d.loadedEncoding ? *d.loadedEncoding : detail::encodingForLabel(QByteArrayView(declarationEncoding(d.doc)));
-    const QByteArray bytes = text.empty() ? QByteArray() : detail::encodeText(text, encoding);
+    const QByteArray bytes = text.empty() ? QByteArray() : detail::encodeText(text, d.encoding);
 
     const bool overOriginal = !d.originalToKeep.isEmpty() && isSameFile(fileName, d.originalToKeep);
     if (overOriginal && QFileInfo::exists(fileName)) {
@@ -591,9 +636,16 @@ bool Markup::setDoc(const QString& text)
 {
     Impl& d = *m_impl;
     d.resetDocument();
-    d.loadedEncoding.reset();
-    const ParseOutcome outcome = parseInto(d.doc, text.toStdString());
-    return outcome.complete && !outcome.strayText && outcome.topLevelElements <= 1;
+    detail::DecodedText utf8 = detail::decodeAs(detail::Charset::Utf8, text.toStdString());
+    std::optional<detail::FileEncoding> declared = detail::encodingForLabel(detail::declaredEncoding(utf8.utf8));
+    if (!declared) {
+        // A label we cannot write exactly: the text goes out in UTF-8, and says so.
+        utf8.utf8 = detail::declaringUtf8(utf8.utf8);
+        declared = detail::FileEncoding{};
+    }
+    d.encoding = std::move(*declared);
+    const ParseOutcome outcome = parseInto(d.doc, utf8.utf8);
+    return utf8.complete && outcome.complete && !outcome.strayText && outcome.topLevelElements <= 1;
 }
 
 QString Markup::doc() const

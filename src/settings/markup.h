@@ -25,24 +25,30 @@ public:
     Markup(const Markup&) = delete;
     Markup& operator=(const Markup&) = delete;
 
-    // The legacy code page for files that neither start with "<" nor are valid UTF-8 follows
-    // the system language, as old Windows-made files do: 2052 GBK, 1028 Big5, otherwise
-    // windows-1252. Set once at start-up.
+    // The legacy code page for files that name no encoding and are not valid UTF-8 follows the
+    // system language, as old Windows-made files do: 2052 GB18030 (which reads GBK), 1028 Big5,
+    // otherwise windows-1252. Set once at start-up.
     static void setAnsiLanguageId(int languageId);
 
     // Reads `fileName`. False for a missing or unreadable file (the document is then empty)
     // and for an ill-formed one (what could be parsed can still be walked), which includes an
-    // empty file, text outside the elements and more than one top-level element.
+    // empty file, text outside the elements, more than one top-level element, a NUL byte, bytes
+    // that do not decode (they read as U+FFFD), and an encoding we cannot write back exactly
+    // (UTF-32, or a declared one outside the list in text_encoding.cpp).
     bool load(const QString& fileName);
-    // Writes the whole document atomically (temporary file, then rename), in the encoding
-    // and with the byte-order mark it was loaded with; a document not loaded from a file is
-    // written in the encoding its declaration names, else in UTF-8 without a mark. A character
-    // the encoding cannot hold goes out as a character reference (`&#x4E2D;`). An empty
-    // document writes an empty file.
-    // Where load() stopped at a fault in the file (a tag left open or closed wrongly, broken
-    // markup), the document holds only the part before it: the first save over that file keeps
-    // it with keepBackup() beforehand, and fails without writing if that copy cannot be made.
-    // Other ill-formed files (several top-level elements, stray text) are held and saved whole.
+    // Writes the whole document atomically (temporary file, then rename), in the encoding and
+    // with the byte-order mark it was loaded with, so that every byte nobody edited stays as it
+    // was; a document not loaded from a file is written in the encoding its declaration names,
+    // else in UTF-8 without a mark. A character the encoding cannot hold goes out as a
+    // character reference (`&#x4E2D;`) in text and attribute values; anywhere else (a name, a
+    // comment, a processing instruction, CDATA) the save fails with a message saying so and
+    // writes nothing. An empty document writes an empty file.
+    // A file load() did not hold exactly (a parse that stopped at a fault, so the document holds
+    // only the part before it; bytes that did not decode; an encoding we cannot write back) is
+    // kept with keepBackup() before the first save over it, and the save fails without writing
+    // if that copy cannot be made. Such a document is written in UTF-8, its declaration saying
+    // so. Other ill-formed files (several top-level elements, stray text) are held and saved
+    // whole.
     SaveResult save(const QString& fileName) const;
     // Where a backup copy of `fileName` goes: `<name>.bak`, else `<name>.bak1`, `<name>.bak2`,
     // ..., the first name that does not exist yet, so no earlier copy is ever overwritten.
@@ -51,8 +57,9 @@ public:
     static SaveResult keepBackup(const QString& fileName);
     // Replaces the whole text, e.g. with `<?xml version="1.0" encoding="UTF-8"?>`; false when
     // the text is not well-formed (an empty text or a lone declaration is fine). The
-    // encoding found on loading no longer applies, the new declaration decides; the copy of an
-    // ill-formed original is still made, as the file on disk is the same.
+    // encoding found on loading no longer applies, the new declaration decides, and one naming
+    // an encoding we cannot write exactly is changed to UTF-8. The copy of an ill-formed
+    // original is still made, as the file on disk is the same.
     bool setDoc(const QString& text);
     // The document as text, as save would write it before encoding.
     QString doc() const;

@@ -7,86 +7,150 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <optional>
-#include <utility>
 
 namespace orvo::settings::detail {
 
 namespace {
 
-// Encoding labels a declaration may carry, with the iconv names used for them. Windows
-// programs write GBK under the label GB2312 and CP950 under Big5, so the readers take the
-// widest relative and such files read whole.
+// The encoding labels we read and write back exactly. Windows programs write GBK under the label
+// GB2312 and CP950 under Big5, so the GB labels are read and written as GB18030, which holds
+// all of them and every other character as well, and Big5 as CP950.
 struct Label {
     std::string_view name;
-    const char* reader; // empty: UTF-8, taken as it is
-    const char* writer;
-    std::string_view mark;
-    bool twoByte; // UTF-16: only a mark or two-byte markup can announce it
+    Charset charset;
+    std::string_view markOfNewFile;
+    bool twoByteMarkup; // only a mark or two-byte markup can announce it
 };
 
 constexpr Label kLabels[] = {
-    {"UTF-8", "", "", "", false},
-    {"UTF8", "", "", "", false},
-    {"UTF-16", "UTF-16LE", "UTF-16LE", "\xFF\xFE", true},
-    {"UTF-16LE", "UTF-16LE", "UTF-16LE", "", true},
-    {"UTF-16BE", "UTF-16BE", "UTF-16BE", "", true},
-    {"GB2312", "GB18030", "GBK", "", false},
-    {"GBK", "GB18030", "GBK", "", false},
-    {"CP936", "GB18030", "GBK", "", false},
-    {"X-GBK", "GB18030", "GBK", "", false},
-    {"GB18030", "GB18030", "GB18030", "", false},
-    {"BIG5", "CP950", "CP950", "", false},
-    {"BIG-5", "CP950", "CP950", "", false},
-    {"CP950", "CP950", "CP950", "", false},
-    {"ISO-8859-1", "ISO-8859-1", "ISO-8859-1", "", false},
-    {"LATIN1", "ISO-8859-1", "ISO-8859-1", "", false},
-    {"WINDOWS-1252", "CP1252", "CP1252", "", false},
-    {"CP1252", "CP1252", "CP1252", "", false},
+    {"UTF-8", Charset::Utf8, "", false},
+    {"UTF8", Charset::Utf8, "", false},
+    {"UTF-16", Charset::Utf16Le, "\xFF\xFE", true},
+    {"UTF-16LE", Charset::Utf16Le, "", true},
+    {"UTF-16BE", Charset::Utf16Be, "", true},
+    {"GB2312", Charset::Gb18030, "", false},
+    {"GBK", Charset::Gb18030, "", false},
+    {"CP936", Charset::Gb18030, "", false},
+    {"X-GBK", Charset::Gb18030, "", false},
+    {"GB18030", Charset::Gb18030, "", false},
+    {"BIG5", Charset::Big5, "", false},
+    {"BIG-5", Charset::Big5, "", false},
+    {"CP950", Charset::Big5, "", false},
+    {"ISO-8859-1", Charset::Latin1, "", false},
+    {"LATIN1", Charset::Latin1, "", false},
+    {"WINDOWS-1252", Charset::Windows1252, "", false},
+    {"CP1252", Charset::Windows1252, "", false},
+    {"US-ASCII", Charset::Ascii, "", false},
+    {"ASCII", Charset::Ascii, "", false},
 };
 
-// The legacy code page of a system language, for files without any sign of their encoding.
+// The legacy code page of a system language, for files that name no encoding and are not UTF-8.
 constexpr int kLanguageChineseSimplified = 2052;
 constexpr int kLanguageChineseTraditional = 1028;
 
-std::string_view ansiLabel(int languageId)
+Charset ansiCharset(int languageId)
 {
     switch (languageId) {
     case kLanguageChineseSimplified:
-        return "GBK";
+        return Charset::Gb18030;
     case kLanguageChineseTraditional:
-        return "BIG5";
+        return Charset::Big5;
     default:
-        return "WINDOWS-1252";
+        return Charset::Windows1252;
     }
 }
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
+constexpr std::string_view kUtf32LeMark("\xFF\xFE\0\0", 4);
+constexpr std::string_view kUtf32BeMark("\0\0\xFE\xFF", 4);
 constexpr std::string_view kBlanks = " \t\r\n";
 
-QByteArray upperAscii(std::string_view text)
+bool isBlank(char c)
 {
-    QByteArray result(text.data(), static_cast<qsizetype>(text.size()));
-    return result.toUpper();
+    return kBlanks.find(c) != std::string_view::npos;
+}
+
+QByteArray bytesOf(std::string_view text)
+{
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 const Label* findLabel(std::string_view name)
 {
-    const QByteArray upper = upperAscii(name);
+    const QByteArray upper = bytesOf(name).toUpper();
     const auto* it = std::find_if(std::begin(kLabels), std::end(kLabels), [&upper](const Label& label) {
         return QByteArrayView(label.name.data(), static_cast<qsizetype>(label.name.size())) == upper;
     });
     return it == std::end(kLabels) ? nullptr : it;
 }
 
+bool isUtf8Label(std::string_view name)
+{
+    const Label* label = findLabel(name);
+    return label != nullptr && label->charset == Charset::Utf8;
+}
+
+// XML's grammar of encoding names; anything else is no name a converter should be asked about.
+bool isEncodingName(std::string_view name)
+{
+    const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    return !name.empty() && isLetter(name.front()) && std::all_of(name.begin(), name.end(), [&isLetter](char c) {
+        return isLetter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+    });
+}
+
+struct Span {
+    size_t offset = 0;
+    size_t length = 0;
+};
+
+// Where the value of `encoding` stands in an XML declaration at the very start of `text`.
+std::optional<Span> declaredEncodingSpan(std::string_view text)
+{
+    constexpr std::string_view kStart = "<?xml";
+    if (!text.starts_with(kStart) || text.size() == kStart.size() || !isBlank(text[kStart.size()])) {
+        return std::nullopt;
+    }
+    size_t pos = kStart.size();
+    const auto skipBlanks = [&text, &pos] {
+        while (pos < text.size() && isBlank(text[pos])) {
+            ++pos;
+        }
+    };
+    for (;;) {
+        skipBlanks();
+        const size_t nameStart = pos;
+        while (pos < text.size() && !isBlank(text[pos]) && text[pos] != '=' && text[pos] != '?' && text[pos] != '>') {
+            ++pos;
+        }
+        const std::string_view name = text.substr(nameStart, pos - nameStart);
+        skipBlanks();
+        if (name.empty() || pos >= text.size() || text[pos] != '=') {
+            return std::nullopt;
+        }
+        ++pos;
+        skipBlanks();
+        if (pos >= text.size() || (text[pos] != '"' && text[pos] != '\'')) {
+            return std::nullopt;
+        }
+        const char quote = text[pos++];
+        const size_t end = text.find(quote, pos);
+        if (end == std::string_view::npos) {
+            return std::nullopt;
+        }
+        if (name == "encoding") {
+            return Span{pos, end - pos};
+        }
+        pos = end + 1;
+    }
+}
+
+// A converter of the C library for encodings we read but do not write.
 class Converter final {
 public:
-    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
+    explicit Converter(const char* from) : m_cd(iconv_open("UTF-8", from)) {}
     ~Converter()
     {
         if (valid()) {
@@ -96,42 +160,33 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    bool valid() const { return m_cd != invalid(); }
+    bool valid() const { return m_cd != reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1)); }
 
-    // Runs `input` through the conversion. Where it stops at bytes it cannot convert,
-    // `onError(out, rest)` appends a substitute and returns how many bytes to pass over.
-    template <typename OnError> std::string run(std::string_view input, OnError onError)
+    // `input` as UTF-8; a byte that does not convert becomes U+FFFD and the text incomplete.
+    DecodedText run(std::string_view input)
     {
         std::string out;
-        out.reserve(input.size() + input.size() / 2);
+        bool complete = true;
         char* in = const_cast<char*>(input.data()); // iconv takes `char**` but does not write through it
         size_t inLeft = input.size();
         while (inLeft > 0) {
-            const size_t rc = convertSome(&in, &inLeft, out);
-            if (rc != static_cast<size_t>(-1) || errno == E2BIG) {
+            if (convertSome(&in, &inLeft, out) != static_cast<size_t>(-1) || errno == E2BIG) {
                 continue;
             }
             iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-            const size_t skip = std::clamp<size_t>(onError(out, std::string_view(in, inLeft)), 1, inLeft);
-            in += skip;
-            inLeft -= skip;
+            appendUtf8(0xFFFD, out);
+            complete = false;
+            ++in;
+            --inLeft;
         }
         convertSome(nullptr, nullptr, out); // the closing shift sequence of stateful encodings
-        return out;
-    }
-
-    // Appends the conversion of ASCII `text`, which every encoding we write can hold.
-    void appendAscii(std::string_view text, std::string& out)
-    {
-        char* in = const_cast<char*>(text.data());
-        size_t inLeft = text.size();
-        while (inLeft > 0 && convertSome(&in, &inLeft, out) != static_cast<size_t>(-1)) {
-        }
+        // The converter's output is UTF-8, yet it may hold NUL, which no XML file may.
+        DecodedText text = decodeAs(Charset::Utf8, out);
+        text.complete = text.complete && complete;
+        return text;
     }
 
 private:
-    static iconv_t invalid() { return reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1)); }
-
     size_t convertSome(char** in, size_t* inLeft, std::string& out)
     {
         char buffer[16384];
@@ -147,138 +202,67 @@ private:
     iconv_t m_cd;
 };
 
-// Length of the well-formed UTF-8 sequence at the start of `text` (0 when there is none),
-// with its code point.
-size_t utf8Sequence(std::string_view text, char32_t* codePoint)
+// One-byte markup under a label we do not write exactly. The label's converter reads it when it
+// reads the declaration as written (so the label can describe one-byte markup at all) and all of
+// the file; a file it stumbles over that is valid UTF-8 is taken as UTF-8, what it mostly is.
+DecodedText decodeUnlisted(std::string_view label, std::string_view bytes, Span span)
 {
-    if (text.empty()) {
-        return 0;
-    }
-    const auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    size_t length = 0;
-    char32_t cp = 0;
-    char32_t minimum = 0;
-    if (lead < 0x80) {
-        *codePoint = lead;
-        return 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        cp = lead & 0x1F;
-        minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        cp = lead & 0x0F;
-        minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        cp = lead & 0x07;
-        minimum = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) {
-        return 0;
-    }
-    for (size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) {
-            return 0;
+    if (findLabel(label) == nullptr && isEncodingName(label)) {
+        const QByteArray name = bytesOf(label).toUpper();
+        const std::string_view declaration = bytes.substr(0, span.offset + span.length + 1);
+        Converter forDeclaration(name.constData());
+        Converter forFile(name.constData());
+        if (forDeclaration.valid() && forDeclaration.run(declaration).utf8 == declaration) {
+            DecodedText text = forFile.run(bytes);
+            if (text.complete || !isValidUtf8(bytes)) {
+                return text;
+            }
         }
-        cp = (cp << 6) | (byte(i) & 0x3F);
     }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        return 0;
-    }
-    *codePoint = cp;
-    return length;
+    return decodeAs(Charset::Utf8, bytes);
 }
 
-bool isValidUtf8(std::string_view text)
+// The file as decoded; `listed` says whether `encoding` is one we write back exactly. Anything
+// not written back exactly goes back in UTF-8, keeping only a UTF-8 mark.
+DecodedFile finish(DecodedText text, FileEncoding encoding, bool listed)
 {
-    char32_t cp = 0;
-    while (!text.empty()) {
-        const size_t length = utf8Sequence(text, &cp);
-        if (length == 0) {
-            return false;
-        }
-        text.remove_prefix(length);
+    if (listed && text.complete) {
+        return {std::move(text.utf8), std::move(encoding), true};
     }
-    return true;
+    const QByteArray mark = encoding.mark == bytesOf(kUtf8Mark) ? encoding.mark : QByteArray();
+    return {declaringUtf8(text.utf8), {Charset::Utf8, mark}, false};
 }
 
-std::string decodeWith(const char* codec, std::string_view bytes, size_t unit)
+// A file whose mark, or whose declaration's first "<?" in two or four bytes each, tells its
+// Unicode form; nullopt for one-byte markup.
+std::optional<DecodedFile> decodeMarked(std::string_view all)
 {
-    Converter converter("UTF-8", codec);
-    if (!converter.valid()) {
-        return std::string(bytes);
+    // UTF-32 first: its little-endian mark begins like UTF-16's.
+    if (all.starts_with(kUtf32LeMark) || all.starts_with(kUtf32BeMark)) {
+        return finish(decodeUtf32(all.substr(4), all.starts_with(kUtf32BeMark)), {}, false);
     }
-    return converter.run(bytes, [unit](std::string& out, std::string_view) {
-        out.append(kReplacement);
-        return unit;
-    });
-}
-
-// The value of `encoding="..."` in a declaration at the very start of `bytes`.
-std::string_view leadingDeclarationEncoding(std::string_view bytes)
-{
-    constexpr std::string_view kStart = "<?xml";
-    if (!bytes.starts_with(kStart) || bytes.size() == kStart.size() ||
-        kBlanks.find(bytes[kStart.size()]) == std::string_view::npos) {
-        return {};
+    if (all.starts_with(std::string_view("<\0\0\0", 4)) || all.starts_with(std::string_view("\0\0\0<", 4))) {
+        return finish(decodeUtf32(all, all.front() == '\0'), {}, false);
     }
-    const std::string_view declaration = bytes.substr(0, bytes.find("?>"));
-    size_t pos = declaration.find("encoding");
-    if (pos == std::string_view::npos) {
-        return {};
-    }
-    const auto skipSpace = [&declaration, &pos] {
-        while (pos < declaration.size() && kBlanks.find(declaration[pos]) != std::string_view::npos) {
-            ++pos;
-        }
+    struct Marked {
+        std::string_view start;
+        Charset charset;
+        bool isMark;
     };
-    pos += std::strlen("encoding");
-    skipSpace();
-    if (pos >= declaration.size() || declaration[pos] != '=') {
-        return {};
-    }
-    ++pos;
-    skipSpace();
-    if (pos >= declaration.size() || (declaration[pos] != '"' && declaration[pos] != '\'')) {
-        return {};
-    }
-    const char quote = declaration[pos++];
-    const size_t end = declaration.find(quote, pos);
-    if (end == std::string_view::npos) {
-        return {};
-    }
-    return declaration.substr(pos, end - pos);
-}
-
-QByteArray bytesOf(std::string_view text)
-{
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-DecodedFile keptAsUtf8(std::string_view bytes)
-{
-    return {std::string(bytes), {}};
-}
-
-// Decodes 8-bit `bytes` as `label` says; nullopt when no converter is known for it.
-std::optional<DecodedFile> decodeAs(std::string_view label, std::string_view bytes)
-{
-    if (const Label* known = findLabel(label)) {
-        if (known->twoByte || *known->reader == '\0') {
-            // A declaration of UTF-16 in one-byte markup cannot be right; UTF-8 is what is left.
-            return keptAsUtf8(bytes);
+    constexpr Marked kMarked[] = {
+        {kUtf8Mark, Charset::Utf8, true},
+        {kUtf16LeMark, Charset::Utf16Le, true},
+        {kUtf16BeMark, Charset::Utf16Be, true},
+        {std::string_view("<\0?\0", 4), Charset::Utf16Le, false},
+        {std::string_view("\0<\0?", 4), Charset::Utf16Be, false},
+    };
+    for (const Marked& marked : kMarked) {
+        if (all.starts_with(marked.start)) {
+            const std::string_view mark = marked.isMark ? marked.start : std::string_view();
+            return finish(decodeAs(marked.charset, all.substr(mark.size())), {marked.charset, bytesOf(mark)}, true);
         }
-        return DecodedFile{decodeWith(known->reader, bytes, 1), {QByteArray(known->writer), {}}};
     }
-    const QByteArray name = upperAscii(label);
-    if (!Converter("UTF-8", name.constData()).valid()) {
-        return std::nullopt;
-    }
-    return DecodedFile{decodeWith(name.constData(), bytes, 1), {name, {}}};
+    return std::nullopt;
 }
 
 } // namespace
@@ -286,79 +270,53 @@ std::optional<DecodedFile> decodeAs(std::string_view label, std::string_view byt
 DecodedFile decodeFile(QByteArrayView bytes, int ansiLanguageId)
 {
     const std::string_view all(bytes.data(), static_cast<size_t>(bytes.size()));
-    if (all.starts_with(kUtf8Mark)) {
-        return {std::string(all.substr(kUtf8Mark.size())), {{}, bytesOf(kUtf8Mark)}};
+    if (std::optional<DecodedFile> marked = decodeMarked(all)) {
+        return std::move(*marked);
     }
-    if (all.starts_with(kUtf16LeMark)) {
-        return {decodeWith("UTF-16LE", all.substr(2), 2), {"UTF-16LE", bytesOf(kUtf16LeMark)}};
-    }
-    if (all.starts_with(kUtf16BeMark)) {
-        return {decodeWith("UTF-16BE", all.substr(2), 2), {"UTF-16BE", bytesOf(kUtf16BeMark)}};
-    }
-    // Without a mark, UTF-16 shows in the first "<?" of the declaration taking two bytes each.
-    if (all.starts_with(std::string_view("<\0?\0", 4))) {
-        return {decodeWith("UTF-16LE", all, 2), {"UTF-16LE", {}}};
-    }
-    if (all.starts_with(std::string_view("\0<\0?", 4))) {
-        return {decodeWith("UTF-16BE", all, 2), {"UTF-16BE", {}}};
-    }
-    if (const std::string_view label = leadingDeclarationEncoding(all); !label.empty()) {
-        if (std::optional<DecodedFile> decoded = decodeAs(label, all)) {
-            return std::move(*decoded);
+    if (const std::optional<Span> span = declaredEncodingSpan(all)) {
+        const std::string_view label = all.substr(span->offset, span->length);
+        const Label* known = findLabel(label);
+        if (known != nullptr && !known->twoByteMarkup) {
+            return finish(decodeAs(known->charset, all), {known->charset, {}}, true);
         }
-        return keptAsUtf8(all);
+        // A label we do not write exactly, or one that cannot describe one-byte markup.
+        return finish(decodeUnlisted(label, all, *span), {}, false);
     }
-    if (!all.empty() && all.front() != '<' && !isValidUtf8(all)) {
-        if (std::optional<DecodedFile> decoded = decodeAs(ansiLabel(ansiLanguageId), all)) {
-            return std::move(*decoded);
-        }
-    }
-    return keptAsUtf8(all);
+    const Charset charset = isValidUtf8(all) ? Charset::Utf8 : ansiCharset(ansiLanguageId);
+    return finish(decodeAs(charset, all), {charset, {}}, true);
 }
 
-FileEncoding encodingForLabel(QByteArrayView label)
+std::optional<FileEncoding> encodingForLabel(std::string_view label)
 {
-    const std::string_view name(label.data(), static_cast<size_t>(label.size()));
-    if (name.empty()) {
-        return {};
+    if (label.empty()) {
+        return FileEncoding{};
     }
-    if (const Label* known = findLabel(name)) {
-        return {QByteArray(known->writer), bytesOf(known->mark)};
+    if (const Label* known = findLabel(label)) {
+        return FileEncoding{known->charset, bytesOf(known->markOfNewFile)};
     }
-    const QByteArray upper = upperAscii(name);
-    if (Converter(upper.constData(), "UTF-8").valid()) {
-        return {upper, {}};
+    return std::nullopt;
+}
+
+std::string_view declaredEncoding(std::string_view text)
+{
+    const std::optional<Span> span = declaredEncodingSpan(text);
+    return span ? text.substr(span->offset, span->length) : std::string_view();
+}
+
+std::string declaringUtf8(std::string_view text)
+{
+    const std::optional<Span> span = declaredEncodingSpan(text);
+    std::string result(text);
+    if (span && !isUtf8Label(text.substr(span->offset, span->length))) {
+        result.replace(span->offset, span->length, "UTF-8");
     }
-    return {};
+    return result;
 }
 
 QByteArray encodeText(std::string_view utf8, const FileEncoding& encoding)
 {
-    QByteArray result = encoding.mark;
-    const auto appendUnchanged = [&result, utf8] {
-        result.append(utf8.data(), static_cast<qsizetype>(utf8.size()));
-        return result;
-    };
-    if (encoding.codec.isEmpty()) {
-        return appendUnchanged();
-    }
-    Converter converter(encoding.codec.constData(), "UTF-8");
-    if (!converter.valid()) {
-        return appendUnchanged();
-    }
-    const std::string encoded = converter.run(utf8, [&converter](std::string& out, std::string_view rest) -> size_t {
-        char32_t cp = 0;
-        const size_t length = utf8Sequence(rest, &cp);
-        if (length == 0) {
-            return 1; // not UTF-8 at all: nothing sensible to write for it
-        }
-        char reference[16];
-        const int written = std::snprintf(reference, sizeof reference, "&#x%X;", static_cast<unsigned>(cp));
-        converter.appendAscii(std::string_view(reference, static_cast<size_t>(written)), out);
-        return length;
-    });
-    result.append(encoded.data(), static_cast<qsizetype>(encoded.size()));
-    return result;
+    const std::string encoded = encodeAs(encoding.charset, utf8);
+    return encoding.mark + bytesOf(encoded);
 }
 
 } // namespace orvo::settings::detail

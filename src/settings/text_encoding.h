@@ -2,9 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "settings/charsets.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,27 +17,37 @@ namespace orvo::settings::detail {
 
 // The encoding a document is written in.
 struct FileEncoding {
-    QByteArray codec; // iconv name; empty for UTF-8, whose bytes are kept exactly as they are
-    QByteArray mark;  // byte-order mark written before the text
+    Charset charset = Charset::Utf8;
+    QByteArray mark; // byte-order mark written before the text
     bool operator==(const FileEncoding&) const = default;
 };
 
 struct DecodedFile {
-    std::string utf8;
-    FileEncoding encoding; // what the file was found in, for writing it back alike
+    std::string utf8;      // well-formed UTF-8 without NUL
+    FileEncoding encoding; // what to write it back in
+    // True when writing `utf8` back in `encoding` gives the file's bytes again. False when some
+    // bytes did not decode (they became U+FFFD) or the file's encoding is not one we write
+    // exactly; the text then goes back in UTF-8, its declaration saying so.
+    bool exact = true;
 };
 
-// A byte-order mark decides, else the encoding the declaration names, else UTF-8; a file that
-// neither starts with "<" nor is valid UTF-8 is read in the legacy code page of
-// `ansiLanguageId`. Bytes that do not decode become U+FFFD.
+// A byte-order mark decides (UTF-8, UTF-16, UTF-32), else the first bytes of the declaration
+// in UTF-16 or UTF-32, else the encoding the declaration names, else UTF-8. A file naming no
+// encoding that is not valid UTF-8 is read in the legacy code page of `ansiLanguageId`.
 DecodedFile decodeFile(QByteArrayView bytes, int ansiLanguageId);
 
-// The encoding to write a document in whose declaration names `label` (empty: none) and
-// which was not loaded from a file. UTF-8 for a label iconv does not know.
-FileEncoding encodingForLabel(QByteArrayView label);
+// The encoding to write a document in whose declaration names `label` (empty: none) and which
+// was not loaded from a file; nullopt for a label we cannot write exactly.
+std::optional<FileEncoding> encodingForLabel(std::string_view label);
+
+// The value of `encoding` in an XML declaration at the very start of `text`; empty if none.
+std::string_view declaredEncoding(std::string_view text);
+// `text` with the encoding its leading declaration names replaced by UTF-8.
+std::string declaringUtf8(std::string_view text);
 
 // `utf8` in `encoding`, mark first. A character the encoding cannot hold is written as a
-// character reference, which keeps it in text and attribute values.
+// character reference, which keeps it only in text and attribute values: callers check the
+// other places first (canHold).
 QByteArray encodeText(std::string_view utf8, const FileEncoding& encoding);
 
 } // namespace orvo::settings::detail

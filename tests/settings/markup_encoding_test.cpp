@@ -3,6 +3,8 @@
 #include "settings/markup.h"
 #include "settings/settings_test_util.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,54 +20,118 @@ namespace {
 
 using test::fixturePath;
 using test::readBytes;
+using test::writeBytes;
 
 constexpr int kEnglish = 1033;
 constexpr int kChineseSimplified = 2052;
 constexpr int kChineseTraditional = 1028;
+constexpr int kRussian = 1049;
 
 const QString kZh = u"中文电台"_s;
 const QString kTw = u"中文電台"_s;
 const QString kZhCafe = u"中文电台 Café"_s;
-const QString kEdit = u"新é"_s;
+const QString kEdit = u"新é€"_s;
 
-struct EncodingCase {
+QByteArray bytesOf(std::string_view text)
+{
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// `ascii` as `file` spells it: one byte per character, or UTF-16 the way round its start shows.
+QByteArray spelled(std::string_view ascii, const QByteArray& file)
+{
+    const bool bigEndian = file.startsWith("\xFE\xFF") || file.startsWith(QByteArray("\0<", 2));
+    const bool littleEndian = file.startsWith("\xFF\xFE") || file.startsWith(QByteArray("<\0", 2));
+    QByteArray out;
+    for (const char c : ascii) {
+        if (bigEndian) {
+            out.append('\0');
+        }
+        out.append(c);
+        if (littleEndian) {
+            out.append('\0');
+        }
+    }
+    return out;
+}
+
+// The text of `<Session title>` and of `<Name>` inside `OrvoRadio`; both empty when the walk
+// finds no such elements.
+std::pair<QString, QString> sessionAndName(Markup& doc)
+{
+    doc.resetPos();
+    if (!doc.findElem(u"OrvoRadio"_s) || !doc.intoElem()) {
+        return {};
+    }
+    QString session;
+    if (doc.findElem(u"Session"_s)) {
+        session = doc.attrib(u"title"_s);
+    }
+    doc.resetPos();
+    return {session, doc.findElem(u"Name"_s) ? doc.data() : QString()};
+}
+
+// ---- Files written back exactly ----
+
+struct RoundTripCase {
+    const char* name;
     const char* file;
-    int languageId; // only matters for files without any sign of their encoding
+    int languageId; // only matters for files that name no encoding
     QString text;
     std::string_view editBytes; // how kEdit is written back
 };
 
-// Each file holds `<Session title="TEXT"/>` and `<Name>TEXT</Name>` inside `OrvoRadio`.
-const EncodingCase kEncodingCases[] = {
-    {"utf8.xml", kEnglish, kZhCafe, "\xE6\x96\xB0\xC3\xA9"sv},
-    {"utf8_bom.xml", kEnglish, kZhCafe, "\xE6\x96\xB0\xC3\xA9"sv},
-    {"utf16le_bom.xml", kEnglish, kZhCafe, "\xB0\x65\xE9\x00"sv},
-    {"utf16be_bom.xml", kEnglish, kZhCafe, "\x65\xB0\x00\xE9"sv},
-    {"utf16le_no_bom.xml", kEnglish, kZhCafe, "\xB0\x65\xE9\x00"sv},
-    {"utf16be_no_bom.xml", kEnglish, kZhCafe, "\x65\xB0\x00\xE9"sv},
-    {"gb2312.xml", kEnglish, kZh, "\xD0\xC2\xA8\xA6"sv},
-    {"gbk.xml", kEnglish, kTw, "\xD0\xC2\xA8\xA6"sv},
-    {"gb18030.xml", kEnglish, kZh + u"\U00020000"_s, "\xD0\xC2\xA8\xA6"sv},
-    // Big5 has no é: it goes out as a character reference.
-    {"big5.xml", kEnglish, kTw, "\xB7\x73&#xE9;"sv},
-    {"iso8859_1.xml", kEnglish, u"Café Zürich"_s, "&#x65B0;\xE9"sv},
-    {"windows1252.xml", kEnglish, u"€ Café"_s, "&#x65B0;\xE9"sv},
+constexpr std::string_view kEditUtf8 = "\xE6\x96\xB0\xC3\xA9\xE2\x82\xAC";
+constexpr std::string_view kEditUtf16Le = "\xB0\x65\xE9\x00\xAC\x20"sv;
+constexpr std::string_view kEditUtf16Be = "\x65\xB0\x00\xE9\x20\xAC"sv;
+constexpr std::string_view kEditGb18030 = "\xD0\xC2\xA8\xA6\xA2\xE3";
+constexpr std::string_view kEditBig5 = "\xB7\x73&#xE9;\xA3\xE1"; // Big5 has no é
+constexpr std::string_view kEditLatin1 = "&#x65B0;\xE9&#x20AC;";
+constexpr std::string_view kEditWindows1252 = "&#x65B0;\xE9\x80";
+
+// Each file holds `<Session title="TEXT"/>` and `<Name>TEXT</Name>` inside `OrvoRadio`; some
+// hold more after them that an edit must not touch.
+const RoundTripCase kRoundTripCases[] = {
+    {"utf8", "utf8.xml", kEnglish, kZhCafe, kEditUtf8},
+    {"utf8_bom", "utf8_bom.xml", kEnglish, kZhCafe, kEditUtf8},
+    {"utf16le_bom", "utf16le_bom.xml", kEnglish, kZhCafe, kEditUtf16Le},
+    {"utf16be_bom", "utf16be_bom.xml", kEnglish, kZhCafe, kEditUtf16Be},
+    {"utf16le_no_bom", "utf16le_no_bom.xml", kEnglish, kZhCafe, kEditUtf16Le},
+    {"utf16be_no_bom", "utf16be_no_bom.xml", kEnglish, kZhCafe, kEditUtf16Be},
+    // The GB labels are read and written as GB18030: the four-byte characters in the comment,
+    // CDATA and address after the name stay as they are, and a typed € is A2 E3.
+    {"gb2312", "gb2312.xml", kEnglish, kZh, kEditGb18030},
+    {"gb2312_four_byte", "gb2312_four_byte.xml", kEnglish, kZh + u"€"_s, kEditGb18030},
+    {"gbk", "gbk.xml", kEnglish, kTw, kEditGb18030},
+    {"gb18030", "gb18030.xml", kEnglish, kZh + u"\U00020000"_s, kEditGb18030},
+    {"big5", "big5.xml", kEnglish, kTw, kEditBig5},
+    // Big5 gives 兀, 嗀, 十 and 卅 two codes each; each code reads as a character of its own.
+    {"big5_duplicates", "big5_duplicates.xml", kEnglish, u"兀\uFA0C嗀\uFA0D\u3038十\u303A卅"_s, kEditBig5},
+    {"iso8859_1", "iso8859_1.xml", kEnglish, u"Café Zürich"_s, kEditLatin1},
+    {"windows1252", "windows1252.xml", kEnglish, u"€ Café"_s, kEditWindows1252},
+    // The five bytes windows-1252 leaves undefined read as the C1 controls of the same value.
+    {"windows1252_undefined", "windows1252_undefined.xml", kEnglish, u"\u0081\u008D\u008F\u0090\u009D €"_s,
+     kEditWindows1252},
     // The mark wins over a declaration of GBK.
-    {"utf8_bom_declared_gbk.xml", kEnglish, kZh, "\xE6\x96\xB0\xC3\xA9"sv},
-    // Neither mark nor declaration, not starting with "<", not UTF-8: the system's code page.
-    {"ansi_gbk.xml", kChineseSimplified, kZh, "\xD0\xC2\xA8\xA6"sv},
-    {"ansi_big5.xml", kChineseTraditional, kTw, "\xB7\x73&#xE9;"sv},
-    {"ansi_1252.xml", kEnglish, u"Café"_s, "&#x65B0;\xE9"sv},
+    {"utf8_bom_declared_gbk", "utf8_bom_declared_gbk.xml", kEnglish, kZh, kEditUtf8},
+    // Naming no encoding and not valid UTF-8: the system's code page, also for a file that
+    // starts with a tag or has a declaration without an encoding.
+    {"ansi_gbk", "ansi_gbk.xml", kChineseSimplified, kZh, kEditGb18030},
+    {"ansi_gbk_starting_with_a_tag", "starts_with_tag_gbk.xml", kChineseSimplified, kZh, kEditGb18030},
+    {"ansi_gbk_declaration_without_encoding", "no_encoding_declared_gbk.xml", kChineseSimplified, kZh, kEditGb18030},
+    {"ansi_big5", "ansi_big5.xml", kChineseTraditional, kTw, kEditBig5},
+    {"ansi_1252", "ansi_1252.xml", kEnglish, u"Café"_s, kEditWindows1252},
+    {"ansi_1252_other_language", "ansi_1252.xml", kRussian, u"Café"_s, kEditWindows1252},
     // Valid UTF-8 stays UTF-8 whatever the system language.
-    {"no_declaration_utf8.xml", kChineseSimplified, kZh, "\xE6\x96\xB0\xC3\xA9"sv},
+    {"no_declaration_utf8", "no_declaration_utf8.xml", kChineseSimplified, kZh, kEditUtf8},
 };
 
-void PrintTo(const EncodingCase& c, std::ostream* out)
+void PrintTo(const RoundTripCase& c, std::ostream* out)
 {
-    *out << c.file;
+    *out << c.name;
 }
 
-class MarkupEncoding : public ::testing::TestWithParam<EncodingCase> {
+class MarkupEncodingRoundTrip : public ::testing::TestWithParam<RoundTripCase> {
 protected:
     void SetUp() override
     {
@@ -77,37 +143,29 @@ protected:
     QString source() const { return fixturePath(u"encodings/"_s + QString::fromUtf8(GetParam().file)); }
     QString target() const { return m_dir.filePath(u"out.xml"_s); }
 
-    static void expectText(Markup& doc, const QString& text)
-    {
-        doc.resetPos();
-        ASSERT_TRUE(doc.findElem(u"OrvoRadio"_s));
-        ASSERT_TRUE(doc.intoElem());
-        ASSERT_TRUE(doc.findElem(u"Session"_s));
-        EXPECT_EQ(doc.attrib(u"title"_s), text);
-        ASSERT_TRUE(doc.findElem(u"Name"_s));
-        EXPECT_EQ(doc.data(), text);
-    }
-
 private:
     QTemporaryDir m_dir;
 };
 
-TEST_P(MarkupEncoding, ReadsTheText)
+TEST_P(MarkupEncodingRoundTrip, ReadsTheTextCleanly)
 {
     Markup doc;
     ASSERT_TRUE(doc.load(source()));
-    expectText(doc, GetParam().text);
+    EXPECT_EQ(sessionAndName(doc), std::make_pair(GetParam().text, GetParam().text));
 }
 
-TEST_P(MarkupEncoding, SavingUnchangedKeepsEveryByte)
+TEST_P(MarkupEncodingRoundTrip, SavingUnchangedKeepsEveryByte)
 {
     Markup doc;
     ASSERT_TRUE(doc.load(source()));
     ASSERT_TRUE(doc.save(target()));
     EXPECT_EQ(readBytes(target()), readBytes(source()));
+    EXPECT_FALSE(QFileInfo::exists(source() + u".bak"_s));
 }
 
-TEST_P(MarkupEncoding, EditsAreWrittenInTheEncodingAndWithTheMarkFound)
+// An edit is written in the file's encoding and mark; every byte before and after the edited
+// element stays as it was.
+TEST_P(MarkupEncodingRoundTrip, AnEditChangesOnlyTheEditedBytes)
 {
     Markup doc;
     ASSERT_TRUE(doc.load(source()));
@@ -119,24 +177,22 @@ TEST_P(MarkupEncoding, EditsAreWrittenInTheEncodingAndWithTheMarkFound)
 
     const QByteArray saved = readBytes(target());
     const QByteArray original = readBytes(source());
-    EXPECT_EQ(saved.left(4), original.left(4)); // the mark, or the declaration's first bytes
-    const std::string_view edit = GetParam().editBytes;
-    EXPECT_TRUE(saved.contains(QByteArrayView(edit.data(), static_cast<qsizetype>(edit.size()))));
+    const QByteArray open = spelled("<Name>", original);
+    const QByteArray close = spelled("</Name>", original);
+    ASSERT_GE(original.indexOf(open), 0);
+    const qsizetype before = original.indexOf(open) + open.size();
+    const qsizetype after = original.indexOf(close);
+    EXPECT_EQ(saved.left(before), original.left(before));
+    EXPECT_EQ(saved.mid(saved.size() - (original.size() - after)), original.mid(after));
+    EXPECT_EQ(saved.mid(before, saved.size() - before - (original.size() - after)), bytesOf(GetParam().editBytes));
 
     Markup again;
     ASSERT_TRUE(again.load(target()));
-    again.findElem(u"OrvoRadio"_s);
-    again.intoElem();
-    again.findElem(u"Name"_s);
-    EXPECT_EQ(again.data(), kEdit);
+    EXPECT_EQ(sessionAndName(again).second, kEdit);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, MarkupEncoding, ::testing::ValuesIn(kEncodingCases),
-                         [](const ::testing::TestParamInfo<EncodingCase>& param) {
-                             std::string name = param.param.file;
-                             name.resize(name.find('.'));
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, MarkupEncodingRoundTrip, ::testing::ValuesIn(kRoundTripCases),
+                         [](const ::testing::TestParamInfo<RoundTripCase>& param) { return param.param.name; });
 
 TEST(MarkupEncodingFallback, TheLegacyCodePageFollowsTheSystemLanguage)
 {
@@ -158,33 +214,129 @@ TEST(MarkupEncodingFallback, TheLegacyCodePageFollowsTheSystemLanguage)
     Markup::setAnsiLanguageId(kEnglish);
 }
 
-// Only a file that does not start with "<" may be taken for a legacy code page; one that does
-// is UTF-8, and its bytes go back unchanged even where they are not UTF-8.
-TEST(MarkupEncodingFallback, AFileStartingWithATagIsUtf8EvenWhenItsBytesAreNot)
+// ---- Files not held exactly ----
+
+QByteArray wide(const QString& text, int width, bool bigEndian)
 {
-    QTemporaryDir dir;
-    const QString source = fixturePath(u"encodings/starts_with_tag_gbk.xml"_s);
-    Markup::setAnsiLanguageId(kChineseSimplified);
-    Markup doc;
-    ASSERT_TRUE(doc.load(source));
-    Markup::setAnsiLanguageId(kEnglish);
-    doc.findElem(u"OrvoRadio"_s);
-    doc.intoElem();
-    doc.findElem(u"Name"_s);
-    EXPECT_NE(doc.data(), kZh);
-    EXPECT_TRUE(doc.data().contains(QChar::ReplacementCharacter));
-    ASSERT_TRUE(doc.save(dir.filePath(u"out.xml"_s)));
-    EXPECT_EQ(readBytes(dir.filePath(u"out.xml"_s)), readBytes(source));
+    QByteArray out;
+    for (const char32_t cp : text.toUcs4()) {
+        for (int i = 0; i < width; ++i) {
+            const int shift = 8 * (bigEndian ? width - 1 - i : i);
+            out.append(static_cast<char>((cp >> shift) & 0xFF));
+        }
+    }
+    return out;
 }
+
+QByteArray declared(const char* label, const QByteArray& name)
+{
+    return "<?xml version=\"1.0\" encoding=\"" + QByteArray(label) + "\"?>\r\n<OrvoRadio>\r\n<Name>" + name +
+           "</Name>\r\n</OrvoRadio>\r\n";
+}
+
+QByteArray wideText(const char* label, const QString& name, int width, bool bigEndian)
+{
+    const QString text =
+        u"<?xml version=\"1.0\" encoding=\"%1\"?>\r\n<OrvoRadio>\r\n<Name>%2</Name>\r\n</OrvoRadio>\r\n"_s;
+    return wide(text.arg(QString::fromLatin1(label), name), width, bigEndian);
+}
+
+struct OddCase {
+    const char* name;
+    QByteArray bytes;
+    int languageId;
+    QString nameText; // what readers see of `<Name>`
+};
+
+const QString kFffd(QChar::ReplacementCharacter);
+
+// Bytes that do not decode, NUL, UTF-32 and labels we cannot write back: the file is
+// ill-formed, readers see what could be read, and the first save keeps the file as a backup
+// and writes the text in UTF-8.
+const OddCase kOddCases[] = {
+    {"declared_utf8_holding_gbk", declared("UTF-8", "\xD6\xD0\xCE\xC4"), kChineseSimplified, kFffd.repeated(4)},
+    {"no_declaration_not_gb18030", "<OrvoRadio>\r\n<Name>\xD6\xD0\x80</Name>\r\n</OrvoRadio>\r\n", kChineseSimplified,
+     u"中"_s + kFffd},
+    {"gbk_euro_byte", declared("GBK", "\xD6\xD0\x80"), kEnglish, u"中"_s + kFffd},
+    {"big5_box_drawing_duplicate", declared("Big5", "\xF9\xF9"), kEnglish, kFffd.repeated(2)},
+    {"ascii_high_byte", declared("US-ASCII", "Caf\xE9"), kEnglish, u"Caf"_s + kFffd},
+    {"utf8_mark_invalid_bytes", "\xEF\xBB\xBF" + declared("UTF-8", "Caf\xE9"), kEnglish, u"Caf"_s + kFffd},
+    {"nul_before_root", "<?xml version=\"1.0\"?>\r\n" + QByteArray(2, '\0') + "<OrvoRadio><Name>One</Name></OrvoRadio>",
+     kEnglish, u"One"_s},
+    {"nul_in_text", declared("UTF-8", QByteArray("O\0ne", 4)), kEnglish, u"One"_s},
+    {"nul_bytes_only", QByteArray(512, '\0'), kEnglish, {}},
+    {"utf16le_lone_surrogate",
+     "\xFF\xFE" +
+         wideText("UTF-16", u"A\uFFFFB"_s, 2, false).replace(wide(u"\uFFFF"_s, 2, false), QByteArray("\x00\xD8", 2)),
+     kEnglish, u"A"_s + kFffd + u"B"_s},
+    {"utf32le_mark", QByteArray("\xFF\xFE\0\0", 4) + wideText("UTF-32", kZh, 4, false), kEnglish, kZh},
+    {"utf32be_no_mark", wideText("UTF-32", kZh, 4, true), kEnglish, kZh},
+    {"utf32_label_on_one_byte_markup", declared("UTF-32", "Caf\xC3\xA9"), kEnglish, u"Café"_s},
+    {"utf16_label_on_one_byte_markup", declared("UTF-16", "Caf\xC3\xA9"), kEnglish, u"Café"_s},
+    {"utf7_label_on_utf8", declared("UTF-7", "\xE4\xB8\xAD C++"), kEnglish, u"中 C++"_s},
+    {"iso_2022_jp", declared("ISO-2022-JP", "\x1B$BF|K\\8l\x1B(B"), kEnglish, u"日本語"_s},
+    {"unknown_label", declared("x-no-such-charset", "Caf\xC3\xA9"), kEnglish, u"Café"_s},
+};
+
+void PrintTo(const OddCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MarkupOddFile : public ::testing::TestWithParam<OddCase> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        Markup::setAnsiLanguageId(GetParam().languageId);
+        writeBytes(file(), GetParam().bytes);
+    }
+    void TearDown() override { Markup::setAnsiLanguageId(kEnglish); }
+
+    QString file() const { return m_dir.filePath(u"Config.xml"_s); }
+    QStringList entries() const { return QDir(m_dir.path()).entryList(QDir::Files); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+TEST_P(MarkupOddFile, IsIllFormedAndReadsWhatCouldBeRead)
+{
+    Markup doc;
+    EXPECT_FALSE(doc.load(file()));
+    EXPECT_EQ(sessionAndName(doc).second, GetParam().nameText);
+}
+
+TEST_P(MarkupOddFile, TheFirstSaveKeepsTheFileAsABackupAndWritesUtf8)
+{
+    const QByteArray original = GetParam().bytes;
+    Markup doc;
+    doc.load(file());
+    ASSERT_TRUE(doc.save(file()));
+    EXPECT_EQ(readBytes(file() + u".bak"_s), original);
+
+    const QByteArray saved = readBytes(file());
+    EXPECT_EQ(saved.startsWith("\xEF\xBB\xBF"), original.startsWith("\xEF\xBB\xBF")); // only a UTF-8 mark stays
+    if (saved.startsWith("<?xml") && saved.contains("encoding=")) {
+        EXPECT_TRUE(saved.contains("encoding=\"UTF-8\"")) << saved.constData();
+    }
+    Markup again;
+    EXPECT_EQ(again.load(file()), !GetParam().nameText.isEmpty());
+    EXPECT_EQ(sessionAndName(again).second, GetParam().nameText);
+
+    // The file is now the document's own text: the next save makes no second copy.
+    ASSERT_TRUE(again.save(file()));
+    EXPECT_EQ(entries(), (QStringList{u"Config.xml"_s, u"Config.xml.bak"_s}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MarkupOddFile, ::testing::ValuesIn(kOddCases),
+                         [](const ::testing::TestParamInfo<OddCase>& param) { return param.param.name; });
+
+// ---- Documents made from text ----
 
 QByteArray utf16le(const QString& text)
 {
-    QByteArray bytes;
-    for (const QChar c : text) {
-        bytes.append(static_cast<char>(c.unicode() & 0xFF));
-        bytes.append(static_cast<char>(c.unicode() >> 8));
-    }
-    return bytes;
+    return wide(text, 2, false);
 }
 
 struct DeclaredCase {
@@ -193,19 +345,23 @@ struct DeclaredCase {
     QByteArray expected; // the file after adding <R>新</R>
 };
 
-// A document made in memory is written as its declaration says, else in UTF-8 without a mark.
+// A document made in memory is written as its declaration says, else in UTF-8 without a mark;
+// a label we cannot write exactly becomes UTF-8.
 TEST(MarkupEncodingDeclared, ANewDocumentIsWrittenAsItsDeclarationSays)
 {
-    const QString gbk = u"<?xml version=\"1.0\" encoding=\"GBK\"?>"_s;
-    const QString utf16 = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>"_s;
-    const QString latin = u"<?xml version=\"1.0\" encoding=\"windows-1252\"?>"_s;
-    const QString unknown = u"<?xml version=\"1.0\" encoding=\"x-no-such-charset\"?>"_s;
+    const auto declaration = [](const char* label) {
+        return u"<?xml version=\"1.0\" encoding=\"%1\"?>"_s.arg(QString::fromLatin1(label));
+    };
+    const QByteArray utf8Declaration = declaration("UTF-8").toLatin1();
     const DeclaredCase cases[] = {
         {"none", {}, "<R>\xE6\x96\xB0</R>\r\n"},
-        {"GBK", gbk, gbk.toLatin1() + "\r\n<R>\xD0\xC2</R>\r\n"},
-        {"UTF-16", utf16, "\xFF\xFE" + utf16le(utf16 + u"\r\n<R>新</R>\r\n"_s)},
-        {"windows-1252", latin, latin.toLatin1() + "\r\n<R>&#x65B0;</R>\r\n"},
-        {"unknown", unknown, unknown.toLatin1() + "\r\n<R>\xE6\x96\xB0</R>\r\n"},
+        {"GBK", declaration("GBK"), declaration("GBK").toLatin1() + "\r\n<R>\xD0\xC2</R>\r\n"},
+        {"UTF-16", declaration("UTF-16"), "\xFF\xFE" + utf16le(declaration("UTF-16") + u"\r\n<R>新</R>\r\n"_s)},
+        {"windows-1252", declaration("windows-1252"),
+         declaration("windows-1252").toLatin1() + "\r\n<R>&#x65B0;</R>\r\n"},
+        {"unknown", declaration("x-no-such-charset"), utf8Declaration + "\r\n<R>\xE6\x96\xB0</R>\r\n"},
+        {"UTF-32", declaration("UTF-32"), utf8Declaration + "\r\n<R>\xE6\x96\xB0</R>\r\n"},
+        {"ISO-2022-JP", declaration("ISO-2022-JP"), utf8Declaration + "\r\n<R>\xE6\x96\xB0</R>\r\n"},
     };
     QTemporaryDir dir;
     for (const DeclaredCase& c : cases) {
@@ -231,6 +387,63 @@ TEST(MarkupEncodingDeclared, SetDocDropsTheEncodingFoundOnLoading)
     const QString file = dir.filePath(u"out.xml"_s);
     ASSERT_TRUE(doc.save(file));
     EXPECT_EQ(readBytes(file), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<R>\xE6\x96\xB0</R>\r\n"));
+}
+
+// No XML file may hold NUL: an edit leaves it out rather than writing a file no reader reads
+// whole.
+TEST(MarkupEncodingDeclared, ANulInAnEditIsLeftOut)
+{
+    QTemporaryDir dir;
+    Markup doc;
+    doc.addElem(u"R"_s, u"a\0b"_s);
+    doc.setAttrib(u"t"_s, u"c\0d"_s);
+    const QString file = dir.filePath(u"out.xml"_s);
+    ASSERT_TRUE(doc.save(file));
+    EXPECT_EQ(readBytes(file), QByteArray("<R t=\"cd\">ab</R>\r\n"));
+}
+
+// ---- Characters the encoding cannot hold ----
+
+struct PlaceCase {
+    const char* place;
+    QString body;       // after a Big5 declaration; each holds é, which Big5 has not
+    QByteArray written; // empty: the save is refused
+};
+
+// A character reference means the character only in text and attribute values; anywhere else
+// the save is refused, says where, and leaves the file as it was.
+TEST(MarkupEncodingUnheld, AReferenceStandsInOnlyForTextAndAttributeValues)
+{
+    const QString declaration = u"<?xml version=\"1.0\" encoding=\"Big5\"?>"_s;
+    const PlaceCase cases[] = {
+        {"text", u"<R>é</R>"_s, "<R>&#xE9;</R>"},
+        {"attribute value", u"<R a=\"é\"/>"_s, "<R a=\"&#xE9;\"/>"},
+        {"element name", u"<é/>"_s, {}},
+        {"attribute name", u"<R é=\"1\"/>"_s, {}},
+        {"comment", u"<R><!--é--></R>"_s, {}},
+        {"processing instruction", u"<?p é?><R/>"_s, {}},
+        {"CDATA section", u"<R><![CDATA[é]]></R>"_s, {}},
+        {"document type declaration", u"<!DOCTYPE R [<!ENTITY e \"é\">]><R/>"_s, {}},
+    };
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"Config.xml"_s);
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(c.place);
+        writeBytes(file, "old");
+        Markup doc;
+        ASSERT_TRUE(doc.setDoc(declaration + c.body));
+        const SaveResult result = doc.save(file);
+        if (c.written.isEmpty()) {
+            EXPECT_FALSE(result);
+            EXPECT_TRUE(result.error.contains(QString::fromLatin1(c.place))) << result.error.toStdString();
+            EXPECT_TRUE(result.error.contains(u"U+00E9"_s)) << result.error.toStdString();
+            EXPECT_EQ(readBytes(file), QByteArray("old"));
+        } else {
+            EXPECT_TRUE(result);
+            EXPECT_EQ(readBytes(file), declaration.toLatin1() + c.written);
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"Config.xml"_s});
+    }
 }
 
 } // namespace
