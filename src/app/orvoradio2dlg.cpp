@@ -118,6 +118,9 @@ bool COrvoRadio2Dlg::OnInitDialog()
     setAppIcon();
 
     applyGeneralSettings();
+    if (!m_parts.startedAddress.isEmpty()) {
+        m_currentAddress = m_parts.startedAddress;
+    }
     SetTimer(kReconnectTimer, kPlayerTimerPeriodMs);
     SetTimer(kStatusTimer, kPlayerTimerPeriodMs);
     applyLanguage();
@@ -180,7 +183,9 @@ void COrvoRadio2Dlg::applyGeneralSettings()
         case ConfigKey::AutoPlayOnStart:
             if (on) {
                 m_currentAddress = m_parts.startupStream;
-                m_parts.player.setUrl(m_currentAddress);
+                if (m_parts.startedAddress.isEmpty()) {
+                    m_parts.player.setUrl(m_currentAddress);
+                }
             }
             break;
         case ConfigKey::StartHidden:

@@ -39,6 +39,10 @@ struct MainWindowWiring {
     // Runs the modal dialogs: Open URL (gives the typed text, or nullopt on Cancel) and About.
     std::function<std::optional<QString>(QWidget* owner)> runOpenUrl;
     std::function<void(QWidget* owner)> runAboutModal;
+    // The address start-up gave the player before the window was built (the command line's,
+    // else the start-up stream of AutoPlayOnStart); empty when it gave none. The window makes it
+    // its current address and does not give it to the player again.
+    QString startedAddress = {};
 };
 
 inline constexpr int kReconnectTimer = 1;

@@ -68,6 +68,7 @@ protected:
                 return openUrlAnswer;
             },
             [this](QWidget*) { ++aboutModalRuns; },
+            startedAddress,
         };
         window = std::make_unique<app::COrvoRadio2Dlg>(std::move(parts));
         window->start();
@@ -82,6 +83,7 @@ protected:
     std::optional<QString> openUrlAnswer;
     int openUrlRuns = 0;
     int aboutModalRuns = 0;
+    QString startedAddress; // what start-up gave the player before the window was built
     QList<int> opened;
 
 private:

@@ -116,6 +116,37 @@ INSTANTIATE_TEST_SUITE_P(
         GeneralCase{"TransparentOnly", "<EnableTransparent>true</EnableTransparent>", false, {}, false, true, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// Start-up gives the player its address before the window is built; the window then takes
+// that address as its current address and must not start it a second time.
+struct StartedCase {
+    const char* name;
+    QByteArray children; // inside <General>
+    QString started;
+    QString current;
+};
+
+class StartedBeforeTheWindow : public MainWindowTest, public ::testing::WithParamInterface<StartedCase> {};
+
+TEST_P(StartedBeforeTheWindow, BecomesTheCurrentAddressWithoutARestart)
+{
+    const StartedCase& c = GetParam();
+    writeGeneral(c.children);
+    startedAddress = c.started;
+    auto& w = start();
+    EXPECT_EQ(w.currentAddress(), c.current);
+    EXPECT_TRUE(player.urls().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, StartedBeforeTheWindow,
+    ::testing::Values(StartedCase{"AutoPlayOnStart", "<AutoPlayOnStart>true</AutoPlayOnStart>", kStartupStream,
+                                  kStartupStream},
+                      StartedCase{"CommandLineOverAutoPlayOnStart", "<AutoPlayOnStart>true</AutoPlayOnStart>",
+                                  QStringLiteral("http://given/"), QStringLiteral("http://given/")},
+                      StartedCase{"CommandLineAlone", "<AutoPlayOnStart>false</AutoPlayOnStart>",
+                                  QStringLiteral("http://given/"), QStringLiteral("http://given/")}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(MainWindowTest, KeysOutsideGeneralAreNotRead)
 {
     writeFile(u"Config.xml"_s, "<OrvoRadio><AlwaysOnTop>true</AlwaysOnTop><General/></OrvoRadio>");
