@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/menu_titles.h"
 #include "overtime/overtime_rotation.h"
 #include "platform/dialog_ex.h"
 
@@ -130,6 +131,7 @@ private:
     bool m_outerSizePending = false;
     bool m_ending = false;
     std::unique_ptr<MenuCommands> m_commands;
+    MenuTitleFiles m_menuTitles = menuTitleFiles();
     QMenuBar* m_menuBar = nullptr;
     QMenu* m_systemMenu = nullptr;
     std::unique_ptr<QMenu> m_trayMenu; // loaded at the first right click and kept

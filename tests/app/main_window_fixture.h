@@ -8,6 +8,7 @@
 #include "support/fake_services.h"
 #include "support/fake_tray.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -41,6 +42,13 @@ protected:
         QFile file(m_dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
+    }
+    // Dates the file an hour back, as a file is between two saves: its stamp is then trusted.
+    void makeOld(const QString& name)
+    {
+        QFile file(m_dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
     QByteArray readFile(const QString& name) const
     {

@@ -441,6 +441,36 @@ TEST_F(MainWindowTest, OpeningAnyMenuRebuildsTheSubmenus)
     EXPECT_EQ(w.favoritesItemCount(), 4);
 }
 
+// With files that did not change, an opening parses nothing and leaves the submenus as they
+// are: the same items, the same count; a change shows at the next opening.
+TEST_F(MainWindowTest, UnchangedFilesLeaveTheSubmenusAsTheyAre)
+{
+    writeFile(u"Favorites.xml"_s, kThreeFavorites);
+    writeFile(u"Config.xml"_s, "<OrvoRadio><Session title=\"Morning\"/></OrvoRadio>");
+    for (const QString& name : {u"Favorites.xml"_s, u"Config.xml"_s}) {
+        makeOld(name);
+    }
+    auto& w = start();
+    QMenu* favorites = app::popupAt(*w.menuBar(), 1);
+    QMenu* history = app::popupAt(*app::popupAt(*w.menuBar(), 0), 2);
+    w.rebuildSubmenus();
+    const QList<QAction*> favoriteItems = favorites->actions();
+    const QList<QAction*> historyItems = history->actions();
+
+    emit app::popupAt(*w.menuBar(), 0)->aboutToShow(); // File, then its History inside it
+    emit history->aboutToShow();
+    EXPECT_EQ(favorites->actions(), favoriteItems);
+    EXPECT_EQ(history->actions(), historyItems);
+    EXPECT_EQ(w.favoritesItemCount(), 4);
+
+    writeFile(u"Favorites.xml"_s, "<OrvoRadio><Station title=\"Only\" url=\"\"><Source>http://only/</Source>"
+                                  "</Station></OrvoRadio>");
+    w.rebuildSubmenus();
+    EXPECT_EQ(itemTexts(favorites), (QStringList{u"Add current Station"_s, u"Empty Favorites List"_s, u"Only"_s}));
+    EXPECT_EQ(w.favoritesItemCount(), 2);
+    EXPECT_EQ(history->actions(), historyItems);
+}
+
 TEST_F(MainWindowTest, ChoosingAFavoritePlaysItsAddress)
 {
     writeFile(u"Favorites.xml"_s, kThreeFavorites);
