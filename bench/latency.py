@@ -262,8 +262,12 @@ class Player:
                                 stderr=subprocess.DEVNULL, start_new_session=True)
 
 
-def players(program, workdir):
+def players(program, workdir, baseline=None):
     table = []
+    if baseline:
+        folder = orvo_data_dir(workdir, "orvo-baseline")
+        table.append(Player("baseline build, address given", [baseline, "--data-dir", folder,
+                                                              "--audio-output=wav:{out}", "{url}"]))
     if program:
         folder = orvo_data_dir(workdir, "orvo-url")
         table.append(Player("this program, address given", [program, "--data-dir", folder, "--audio-output=wav:{out}",
@@ -397,6 +401,7 @@ def spread(values):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", help="this program's executable (orvoradio2)")
+    parser.add_argument("--baseline", help="another build of it to compare with, such as the last release")
     parser.add_argument("--runs", type=int, default=9, help="rounds of first-audio runs")
     parser.add_argument("--play-seconds", type=int, default=60, help="0 skips memory and CPU")
     parser.add_argument("--window-runs", type=int, default=5, help="0 skips the start-to-window runs")
@@ -418,7 +423,7 @@ def main():
             proc, port = start_station(workdir, name.replace(" ", "-"), burst)
             started.add(proc)
             stations[name] = f"http://127.0.0.1:{port}/stream.mp3"
-        table = players(args.program, workdir)
+        table = players(args.program, workdir, args.baseline)
         if args.only:
             table = [p for p in table if re.search(args.only, p.name)]
         out = os.path.join(outdir, "sound.wav")
@@ -462,7 +467,7 @@ def main():
             # This program's two rows play one after the other: a second instance of a program
             # that keeps to one instance would hand its address to the first and end.
             results = {}
-            ours = [p for p in usage_table if p.name.startswith("this program")]
+            ours = [p for p in usage_table if p.name.startswith(("this program", "baseline"))]
             rounds = [[p for p in usage_table if p not in ours[1:]]] + [[p] for p in ours[1:]]
             for players_at_once in rounds:
                 threads = []
@@ -493,11 +498,13 @@ def main():
             by_name = {name: value for name, value in raw["usage"].items()}
             gv = by_name.get("Goodvibes")
             if gv:
-                for name in ("this program, address given", "this program, hidden to the tray"):
+                for name in ("baseline build, address given", "this program, address given",
+                             "this program, hidden to the tray"):
                     if name in by_name:
                         print(f"- {name}: peak {by_name[name]['peak_kb'] / gv['peak_kb']:.2f} × Goodvibes")
 
-        window_players = [p for p in table if p.name in ("this program, address given", "Goodvibes")]
+        window_players = [p for p in table if p.name in ("baseline build, address given", "this program, address given",
+                                                         "Goodvibes")]
         if args.window_runs and window_players and shutil.which("xev"):
             watch = WindowWatch(display)
             mapped = {p.name: [] for p in window_players}
