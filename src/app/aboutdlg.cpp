@@ -2,11 +2,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/aboutdlg.h"
 
+#include "platform/dialog_texts.h"
 #include "resources/resource_ids.h"
 
-namespace orvo::app {
+#include <array>
 
-using namespace Qt::Literals::StringLiterals;
+namespace orvo::app {
+namespace {
+
+using platform::ControlText;
+
+// The program's Chinese name, on every system.
+constexpr std::array kAboutItems{ControlText{res::IDC_ABOUT_TITLE, "洛塔收音机 2.1"}};
+constexpr platform::DialogTexts kAbout{nullptr, kAboutItems};
+
+constexpr std::array kUpdateChineseItems{ControlText{res::IDOK, "开始更新"}, ControlText{res::IDCANCEL, "算了"}};
+constexpr platform::DialogTexts kUpdateChinese{"更新软件", kUpdateChineseItems};
+
+} // namespace
 
 CAboutDlg::CAboutDlg(platform::Services& services, QWidget* parent) : CDialogEx(res::IDD_ABOUTBOX, services, parent) {}
 
@@ -19,7 +32,7 @@ bool CAboutDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     setAppIcon();
-    SetDlgItemText(res::IDC_ABOUT_TITLE, u"洛塔收音机 2.1"_s);
+    platform::applyTexts(*this, kAbout);
     UpdateData(true);
     return true;
 }
@@ -37,10 +50,7 @@ bool UpdateDlg::OnInitDialog()
     CDialogEx::OnInitDialog();
     switch (languageId()) {
     case platform::kLangChinese:
-        SetDlgItemText(res::IDOK, u"开始更新"_s);
-        SetDlgItemText(res::IDCANCEL, u"算了"_s);
-        setWindowTitle(u"更新软件"_s);
-        update();
+        platform::applyTexts(*this, kUpdateChinese);
         break;
     case platform::kLangEnglish:
         update();

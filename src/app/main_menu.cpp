@@ -180,7 +180,7 @@ QMenu* findPopup(const QList<QAction*>& actions, const QString& text)
 void setChineseMenuTexts(QMenuBar& bar)
 {
     // Items are looked up by their English texts, so find every popup before any is renamed.
-    QList<QPair<QMenu*, std::span<const res::ItemText>>> work;
+    QList<QPair<QMenu*, std::span<const res::TextPair>>> work;
     for (const auto& popupTexts : res::chineseItemTexts()) {
         if (QMenu* popup = findPopup(bar.actions(), QString::fromUtf8(popupTexts.popupEnglish))) {
             work.append({popup, popupTexts.items});

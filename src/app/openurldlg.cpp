@@ -2,11 +2,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/openurldlg.h"
 
+#include "platform/dialog_texts.h"
 #include "resources/resource_ids.h"
 
-namespace orvo::app {
+#include <array>
 
-using namespace Qt::Literals::StringLiterals;
+namespace orvo::app {
+namespace {
+
+using platform::ControlText;
+
+constexpr std::array kChineseItems{
+    ControlText{res::IDC_LABEL_URL, "网络地址"},
+    ControlText{res::IDOK, "打开"},
+    ControlText{res::IDCANCEL, "算了"},
+};
+constexpr platform::DialogTexts kChinese{"打开地址", kChineseItems};
+constexpr std::array kEnglishItems{ControlText{res::IDC_LABEL_URL, "URL"}};
+constexpr platform::DialogTexts kEnglish{nullptr, kEnglishItems};
+
+} // namespace
 
 OpenUrlDlg::OpenUrlDlg(platform::Services& services, QWidget* parent) : CDialogEx(res::IDD_OPENURL, services, parent) {}
 
@@ -25,18 +40,13 @@ bool OpenUrlDlg::OnInitDialog()
     setAppIcon();
     switch (languageId()) {
     case platform::kLangChinese:
-        SetDlgItemText(res::IDC_LABEL_URL, u"网络地址"_s);
         MoveWindow(res::IDC_LABEL_URL, QRect(3, 6, 55, 15));
-        SetDlgItemText(res::IDOK, u"打开"_s);
-        SetDlgItemText(res::IDCANCEL, u"算了"_s);
-        setWindowTitle(u"打开地址"_s);
-        update();
+        platform::applyTexts(*this, kChinese);
         break;
     case platform::kLangEnglish:
-        SetDlgItemText(res::IDC_LABEL_URL, u"URL"_s);
         MoveWindow(res::IDC_LABEL_URL, QRect(15, 4, 25, 17));
         MoveWindow(res::IDC_EDIT1, QRect(45, 1, 260, 21));
-        update();
+        platform::applyTexts(*this, kEnglish);
         break;
     default:
         break;

@@ -458,7 +458,7 @@ void COrvoRadio2Dlg::playHistoryEntry(int index)
     }
     const auto stations = favorites::ReadFavorites();
     for (const auto& station : stations) {
-        if (station.title == titles.at(index)) {
+        if (station.name == titles.at(index)) {
             m_currentAddress = station.address;
             playCurrentAddress();
             return;

@@ -2,10 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "favorites/addtofavoritedlg.h"
 
-#include "favorites/save_failure_text.h"
+#include "platform/dialog_texts.h"
 #include "platform/message_boxes.h"
 #include "resources/resource_ids.h"
-#include "station_list/dialog_texts.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -19,12 +18,12 @@ namespace orvo::favorites {
 namespace {
 
 constexpr std::array kChineseItems{
-    station_list::ItemText{res::IDOK, "保存到收藏夹"},
-    station_list::ItemText{res::IDCANCEL, "算了"},
-    station_list::ItemText{res::IDC_LABEL_NAME, "名字"},
-    station_list::ItemText{res::IDC_LABEL_ADDRESS, "地址"},
+    platform::ControlText{res::IDOK, "保存到收藏夹"},
+    platform::ControlText{res::IDCANCEL, "算了"},
+    platform::ControlText{res::IDC_LABEL_NAME, "名字"},
+    platform::ControlText{res::IDC_LABEL_ADDRESS, "地址"},
 };
-constexpr station_list::DialogTexts kChinese{"添加到收藏夹", kChineseItems};
+constexpr platform::DialogTexts kChinese{"添加到收藏夹", kChineseItems};
 
 } // namespace
 
@@ -52,7 +51,7 @@ bool AddToFavoriteDlg::OnInitDialog()
     setAppIcon();
     switch (languageId()) {
     case platform::kLangChinese:
-        station_list::applyTexts(*this, kChinese);
+        platform::applyTexts(*this, kChinese);
         if (const QString address = m_currentAddress ? m_currentAddress() : QString(); !address.isEmpty()) {
             m_name = kHintText;
             m_address = address;
@@ -83,9 +82,10 @@ bool AddToFavoriteDlg::eventFilter(QObject* watched, QEvent* event)
 void AddToFavoriteDlg::OnOK()
 {
     UpdateData(true);
-    const SaveResult saved = AppendFavorite(this, services().messages, {m_name, m_address}, m_fileName);
+    const auto notify = [this](const QString& text) { services().messages.show(this, text); };
+    const SaveResult saved = AppendFavorite(notify, {m_name, m_address}, m_fileName);
     if (!saved) {
-        services().messages.show(this, saveFailureText(saved, m_fileName));
+        services().messages.show(this, settings::saveFailureText(saved, m_fileName));
         return;
     }
     EndDialog(platform::IDOK);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "favorites/favorites_file.h"
-#include "station_list/live_fields_dialog.h"
+#include "platform/live_fields_dialog.h"
 
 #include <functional>
 
@@ -14,7 +14,7 @@ namespace orvo::favorites {
 // edit, which goes away when the user enters that edit.
 //
 // A save that fails is reported and the dialog stays open, so nothing typed is lost.
-class AddToFavoriteDlg final : public station_list::LiveFieldsDialog {
+class AddToFavoriteDlg final : public platform::LiveFieldsDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AddToFavoriteDlg)
 public:

@@ -19,8 +19,8 @@ public:
     ~FavoriteEditDlg() override;
 
 protected:
-    QList<station_list::StationRow> readRows() override;
-    SaveResult saveRows(const QList<station_list::StationRow>& rows) override;
+    QList<Station> readRows() override;
+    SaveResult saveRows(const QList<Station>& rows) override;
     QString fileName() const override { return m_fileName; }
     void openAddDialog() override;
     void allDelete() override;

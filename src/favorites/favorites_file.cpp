@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "favorites/favorites_file.h"
 
-#include "platform/message_boxes.h"
+#include "settings/markup.h"
+#include "settings/program_files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,10 +16,10 @@ namespace orvo::favorites {
 
 namespace {
 
+using settings::kNewFileDeclaration;
+using settings::kRootTag;
 using settings::Markup;
 
-const QString kDeclaration = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s;
-const QString kRootTag = u"OrvoRadio"_s;
 const QString kVersionAttr = u"version"_s;
 const QString kVersionText = u"Orvo Radio Favorites 2.0"_s;
 const QString kStationTag = u"Station"_s;
@@ -51,18 +52,18 @@ SaveResult keepBackup(const QString& fileName)
 
 // The rebuild's messages and backup, leaving `doc` as a new file's document with the empty
 // root. Saving is left to the caller so that a station of the same call can go in first.
-SaveResult rebuildInto(Markup& doc, QWidget* owner, platform::MessageBoxes& messages, const QString& fileName)
+SaveResult rebuildInto(Markup& doc, const Notify& notify, const QString& fileName)
 {
-    messages.show(owner, kLoadFailedText);
+    notify(kLoadFailedText);
     if (QFileInfo::exists(fileName)) {
-        messages.show(owner, kRebuildWithBackupText);
+        notify(kRebuildWithBackupText);
         if (SaveResult backup = keepBackup(fileName); !backup) {
             return backup;
         }
     } else {
-        messages.show(owner, kRebuildNewText);
+        notify(kRebuildNewText);
     }
-    doc.setDoc(kDeclaration);
+    doc.setDoc(kNewFileDeclaration);
     doc.addElem(kRootTag);
     doc.setAttrib(kVersionAttr, kVersionText);
     doc.resetPos();
@@ -71,15 +72,14 @@ SaveResult rebuildInto(Markup& doc, QWidget* owner, platform::MessageBoxes& mess
 
 // Loads `fileName` into `doc`, rebuilding it when it does not load. The rebuilt document is a
 // new one: the failed one would have Markup keep a second copy of the same original on save.
-SaveResult loadOrRebuild(std::unique_ptr<Markup>& doc, QWidget* owner, platform::MessageBoxes& messages,
-                         const QString& fileName)
+SaveResult loadOrRebuild(std::unique_ptr<Markup>& doc, const Notify& notify, const QString& fileName)
 {
     doc = std::make_unique<Markup>();
     if (doc->load(fileName)) {
         return succeeded();
     }
     doc = std::make_unique<Markup>();
-    return rebuildInto(*doc, owner, messages, fileName);
+    return rebuildInto(*doc, notify, fileName);
 }
 
 // Inside the root: makes its last child current, so the next added element goes to the end
@@ -91,29 +91,29 @@ void goToLastChild(Markup& doc)
     }
 }
 
-void addStation(Markup& doc, const FavoriteStation& station)
+void addStation(Markup& doc, const Station& station)
 {
     doc.addElem(kStationTag);
-    doc.setAttrib(kTitleAttr, station.title);
+    doc.setAttrib(kTitleAttr, station.name);
     doc.setAttrib(kUrlAttr, QString());
     doc.addChildElem(kSourceTag, station.address);
 }
 
 } // namespace
 
-QList<FavoriteStation> ReadFavorites(const QString& fileName)
+QList<Station> ReadFavorites(const QString& fileName)
 {
     Markup doc;
     // A file that does not load still walks as whatever could be parsed.
     doc.load(fileName);
-    QList<FavoriteStation> stations;
+    QList<Station> stations;
     if (!doc.findElem(kRootTag)) {
         return stations;
     }
     doc.intoElem();
     while (doc.findElem(kStationTag)) {
-        FavoriteStation station;
-        station.title = doc.attrib(kTitleAttr);
+        Station station;
+        station.name = doc.attrib(kTitleAttr);
         if (doc.findChildElem(kSourceTag)) {
             station.address = doc.childData();
         }
@@ -122,11 +122,10 @@ QList<FavoriteStation> ReadFavorites(const QString& fileName)
     return stations;
 }
 
-SaveResult AppendFavorite(QWidget* owner, platform::MessageBoxes& messages, const FavoriteStation& station,
-                          const QString& fileName)
+SaveResult AppendFavorite(const Notify& notify, const Station& station, const QString& fileName)
 {
     std::unique_ptr<Markup> loaded;
-    if (SaveResult ready = loadOrRebuild(loaded, owner, messages, fileName); !ready) {
+    if (SaveResult ready = loadOrRebuild(loaded, notify, fileName); !ready) {
         return ready;
     }
     Markup& doc = *loaded;
@@ -136,20 +135,19 @@ SaveResult AppendFavorite(QWidget* owner, platform::MessageBoxes& messages, cons
     doc.intoElem();
     goToLastChild(doc);
     addStation(doc, station);
-    // The title confirms the station was stored, so it waits for the save; a failed save is
+    // The name confirms the station was stored, so it waits for the save; a failed save is
     // reported by the caller instead.
     SaveResult saved = doc.save(fileName);
     if (saved) {
-        messages.show(owner, station.title);
+        notify(station.name);
     }
     return saved;
 }
 
-SaveResult ReplaceFavorites(QWidget* owner, platform::MessageBoxes& messages, const QList<FavoriteStation>& stations,
-                            const QString& fileName)
+SaveResult ReplaceFavorites(const Notify& notify, const QList<Station>& stations, const QString& fileName)
 {
     std::unique_ptr<Markup> loaded;
-    if (SaveResult ready = loadOrRebuild(loaded, owner, messages, fileName); !ready) {
+    if (SaveResult ready = loadOrRebuild(loaded, notify, fileName); !ready) {
         return ready;
     }
     Markup& doc = *loaded;
@@ -159,17 +157,17 @@ SaveResult ReplaceFavorites(QWidget* owner, platform::MessageBoxes& messages, co
             doc.removeElem();
         }
         goToLastChild(doc);
-        for (const FavoriteStation& station : stations) {
+        for (const Station& station : stations) {
             addStation(doc, station);
         }
     }
     return doc.save(fileName);
 }
 
-SaveResult RebuildFavoritesFile(QWidget* owner, platform::MessageBoxes& messages, const QString& fileName)
+SaveResult RebuildFavoritesFile(const Notify& notify, const QString& fileName)
 {
     Markup doc;
-    if (SaveResult ready = rebuildInto(doc, owner, messages, fileName); !ready) {
+    if (SaveResult ready = rebuildInto(doc, notify, fileName); !ready) {
         return ready;
     }
     return doc.save(fileName);

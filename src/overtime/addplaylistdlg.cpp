@@ -3,9 +3,9 @@
 #include "overtime/addplaylistdlg.h"
 
 #include "overtime/new_overtime_slot.h"
+#include "platform/dialog_texts.h"
 #include "platform/message_boxes.h"
 #include "resources/resource_ids.h"
-#include "station_list/dialog_texts.h"
 
 #include <array>
 
@@ -14,12 +14,14 @@ using namespace Qt::Literals::StringLiterals;
 namespace orvo::overtime {
 namespace {
 
+using platform::ControlText;
+
 constexpr std::array kChineseItems{
-    station_list::ItemText{res::IDOK, "添加到超时列表"},    station_list::ItemText{res::IDCANCEL, "算了"},
-    station_list::ItemText{res::IDC_LABEL_ADDRESS, "地址"}, station_list::ItemText{res::IDC_LABEL_NAME, "名字"},
-    station_list::ItemText{res::IDC_LABEL_DETAIL, "注解"},
+    ControlText{res::IDOK, "添加到超时列表"},    ControlText{res::IDCANCEL, "算了"},
+    ControlText{res::IDC_LABEL_ADDRESS, "地址"}, ControlText{res::IDC_LABEL_NAME, "名字"},
+    ControlText{res::IDC_LABEL_DETAIL, "注解"},
 };
-constexpr station_list::DialogTexts kChinese{"添加到超时列表", kChineseItems};
+constexpr platform::DialogTexts kChinese{"添加到超时列表", kChineseItems};
 // The Chinese OK text is longer than the template's button: the button grows, in pixels.
 constexpr QRect kChineseOkPlace{51, 148, 90, 25};
 
@@ -28,41 +30,28 @@ const QString kIncompleteText = u"表格未填完!"_s;
 } // namespace
 
 AddPlayListDlg::AddPlayListDlg(platform::Services& services, QWidget* parent)
-    : LiveFieldsDialog(res::IDD_ADDPLAYLIST, services, parent)
+    : AddStationDlg(res::IDD_ADDPLAYLIST, NewOverTimeSlot::instance(), services, parent)
 {
 }
 
 AddPlayListDlg::~AddPlayListDlg() = default;
 
-void AddPlayListDlg::DoDataExchange(platform::DataExchange& exchange)
-{
-    exchange.text(res::IDC_EDIT1, m_name);
-    exchange.text(res::IDC_EDIT_ADDRESS, m_address);
-    exchange.text(res::IDC_EDIT_DETAIL, m_detail);
-}
-
 bool AddPlayListDlg::OnInitDialog()
 {
-    LiveFieldsDialog::OnInitDialog();
+    AddStationDlg::OnInitDialog();
     setAppIcon();
     if (languageId() == platform::kLangChinese) {
         MoveWindow(res::IDOK, kChineseOkPlace);
-        station_list::applyTexts(*this, kChinese);
+        platform::applyTexts(*this, kChinese);
     } else if (languageId() == platform::kLangEnglish) {
         update();
     }
     return true;
 }
 
-void AddPlayListDlg::OnOK()
+void AddPlayListDlg::refuseIncomplete()
 {
-    UpdateData(true);
-    if (m_name.isEmpty() || m_address.isEmpty()) {
-        services().messages.show(this, kIncompleteText);
-        return;
-    }
-    NewOverTimeSlot::instance().post(m_name, m_address);
-    LiveFieldsDialog::OnOK();
+    services().messages.show(this, kIncompleteText);
 }
 
 } // namespace orvo::overtime

@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "overtime/overtime_file.h"
 
+#include "settings/markup.h"
+#include "settings/program_files.h"
+
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -10,10 +13,10 @@ namespace orvo::overtime {
 
 namespace {
 
+using settings::kNewFileDeclaration;
+using settings::kRootTag;
 using settings::Markup;
 
-const QString kDeclaration = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s;
-const QString kRootTag = u"OrvoRadio"_s;
 const QString kListTag = u"Playlist1"_s;
 const QString kStationTag = u"Station"_s;
 const QString kNameAttr = u"Name"_s;
@@ -27,7 +30,7 @@ void loadForWriting(Markup& doc, const QString& fileName)
     if (doc.load(fileName) || QFileInfo::exists(fileName)) {
         return;
     }
-    doc.setDoc(kDeclaration);
+    doc.setDoc(kNewFileDeclaration);
     doc.addElem(kRootTag);
     doc.intoElem();
     doc.addElem(kListTag);
@@ -77,16 +80,16 @@ OverTimeAddresses ReadOverTimeAddresses(const QString& fileName)
     return found;
 }
 
-QList<OverTimeStation> ReadOverTimeStations(const QString& fileName)
+QList<Station> ReadOverTimeStations(const QString& fileName)
 {
     Markup doc;
     doc.load(fileName);
-    QList<OverTimeStation> stations;
+    QList<Station> stations;
     while (doc.findElem(kRootTag)) {
         doc.intoElem();
         while (doc.findElem()) {
             while (doc.findChildElem(kStationTag)) {
-                stations.append(OverTimeStation{doc.childAttrib(kNameAttr), doc.childData()});
+                stations.append(Station{doc.childAttrib(kNameAttr), doc.childData()});
             }
         }
         doc.outOfElem();
@@ -104,7 +107,7 @@ SaveResult ClearOverTimeStations(const QString& fileName)
 
 // One pass rather than a clear followed by a second load: the file is written once, so a
 // failed save leaves it exactly as it was.
-SaveResult ReplaceOverTimeStations(const QList<OverTimeStation>& stations, const QString& fileName)
+SaveResult ReplaceOverTimeStations(const QList<Station>& stations, const QString& fileName)
 {
     Markup doc;
     loadForWriting(doc, fileName);
@@ -114,7 +117,7 @@ SaveResult ReplaceOverTimeStations(const QList<OverTimeStation>& stations, const
         doc.resetPos();
         while (doc.findElem()) {
         }
-        for (const OverTimeStation& station : stations) {
+        for (const Station& station : stations) {
             doc.addElem(kStationTag, station.address);
             doc.setAttrib(kNameAttr, station.name);
             doc.setAttrib(kIconAttr, QString());

@@ -10,7 +10,6 @@
 
 #include <QItemSelectionModel>
 
-#include <array>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,26 +19,13 @@ namespace {
 
 using platform::MessageAnswer;
 using platform::MessageButtons;
-using station_list::ItemText;
-
-constexpr std::array kChineseItems{
-    ItemText{res::IDOK, "完成"},
-    ItemText{res::IDCANCEL, "取消修改"},
-    ItemText{res::IDC_BUTTON_ADDNEW, "添加新列表"},
-    ItemText{res::IDC_BUTTON_DELETE, "删除所选择"},
-    ItemText{res::IDC_BUTTON_ALLDELETE, "全部删除"},
-    ItemText{res::IDC_BUTTON_UPLOAD, "上传列表"},
-    ItemText{res::IDC_BUTTON_DOWNLOAD, "下载列表"},
-    ItemText{res::IDC_BUTTON_INSTEAD, "交换位置"},
-    ItemText{res::IDC_BUTTON_INLINEOK, "完成"},
-    ItemText{res::IDC_LABEL_EDIT, "编辑"},
-};
 
 // Rows read from the file carry seven spaces in column 0; rows added later carry nothing.
 constexpr station_list::EditorLook kLook{
     {{{"  ", 22}, {"Name", 100}, {"Address", 340}}},
     {{{"选", 23}, {"名字", 100}, {"地址", 340}}},
-    {"超时列表编辑", kChineseItems},
+    "超时列表编辑",
+    "编辑",
     "       ",
 };
 
@@ -61,23 +47,14 @@ PlayListDlg::PlayListDlg(platform::Services& services, QWidget* parent, QString 
 
 PlayListDlg::~PlayListDlg() = default;
 
-QList<station_list::StationRow> PlayListDlg::readRows()
+QList<Station> PlayListDlg::readRows()
 {
-    QList<station_list::StationRow> rows;
-    for (const OverTimeStation& station : ReadOverTimeStations(m_fileName)) {
-        rows.append({station.name, station.address});
-    }
-    return rows;
+    return ReadOverTimeStations(m_fileName);
 }
 
-SaveResult PlayListDlg::saveRows(const QList<station_list::StationRow>& rows)
+SaveResult PlayListDlg::saveRows(const QList<Station>& rows)
 {
-    QList<OverTimeStation> stations;
-    stations.reserve(rows.size());
-    for (const station_list::StationRow& row : rows) {
-        stations.append({row.name, row.address});
-    }
-    return ReplaceOverTimeStations(stations, m_fileName);
+    return ReplaceOverTimeStations(rows, m_fileName);
 }
 
 void PlayListDlg::openAddDialog()

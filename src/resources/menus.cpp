@@ -113,42 +113,42 @@ constexpr std::array kChineseNested{
 };
 
 constexpr std::array kFileTexts{
-    ItemText{"Open Url", "打开地址"},
-    ItemText{"Mini", "隐藏窗口"},
-    ItemText{"Exit", "退出"},
+    TextPair{"Open Url", "打开地址"},
+    TextPair{"Mini", "隐藏窗口"},
+    TextPair{"Exit", "退出"},
 };
 constexpr std::array kFavoritesTexts{
-    ItemText{"Add current Station", "添加到收藏夹"},
-    ItemText{"Empty Favorites List", "清空收藏夹列表"},
+    TextPair{"Add current Station", "添加到收藏夹"},
+    TextPair{"Empty Favorites List", "清空收藏夹列表"},
 };
 constexpr std::array kPlayingTexts{
-    ItemText{"Stop", "停止"},
-    ItemText{"Play", "播放"},
-    ItemText{"Mute", "静音"},
-    ItemText{"Next Station", "播放下一个站点"},
+    TextPair{"Stop", "停止"},
+    TextPair{"Play", "播放"},
+    TextPair{"Mute", "静音"},
+    TextPair{"Next Station", "播放下一个站点"},
 };
 constexpr std::array kModeTexts{
-    ItemText{"OverTime Mode", "超时模式"},
-    ItemText{"Simply Mode", "普通模式"},
+    TextPair{"OverTime Mode", "超时模式"},
+    TextPair{"Simply Mode", "普通模式"},
 };
 constexpr std::array kRecordingTexts{
-    ItemText{"Begin Recording", "开始录制"},
-    ItemText{"Stop Recording", "停止录制"},
-    ItemText{"Open Recording Folder", "打开录音文件夹"},
+    TextPair{"Begin Recording", "开始录制"},
+    TextPair{"Stop Recording", "停止录制"},
+    TextPair{"Open Recording Folder", "打开录音文件夹"},
 };
 constexpr std::array kSettingTexts{
-    ItemText{"Preferences", "偏好设置选项"},
-    ItemText{"Alway On Top", "总是在其它窗口上"},
-    ItemText{"OverTime Radio Address List", "查看超时模式列表"},
-    ItemText{"Favorite Address List", "查看收藏夹列表"},
+    TextPair{"Preferences", "偏好设置选项"},
+    TextPair{"Alway On Top", "总是在其它窗口上"},
+    TextPair{"OverTime Radio Address List", "查看超时模式列表"},
+    TextPair{"Favorite Address List", "查看收藏夹列表"},
 };
 constexpr std::array kLanguagesTexts{
-    ItemText{"Chinese", "中文"},
+    TextPair{"Chinese", "中文"},
 };
 constexpr std::array kHelpTexts{
-    ItemText{"Update....", "更新软件"},
-    ItemText{"Help", "软件使用说明"},
-    ItemText{"About", "关于本软件"},
+    TextPair{"Update....", "更新软件"},
+    TextPair{"Help", "软件使用说明"},
+    TextPair{"About", "关于本软件"},
 };
 // Submenus are found by their English text; nested ones (Mode, Languages) too.
 constexpr std::array kChineseItems{

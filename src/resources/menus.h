@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "resources/text_pair.h"
+
 #include <span>
 
 namespace orvo::res {
@@ -29,14 +31,10 @@ struct NestedPopupText {
     const char* chinese;
 };
 std::span<const NestedPopupText> chineseNestedPopupTexts();
-struct ItemText {
-    const char* english;
-    const char* chinese;
-};
 // Per top-level popup (by its English text): the items to translate.
 struct PopupItemTexts {
     const char* popupEnglish;
-    std::span<const ItemText> items;
+    std::span<const TextPair> items;
 };
 std::span<const PopupItemTexts> chineseItemTexts();
 

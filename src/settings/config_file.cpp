@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/config_file.h"
 
+#include "settings/program_files.h"
+
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -16,8 +18,6 @@ constexpr std::array<QLatin1StringView, kConfigKeyCount> kKeyNames = {
     "TrayOnMinimize"_L1, "Enabletheme"_L1,     "EnableHotKey"_L1, "EnableTransparent"_L1,
 };
 
-const QString kDeclaration = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s;
-const QString kRootTag = u"OrvoRadio"_s;
 const QString kGeneralTag = u"General"_s;
 const QString kSessionTag = u"Session"_s;
 const QString kTitleAttr = u"title"_s;
@@ -64,7 +64,7 @@ void enterFirstGeneral(Markup& doc)
     doc.resetPos();
     if (!doc.findElem(kRootTag)) {
         if (doc.doc().isEmpty()) {
-            doc.setDoc(kDeclaration);
+            doc.setDoc(kNewFileDeclaration);
         }
         doc.resetPos();
         doc.addElem(kRootTag);

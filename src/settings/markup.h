@@ -2,18 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "settings/save_result.h"
+
 #include <QString>
 
 #include <memory>
 
 namespace orvo::settings {
-
-// Outcome of writing a file. Callers that can tell the user show `error`.
-struct SaveResult {
-    bool ok = false;
-    QString error; // empty when ok
-    explicit operator bool() const { return ok; }
-};
 
 // An XML document with a current-position model, as every station and settings file is
 // read and written: load, walk with find/into/out, edit in place, save whole.

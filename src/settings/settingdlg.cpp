@@ -2,12 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/settingdlg.h"
 
+#include "platform/dialog_texts.h"
 #include "platform/message_boxes.h"
 #include "platform/tab_control.h"
 #include "resources/resource_ids.h"
+#include "settings/save_result.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QScreen>
 #include <QWindow>
@@ -54,46 +55,34 @@ constexpr std::array<std::pair<int, int>, 6> kIcons{{
     {res::IDC_ICON_CLOSE, res::IDI_CLOSE},
 }};
 
-struct Text {
-    int controlId;
-    const char* text;
-};
+using platform::ControlText;
 
 constexpr std::array<const char*, 5> kEnglishTabs{"General", "Audio", "More", "Advanced", "SkyDirver"};
 constexpr std::array<const char*, 5> kChineseTabs{"标准", "声音", "高级", "其它", "SkyDirver"};
 
-constexpr const char* kChineseCaption = "设置";
-constexpr Text kChineseOk{res::IDOK, "保存设置"};
-constexpr Text kChineseCancel{res::IDCANCEL, "算了"};
 // "Setting", the unnamed "Static" group and "SkyDrive Login" keep their template texts.
 constexpr std::array kChineseTexts{
-    Text{res::IDC_CHECK_AUTOSTART, "启动后播放"},
-    Text{res::IDC_CHECK_AUTOMINI, "启动后隐藏"},
-    Text{res::IDC_CHECK_OPENLASTURL, "自动播放上次列表"},
-    Text{res::IDC_CHECK_ALWAYSONTOP, "窗口在最上"},
-    Text{res::IDC_CHECK_TRAYONCLOSE, "关闭到任务栏"},
-    Text{res::IDC_CHECK_TRAYONMINIMIZE, "最小化到任务栏"},
-    Text{res::IDC_CHECK_THEME, "主题背景可用"},
-    Text{res::IDC_CHECK_HOTKEY, "热键可用"},
-    Text{res::IDC_CHECK_TRANSPARENT, "透明效果"},
-    Text{res::IDC_GROUP_HOTKEY, "热键设置"},
-    Text{res::IDC_GROUP_THEME, "主题设置"},
-    Text{res::IDC_LABEL_USERNAME, "用户名字"},
-    Text{res::IDC_LABEL_PASSWORD, "用户密码"},
-    Text{res::IDC_BUTTON_ADDNEW, "登录"},
-    Text{res::IDC_BUTTON_DELETE, "注销"},
-    Text{res::IDC_BUTTON_ALLDELETE, "下载列表"},
-    Text{res::IDC_BUTTON_UPLOAD, "上传列表"},
+    ControlText{res::IDOK, "保存设置"},
+    ControlText{res::IDCANCEL, "算了"},
+    ControlText{res::IDC_CHECK_AUTOSTART, "启动后播放"},
+    ControlText{res::IDC_CHECK_AUTOMINI, "启动后隐藏"},
+    ControlText{res::IDC_CHECK_OPENLASTURL, "自动播放上次列表"},
+    ControlText{res::IDC_CHECK_ALWAYSONTOP, "窗口在最上"},
+    ControlText{res::IDC_CHECK_TRAYONCLOSE, "关闭到任务栏"},
+    ControlText{res::IDC_CHECK_TRAYONMINIMIZE, "最小化到任务栏"},
+    ControlText{res::IDC_CHECK_THEME, "主题背景可用"},
+    ControlText{res::IDC_CHECK_HOTKEY, "热键可用"},
+    ControlText{res::IDC_CHECK_TRANSPARENT, "透明效果"},
+    ControlText{res::IDC_GROUP_HOTKEY, "热键设置"},
+    ControlText{res::IDC_GROUP_THEME, "主题设置"},
+    ControlText{res::IDC_LABEL_USERNAME, "用户名字"},
+    ControlText{res::IDC_LABEL_PASSWORD, "用户密码"},
+    ControlText{res::IDC_BUTTON_ADDNEW, "登录"},
+    ControlText{res::IDC_BUTTON_DELETE, "注销"},
+    ControlText{res::IDC_BUTTON_ALLDELETE, "下载列表"},
+    ControlText{res::IDC_BUTTON_UPLOAD, "上传列表"},
 };
-
-QString saveFailureText(int languageId, const QString& fileName, const QString& reason)
-{
-    const QString path = QFileInfo(fileName).absoluteFilePath();
-    if (languageId == platform::kLangChinese) {
-        return u"设置未能保存到 %1：%2"_s.arg(path, reason);
-    }
-    return u"The settings could not be saved to %1: %2"_s.arg(path, reason);
-}
+constexpr platform::DialogTexts kChinese{"设置", kChineseTexts};
 
 } // namespace
 
@@ -164,14 +153,8 @@ void SettingDlg::setLanguageTexts()
     };
     switch (languageId()) {
     case platform::kLangChinese:
-        SetDlgItemText(kChineseOk.controlId, QString::fromUtf8(kChineseOk.text));
-        SetDlgItemText(kChineseCancel.controlId, QString::fromUtf8(kChineseCancel.text));
-        setWindowTitle(QString::fromUtf8(kChineseCaption));
         addTabs(kChineseTabs);
-        for (const Text& text : kChineseTexts) {
-            SetDlgItemText(text.controlId, QString::fromUtf8(text.text));
-        }
-        update();
+        platform::applyTexts(*this, kChinese);
         break;
     case platform::kLangEnglish:
         addTabs(kEnglishTabs);
@@ -286,7 +269,8 @@ void SettingDlg::OnOK()
     const SaveResult saved = writeGeneral(m_configFile, states);
     if (!saved) {
         // The dialog stays open so that the choices are not lost; the user may try again.
-        services().messages.show(this, saveFailureText(languageId(), m_configFile, saved.error));
+        services().messages.show(this,
+                                 settingsSaveFailureText(saved, m_configFile, languageId() == platform::kLangChinese));
         return;
     }
     // The other open dialogs follow a changed theme at their next repaint: ask for one now.

@@ -4,19 +4,19 @@
 
 namespace orvo::station_list {
 
-void HandOverSlot::post(const QString& name, const QString& address)
+void HandOverSlot::post(const Station& station)
 {
-    m_entry = {name, address};
+    m_station = station;
     m_pending = true;
 }
 
-std::optional<SlotEntry> HandOverSlot::take()
+std::optional<Station> HandOverSlot::take()
 {
     if (!m_pending) {
         return std::nullopt;
     }
     m_pending = false;
-    return m_entry;
+    return m_station;
 }
 
 } // namespace orvo::station_list

@@ -2,17 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QString>
+#include "station_list/station.h"
+
+#include <QtGlobal>
 
 #include <optional>
 
 namespace orvo::station_list {
-
-struct SlotEntry {
-    QString name;
-    QString address;
-    friend bool operator==(const SlotEntry&, const SlotEntry&) = default;
-};
 
 // Room for one station on its way from an add dialog to an open list editor. The add dialog
 // never knows which editor (if any) is open: it posts here, and every open editor polls once a
@@ -24,11 +20,11 @@ class HandOverSlot {
 public:
     Q_DISABLE_COPY_MOVE(HandOverSlot)
 
-    void post(const QString& name, const QString& address);
+    void post(const Station& station);
     bool pending() const { return m_pending; }
-    // The pending entry, which is then no longer pending; nullopt when nothing waits.
-    std::optional<SlotEntry> take();
-    // Drops a pending entry (an editor that opens starts from the file alone).
+    // The pending station, which is then no longer pending; nullopt when nothing waits.
+    std::optional<Station> take();
+    // Drops a pending station (an editor that opens starts from the file alone).
     void clear() { m_pending = false; }
 
 protected:
@@ -36,7 +32,7 @@ protected:
     ~HandOverSlot() = default;
 
 private:
-    SlotEntry m_entry;
+    Station m_station;
     bool m_pending = false;
 };
 

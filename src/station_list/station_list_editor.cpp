@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "station_list/station_list_editor.h"
 
-#include "favorites/save_failure_text.h"
+#include "platform/dialog_texts.h"
 #include "platform/list_view.h"
 #include "platform/message_boxes.h"
 #include "resources/resource_ids.h"
@@ -18,7 +18,21 @@ using namespace Qt::Literals::StringLiterals;
 namespace orvo::station_list {
 namespace {
 
+using platform::ControlText;
 using platform::ListView;
+
+// The buttons' Chinese texts, the same in both editors; caption and edit label come with the look.
+constexpr std::array kChineseButtons{
+    ControlText{res::IDOK, "完成"},
+    ControlText{res::IDCANCEL, "取消修改"},
+    ControlText{res::IDC_BUTTON_ADDNEW, "添加新列表"},
+    ControlText{res::IDC_BUTTON_DELETE, "删除所选择"},
+    ControlText{res::IDC_BUTTON_ALLDELETE, "全部删除"},
+    ControlText{res::IDC_BUTTON_UPLOAD, "上传列表"},
+    ControlText{res::IDC_BUTTON_DOWNLOAD, "下载列表"},
+    ControlText{res::IDC_BUTTON_INSTEAD, "交换位置"},
+    ControlText{res::IDC_BUTTON_INLINEOK, "完成"},
+};
 
 // Instead exchanges two rows; a third ticked row is one too many.
 const QString kOnlyTwoText = u"只能选择二个"_s;
@@ -43,9 +57,9 @@ ListView* StationListEditor::list() const
     return item<ListView>(res::IDC_LIST);
 }
 
-QList<StationRow> StationListEditor::rows() const
+QList<Station> StationListEditor::rows() const
 {
-    QList<StationRow> result;
+    QList<Station> result;
     const ListView* view = list();
     for (int row = 0; row < view->itemCount(); ++row) {
         result.append({view->itemText(row, kNameColumn), view->itemText(row, kAddressColumn)});
@@ -71,7 +85,8 @@ bool StationListEditor::OnInitDialog()
 
     addFileRows(readRows());
     if (chinese) {
-        applyTexts(*this, m_look.chinese);
+        SetDlgItemText(res::IDC_LABEL_EDIT, QString::fromUtf8(m_look.chineseEditLabel));
+        platform::applyTexts(*this, {m_look.chineseCaption, kChineseButtons});
         fitEditLabel();
     }
     // An entry posted while no editor was open belongs to no list the user still sees.
@@ -102,7 +117,7 @@ void StationListEditor::DoDataExchange(platform::DataExchange& exchange)
     exchange.text(res::IDC_EDIT2, m_editAddress);
 }
 
-void StationListEditor::addRow(const QString& mark, const StationRow& row)
+void StationListEditor::addRow(const QString& mark, const Station& row)
 {
     ListView* view = list();
     const int index = view->insertItem(view->itemCount(), mark);
@@ -110,18 +125,18 @@ void StationListEditor::addRow(const QString& mark, const StationRow& row)
     view->setItemText(index, kAddressColumn, row.address);
 }
 
-void StationListEditor::addFileRows(const QList<StationRow>& rows)
+void StationListEditor::addFileRows(const QList<Station>& rows)
 {
     const QString mark = QString::fromUtf8(m_look.fileRowMark);
-    for (const StationRow& row : rows) {
+    for (const Station& row : rows) {
         addRow(mark, row);
     }
 }
 
 void StationListEditor::takePendingEntry()
 {
-    if (const std::optional<SlotEntry> entry = m_slot.take()) {
-        addRow(QString(), {entry->name, entry->address});
+    if (const std::optional<Station> station = m_slot.take()) {
+        addRow(QString(), *station);
     }
 }
 
@@ -242,7 +257,7 @@ void StationListEditor::OnOK()
 
 void StationListEditor::reportSaveFailure(const settings::SaveResult& result)
 {
-    services().messages.show(this, favorites::saveFailureText(result, fileName()));
+    services().messages.show(this, settings::saveFailureText(result, fileName()));
 }
 
 bool StationListEditor::eventFilter(QObject* watched, QEvent* event)

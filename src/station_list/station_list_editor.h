@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "settings/markup.h"
-#include "station_list/dialog_texts.h"
+#include "platform/live_fields_dialog.h"
+#include "settings/save_result.h"
 #include "station_list/hand_over_slot.h"
-#include "station_list/live_fields_dialog.h"
+#include "station_list/station.h"
 
 #include <QList>
 #include <QString>
@@ -18,24 +18,20 @@ class ListView;
 
 namespace orvo::station_list {
 
-struct StationRow {
-    QString name;
-    QString address;
-    friend bool operator==(const StationRow&, const StationRow&) = default;
-};
-
 struct ColumnHeading {
     const char* text; // UTF-8
     int width;        // pixels
 };
 using ListColumns = std::array<ColumnHeading, 3>; // tick box, name, address
 
-// What tells the two list editors apart on screen.
+// What tells the two list editors apart on screen. Texts are UTF-8; the buttons' Chinese
+// texts are the same in both editors.
 struct EditorLook {
-    ListColumns columns;        // every system language but Chinese
-    ListColumns chineseColumns; // 2052
-    DialogTexts chinese;        // 2052; other languages keep the template's texts
-    const char* fileRowMark;    // column 0 of the rows read from the file (UTF-8)
+    ListColumns columns;          // every system language but Chinese
+    ListColumns chineseColumns;   // 2052
+    const char* chineseCaption;   // 2052; other languages keep the template's texts
+    const char* chineseEditLabel; // 2052: the inline editor's label
+    const char* fileRowMark;      // column 0 of the rows read from the file
 };
 
 // The list editor that the favorites and the OverTime list share: a list view of stations
@@ -48,7 +44,7 @@ struct EditorLook {
 //
 // A save that fails is reported and the editor stays open with its rows, so the user can try
 // again or copy them; the list holds any number of rows.
-class StationListEditor : public LiveFieldsDialog {
+class StationListEditor : public platform::LiveFieldsDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(StationListEditor)
 public:
@@ -57,20 +53,20 @@ public:
 
     ~StationListEditor() override;
 
-    // What timer 1 does: takes a pending entry from the slot as the new last row (column 0
-    // empty). At most one entry per tick. Public so tests need not wait for the timer.
+    // What timer 1 does: takes a pending station from the slot as the new last row (column 0
+    // empty). At most one station per tick. Public so tests need not wait for the timer.
     void takePendingEntry();
 
     platform::ListView* list() const;
     // Column 1 and 2 of every row, first to last: what OK writes.
-    QList<StationRow> rows() const;
+    QList<Station> rows() const;
 
 protected:
     StationListEditor(int templateId, const EditorLook& look, HandOverSlot& slot, platform::Services& services,
                       QWidget* parent);
 
-    virtual QList<StationRow> readRows() = 0;
-    virtual settings::SaveResult saveRows(const QList<StationRow>& rows) = 0;
+    virtual QList<Station> readRows() = 0;
+    virtual settings::SaveResult saveRows(const QList<Station>& rows) = 0;
     // Named in the message of a failed save.
     virtual QString fileName() const = 0;
     virtual void openAddDialog() = 0;
@@ -81,7 +77,7 @@ protected:
     virtual void OnHeaderClick(int /*column*/) {}
 
     // Appends `rows` with the file rows' mark in column 0.
-    void addFileRows(const QList<StationRow>& rows);
+    void addFileRows(const QList<Station>& rows);
     void reportSaveFailure(const settings::SaveResult& result);
 
     bool OnInitDialog() override;
@@ -93,7 +89,7 @@ protected:
 
 private:
     void fitEditLabel();
-    void addRow(const QString& mark, const StationRow& row);
+    void addRow(const QString& mark, const Station& row);
     void deleteTicked();
     void exchangeTicked();
     void openInlineEditor(int row);

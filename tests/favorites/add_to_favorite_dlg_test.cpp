@@ -153,6 +153,10 @@ TEST_F(AddToFavoriteDlgTest, OkAppendsTheTypedStationShowsItsTitleAndCloses)
     EXPECT_EQ(ReadFavorites(path()),
               Stations({{u"Old"_s, u"http://old.example/"_s}, {u"Jazz & Blues"_s, u"http://jazz.example/?a=1&b=2"_s}}));
     EXPECT_EQ(m_services.messages.texts(), QStringList({u"Jazz & Blues"_s}));
+    // The confirmation is the dialog's own box with the application's name as its caption.
+    EXPECT_EQ(m_services.messages.shown().first().owner, dialog.get());
+    EXPECT_TRUE(m_services.messages.shown().first().caption.isEmpty());
+    EXPECT_EQ(m_services.messages.shown().first().buttons, platform::MessageButtons::Ok);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), platform::IDOK);
 }
@@ -265,10 +269,10 @@ TEST_P(AddToFavoriteListDlgOkTest, PostsOnlyANameWithAnAddress)
 
     EXPECT_TRUE(m_services.messages.shown().isEmpty());
     EXPECT_EQ(dialog->isVisible(), !c.posted);
-    const std::optional<station_list::SlotEntry> entry = NewFavoriteSlot::instance().take();
+    const std::optional<Station> entry = NewFavoriteSlot::instance().take();
     if (c.posted) {
         ASSERT_TRUE(entry.has_value());
-        EXPECT_EQ(*entry, (station_list::SlotEntry{QString::fromUtf8(c.name), QString::fromUtf8(c.address)}));
+        EXPECT_EQ(*entry, (Station{QString::fromUtf8(c.name), QString::fromUtf8(c.address)}));
     } else {
         EXPECT_FALSE(entry.has_value());
         EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), QString::fromUtf8(c.name));
@@ -337,10 +341,10 @@ TEST(NewFavoriteSlotTest, HoldsOneEntryTheLatestPost)
     slot.clear();
     EXPECT_FALSE(slot.take().has_value());
 
-    slot.post(u"First"_s, u"http://1.example/"_s);
-    slot.post(u"Second"_s, u"http://2.example/"_s);
+    slot.post({u"First"_s, u"http://1.example/"_s});
+    slot.post({u"Second"_s, u"http://2.example/"_s});
     EXPECT_TRUE(slot.pending());
-    EXPECT_EQ(slot.take(), (station_list::SlotEntry{u"Second"_s, u"http://2.example/"_s}));
+    EXPECT_EQ(slot.take(), (Station{u"Second"_s, u"http://2.example/"_s}));
     EXPECT_FALSE(slot.pending());
     EXPECT_FALSE(slot.take().has_value());
 }

@@ -5,6 +5,7 @@
 #include "favorites/favorites_file.h"
 #include "favorites/new_favorite_slot.h"
 #include "station_list/station_list_editor.h"
+#include "station_list/station_test_util.h"
 #include "support/fake_services.h"
 
 #include <QFile>
@@ -19,23 +20,9 @@ inline void PrintTo(const QString& text, std::ostream* os)
     *os << '"' << text.toStdString() << '"';
 }
 
-namespace orvo::favorites {
-inline void PrintTo(const FavoriteStation& station, std::ostream* os)
-{
-    *os << "{\"" << station.title.toStdString() << "\", \"" << station.address.toStdString() << "\"}";
-}
-} // namespace orvo::favorites
-
-namespace orvo::station_list {
-inline void PrintTo(const StationRow& row, std::ostream* os)
-{
-    *os << "{\"" << row.name.toStdString() << "\", \"" << row.address.toStdString() << "\"}";
-}
-} // namespace orvo::station_list
-
 namespace orvo::favorites::test {
 
-using Stations = QList<FavoriteStation>;
+using Stations = QList<Station>;
 
 inline QByteArray readBytes(const QString& path)
 {
@@ -56,11 +43,10 @@ protected:
 
     QString path() const { return m_dir.filePath(QStringLiteral("Favorites.xml")); }
 
-    // Writes the file through the (separately tested) file logic; its messages go elsewhere.
+    // Writes the file through the (separately tested) file logic; its messages go nowhere.
     void writeFavorites(const Stations& stations, const QString& fileName)
     {
-        orvo::test::FakeMessageBoxes quiet;
-        ASSERT_TRUE(ReplaceFavorites(nullptr, quiet, stations, fileName));
+        ASSERT_TRUE(ReplaceFavorites([](const QString&) {}, stations, fileName));
     }
     void writeFavorites(const Stations& stations) { writeFavorites(stations, path()); }
 

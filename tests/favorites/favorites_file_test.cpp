@@ -1,10 +1,8 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "favorites/favorites_file.h"
-#include "favorites/save_failure_text.h"
-
-#include "platform/message_boxes.h"
 #include "settings/markup.h"
+#include "station_list/station_test_util.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,39 +22,15 @@ void PrintTo(const QString& text, std::ostream* os)
     *os << '"' << text.toStdString() << '"';
 }
 
-namespace orvo::favorites {
-void PrintTo(const FavoriteStation& station, std::ostream* os)
-{
-    *os << "{\"" << station.title.toStdString() << "\", \"" << station.address.toStdString() << "\"}";
-}
-} // namespace orvo::favorites
-
 namespace {
 
-using orvo::favorites::FavoriteStation;
-using orvo::platform::MessageAnswer;
-using orvo::platform::MessageButtons;
-using Stations = QList<FavoriteStation>;
+using orvo::station_list::Station;
+using Stations = QList<Station>;
 
 const QString kLoadFailed = u"Favorite Configura fail to load!"_s;
 const QString kRebuildWithBackup = u"Rebuilding Favorites Configura! Old file will backup!"_s;
 const QString kRebuildNew = u"Rebuilding Favorites File!"_s;
 const QByteArray kDeclaration = R"(<?xml version="1.0" encoding="UTF-8"?>)";
-
-// Records every message box; the program's own boxes here only ever need OK.
-class RecordingMessages final : public orvo::platform::MessageBoxes {
-public:
-    MessageAnswer show(QWidget* owner, const QString& text, const QString& caption, MessageButtons buttons) override
-    {
-        texts.append(text);
-        owners.append(owner);
-        EXPECT_TRUE(caption.isEmpty()) << "the application's name is the caption";
-        EXPECT_EQ(buttons, MessageButtons::Ok);
-        return MessageAnswer::Ok;
-    }
-    QStringList texts;
-    QList<QWidget*> owners;
-};
 
 QString fixture(const char* name)
 {
@@ -115,10 +89,9 @@ protected:
 
     QTemporaryDir m_dir;
     QString m_path = m_dir.filePath(u"Favorites.xml"_s);
-    RecordingMessages m_messages;
-    int m_ownerStandIn = 0;
-    // Only passed through to the message boxes, never used as a widget.
-    QWidget* m_owner = reinterpret_cast<QWidget*>(&m_ownerStandIn);
+    // What the dialogs would show, in order.
+    QStringList m_notices;
+    const orvo::favorites::Notify m_notify = [this](const QString& text) { m_notices.append(text); };
 };
 
 // --- Reading -------------------------------------------------------------------------------
@@ -155,7 +128,7 @@ TEST_F(FavoritesFileTest, ReadFavoritesGivesStationsOfTheOrvoRadioRoot)
         }
         EXPECT_EQ(orvo::favorites::ReadFavorites(m_path), c.expected);
     }
-    EXPECT_TRUE(m_messages.texts.isEmpty());
+    EXPECT_TRUE(m_notices.isEmpty());
 }
 
 TEST_F(FavoritesFileTest, ShippedDefaultFileHoldsStations)
@@ -163,8 +136,8 @@ TEST_F(FavoritesFileTest, ShippedDefaultFileHoldsStations)
     const Stations stations =
         orvo::favorites::ReadFavorites(QDir(QStringLiteral(ORVO_DEFAULTS_DIR)).filePath(u"Favorites.xml"_s));
     ASSERT_FALSE(stations.isEmpty());
-    for (const FavoriteStation& station : stations) {
-        EXPECT_FALSE(station.title.isEmpty());
+    for (const Station& station : stations) {
+        EXPECT_FALSE(station.name.isEmpty());
         EXPECT_TRUE(station.address.startsWith(u"http://"_s)) << station.address.toStdString();
     }
 }
@@ -173,21 +146,20 @@ TEST_F(FavoritesFileTest, ShippedDefaultFileHoldsStations)
 
 TEST_F(FavoritesFileTest, AppendToFreshFileAddsStationsInOrderAndShowsEachTitle)
 {
-    ASSERT_TRUE(orvo::favorites::RebuildFavoritesFile(m_owner, m_messages, m_path));
-    EXPECT_EQ(m_messages.texts, QStringList({kLoadFailed, kRebuildNew}));
+    ASSERT_TRUE(orvo::favorites::RebuildFavoritesFile(m_notify, m_path));
+    EXPECT_EQ(m_notices, QStringList({kLoadFailed, kRebuildNew}));
     EXPECT_TRUE(readBytes(m_path).startsWith(kDeclaration));
     EXPECT_EQ(rootVersion(m_path), u"Orvo Radio Favorites 2.0"_s);
     EXPECT_TRUE(orvo::favorites::ReadFavorites(m_path).isEmpty());
-    m_messages = {};
+    m_notices.clear();
 
-    const FavoriteStation first{u"First"_s, u"http://first.example/"_s};
-    const FavoriteStation second{u"Second"_s, u"http://second.example/"_s};
-    EXPECT_TRUE(orvo::favorites::AppendFavorite(m_owner, m_messages, first, m_path));
-    EXPECT_TRUE(orvo::favorites::AppendFavorite(m_owner, m_messages, second, m_path));
+    const Station first{u"First"_s, u"http://first.example/"_s};
+    const Station second{u"Second"_s, u"http://second.example/"_s};
+    EXPECT_TRUE(orvo::favorites::AppendFavorite(m_notify, first, m_path));
+    EXPECT_TRUE(orvo::favorites::AppendFavorite(m_notify, second, m_path));
 
     EXPECT_EQ(orvo::favorites::ReadFavorites(m_path), Stations({first, second}));
-    EXPECT_EQ(m_messages.texts, QStringList({u"First"_s, u"Second"_s}));
-    EXPECT_EQ(m_messages.owners, QList<QWidget*>({m_owner, m_owner}));
+    EXPECT_EQ(m_notices, QStringList({u"First"_s, u"Second"_s}));
     EXPECT_EQ(rootVersion(m_path), u"Orvo Radio Favorites 2.0"_s);
     EXPECT_TRUE(backups().isEmpty());
 }
@@ -195,8 +167,8 @@ TEST_F(FavoritesFileTest, AppendToFreshFileAddsStationsInOrderAndShowsEachTitle)
 TEST_F(FavoritesFileTest, AppendGoesAfterTheLastChildOfTheRoot)
 {
     useFixture("five_with_others.xml");
-    const FavoriteStation added{u"Six"_s, u"http://6.example/"_s};
-    EXPECT_TRUE(orvo::favorites::AppendFavorite(m_owner, m_messages, added, m_path));
+    const Station added{u"Six"_s, u"http://6.example/"_s};
+    EXPECT_TRUE(orvo::favorites::AppendFavorite(m_notify, added, m_path));
     EXPECT_EQ(rootChildTags(m_path), QStringList({u"Station"_s, u"Station"_s, u"Folder"_s, u"Station"_s, u"Station"_s,
                                                   u"Station"_s, u"Extra"_s, u"Station"_s}));
     EXPECT_EQ(orvo::favorites::ReadFavorites(m_path).constLast(), added);
@@ -205,30 +177,30 @@ TEST_F(FavoritesFileTest, AppendGoesAfterTheLastChildOfTheRoot)
 TEST_F(FavoritesFileTest, AppendWithEmptyValuesWritesEmptyAttributesAndEmptySource)
 {
     useFixture("two_stations.xml");
-    EXPECT_TRUE(orvo::favorites::AppendFavorite(m_owner, m_messages, {}, m_path));
+    EXPECT_TRUE(orvo::favorites::AppendFavorite(m_notify, {}, m_path));
 
-    EXPECT_EQ(orvo::favorites::ReadFavorites(m_path).constLast(), FavoriteStation{});
+    EXPECT_EQ(orvo::favorites::ReadFavorites(m_path).constLast(), Station{});
     const QString text = QString::fromUtf8(readBytes(m_path));
     EXPECT_TRUE(text.contains(QRegularExpression(uR"(<Station title="" url="">\s*(<Source\s*/>|<Source></Source>))"_s)))
         << text.toStdString();
-    EXPECT_EQ(m_messages.texts, QStringList({QString()}));
+    EXPECT_EQ(m_notices, QStringList({QString()}));
 }
 
 // Names and addresses are free text: whatever the user typed must come back unchanged.
 TEST_F(FavoritesFileTest, SpecialCharactersSurviveAppendAndReplace)
 {
-    const FavoriteStation tricky{uR"(Rock & Roll <live> "best" 'ever' 电台)"_s,
-                                 uR"(http://x.example/?a=1&b=<2>&c="3"&d='4')"_s};
-    const FavoriteStation plain{u"Plain"_s, u"http://plain.example/"_s};
+    const Station tricky{uR"(Rock & Roll <live> "best" 'ever' 电台)"_s,
+                         uR"(http://x.example/?a=1&b=<2>&c="3"&d='4')"_s};
+    const Station plain{u"Plain"_s, u"http://plain.example/"_s};
 
     useFixture("two_stations.xml");
-    EXPECT_TRUE(orvo::favorites::AppendFavorite(m_owner, m_messages, tricky, m_path));
+    EXPECT_TRUE(orvo::favorites::AppendFavorite(m_notify, tricky, m_path));
     EXPECT_EQ(orvo::favorites::ReadFavorites(m_path).constLast(), tricky);
-    EXPECT_EQ(m_messages.texts, QStringList({tricky.title}));
+    EXPECT_EQ(m_notices, QStringList({tricky.name}));
 
-    EXPECT_TRUE(orvo::favorites::ReplaceFavorites(m_owner, m_messages, {plain, tricky}, m_path));
+    EXPECT_TRUE(orvo::favorites::ReplaceFavorites(m_notify, {plain, tricky}, m_path));
     EXPECT_EQ(orvo::favorites::ReadFavorites(m_path), Stations({plain, tricky}));
-    EXPECT_EQ(orvo::favorites::readFavoriteTitles(m_path), QStringList({plain.title, tricky.title}));
+    EXPECT_EQ(orvo::favorites::readFavoriteTitles(m_path), QStringList({plain.name, tricky.name}));
     EXPECT_EQ(orvo::favorites::favoriteAddressAt(2, m_path), tricky.address);
     orvo::settings::Markup doc;
     EXPECT_TRUE(doc.load(m_path)) << "the written file must stay well-formed";
@@ -252,12 +224,12 @@ TEST_F(FavoritesFileTest, ReplaceLeavesExactlyTheRowsAfterTheOtherChildren)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         useFixture("five_with_others.xml");
-        EXPECT_TRUE(orvo::favorites::ReplaceFavorites(m_owner, m_messages, c.rows, m_path));
+        EXPECT_TRUE(orvo::favorites::ReplaceFavorites(m_notify, c.rows, m_path));
         EXPECT_EQ(orvo::favorites::ReadFavorites(m_path), c.rows);
         EXPECT_EQ(rootChildTags(m_path), c.tags);
         EXPECT_EQ(rootVersion(m_path), u"Orvo Radio Favorites 2.0"_s);
     }
-    EXPECT_TRUE(m_messages.texts.isEmpty());
+    EXPECT_TRUE(m_notices.isEmpty());
 }
 
 // The description's two passes would lose the editor's rows on a missing file; they are
@@ -265,9 +237,9 @@ TEST_F(FavoritesFileTest, ReplaceLeavesExactlyTheRowsAfterTheOtherChildren)
 TEST_F(FavoritesFileTest, ReplaceOnMissingFileCreatesItWithTheRows)
 {
     const Stations rows{{u"A"_s, u"http://a.example/"_s}, {u"B"_s, u"http://b.example/"_s}};
-    EXPECT_TRUE(orvo::favorites::ReplaceFavorites(m_owner, m_messages, rows, m_path));
+    EXPECT_TRUE(orvo::favorites::ReplaceFavorites(m_notify, rows, m_path));
 
-    EXPECT_EQ(m_messages.texts, QStringList({kLoadFailed, kRebuildNew}));
+    EXPECT_EQ(m_notices, QStringList({kLoadFailed, kRebuildNew}));
     EXPECT_EQ(orvo::favorites::ReadFavorites(m_path), rows);
     EXPECT_TRUE(readBytes(m_path).startsWith(kDeclaration));
     EXPECT_EQ(rootVersion(m_path), u"Orvo Radio Favorites 2.0"_s);
@@ -276,10 +248,10 @@ TEST_F(FavoritesFileTest, ReplaceOnMissingFileCreatesItWithTheRows)
 
 TEST_F(FavoritesFileTest, AppendOnMissingFileRebuildsItAndAddsTheStation)
 {
-    const FavoriteStation station{u"Found"_s, u"http://found.example/"_s};
-    EXPECT_TRUE(orvo::favorites::AppendFavorite(m_owner, m_messages, station, m_path));
+    const Station station{u"Found"_s, u"http://found.example/"_s};
+    EXPECT_TRUE(orvo::favorites::AppendFavorite(m_notify, station, m_path));
 
-    EXPECT_EQ(m_messages.texts, QStringList({kLoadFailed, kRebuildNew, station.title}));
+    EXPECT_EQ(m_notices, QStringList({kLoadFailed, kRebuildNew, station.name}));
     EXPECT_EQ(orvo::favorites::ReadFavorites(m_path), Stations({station}));
     EXPECT_TRUE(readBytes(m_path).startsWith(kDeclaration));
     EXPECT_TRUE(backups().isEmpty());
@@ -288,7 +260,7 @@ TEST_F(FavoritesFileTest, AppendOnMissingFileRebuildsItAndAddsTheStation)
 // An unloadable file is kept as a backup, and what the user asked for is still written.
 TEST_F(FavoritesFileTest, UnloadableFileIsBackedUpAndTheCallsStationsAreWritten)
 {
-    const FavoriteStation station{u"Kept"_s, u"http://kept.example/"_s};
+    const Station station{u"Kept"_s, u"http://kept.example/"_s};
     enum class Operation { Append, Replace };
     struct Case {
         const char* fixture;
@@ -306,19 +278,19 @@ TEST_F(FavoritesFileTest, UnloadableFileIsBackedUpAndTheCallsStationsAreWritten)
         for (const QString& name : backups()) {
             QFile::remove(m_dir.filePath(name));
         }
-        m_messages = {};
+        m_notices.clear();
         useFixture(c.fixture);
         const QByteArray original = readBytes(m_path);
 
-        const auto result = append ? orvo::favorites::AppendFavorite(m_owner, m_messages, station, m_path)
-                                   : orvo::favorites::ReplaceFavorites(m_owner, m_messages, {station}, m_path);
+        const auto result = append ? orvo::favorites::AppendFavorite(m_notify, station, m_path)
+                                   : orvo::favorites::ReplaceFavorites(m_notify, {station}, m_path);
         EXPECT_TRUE(result) << result.error.toStdString();
 
         QStringList expectedTexts{kLoadFailed, kRebuildWithBackup};
         if (append) {
-            expectedTexts.append(station.title);
+            expectedTexts.append(station.name);
         }
-        EXPECT_EQ(m_messages.texts, expectedTexts);
+        EXPECT_EQ(m_notices, expectedTexts);
         EXPECT_EQ(backups(), QStringList({u"Favorites.xml.bak"_s}));
         EXPECT_EQ(readBytes(m_dir.filePath(u"Favorites.xml.bak"_s)), original);
         EXPECT_EQ(orvo::favorites::ReadFavorites(m_path), Stations({station}));
@@ -332,10 +304,10 @@ TEST_F(FavoritesFileTest, FileWithTwoTopLevelElementsIsUnloadable)
 {
     useFixture("two_roots.xml");
     const QByteArray original = readBytes(m_path);
-    const FavoriteStation station{u"Kept"_s, u"http://kept.example/"_s};
-    EXPECT_TRUE(orvo::favorites::AppendFavorite(m_owner, m_messages, station, m_path));
+    const Station station{u"Kept"_s, u"http://kept.example/"_s};
+    EXPECT_TRUE(orvo::favorites::AppendFavorite(m_notify, station, m_path));
 
-    EXPECT_EQ(m_messages.texts, QStringList({kLoadFailed, kRebuildWithBackup, station.title}));
+    EXPECT_EQ(m_notices, QStringList({kLoadFailed, kRebuildWithBackup, station.name}));
     EXPECT_EQ(backups(), QStringList({u"Favorites.xml.bak"_s}));
     EXPECT_EQ(orvo::favorites::ReadFavorites(m_path), Stations({station}));
     EXPECT_EQ(rootChildTags(m_path), QStringList({u"Station"_s}));
@@ -343,16 +315,16 @@ TEST_F(FavoritesFileTest, FileWithTwoTopLevelElementsIsUnloadable)
 
 TEST_F(FavoritesFileTest, ForeignRootIsSavedBackUnchangedWithoutMessage)
 {
-    const FavoriteStation station{u"Lost"_s, u"http://lost.example/"_s};
+    const Station station{u"Lost"_s, u"http://lost.example/"_s};
     useFixture("foreign_root.xml");
     const QByteArray original = readBytes(m_path);
 
-    EXPECT_TRUE(orvo::favorites::AppendFavorite(m_owner, m_messages, station, m_path));
+    EXPECT_TRUE(orvo::favorites::AppendFavorite(m_notify, station, m_path));
     EXPECT_EQ(readBytes(m_path), original);
-    EXPECT_TRUE(orvo::favorites::ReplaceFavorites(m_owner, m_messages, {station}, m_path));
+    EXPECT_TRUE(orvo::favorites::ReplaceFavorites(m_notify, {station}, m_path));
     EXPECT_EQ(readBytes(m_path), original);
 
-    EXPECT_TRUE(m_messages.texts.isEmpty());
+    EXPECT_TRUE(m_notices.isEmpty());
     EXPECT_TRUE(backups().isEmpty());
 }
 
@@ -364,15 +336,15 @@ TEST_F(FavoritesFileTest, RebuildNeverOverwritesAnEarlierBackup)
     writeBytes(m_dir.filePath(u"Favorites.xml.bak1"_s), "second backup");
 
     writeBytes(m_path, "<not xml");
-    EXPECT_TRUE(orvo::favorites::RebuildFavoritesFile(m_owner, m_messages, m_path));
+    EXPECT_TRUE(orvo::favorites::RebuildFavoritesFile(m_notify, m_path));
     writeBytes(m_path, "<still not xml");
-    EXPECT_TRUE(orvo::favorites::RebuildFavoritesFile(m_owner, m_messages, m_path));
+    EXPECT_TRUE(orvo::favorites::RebuildFavoritesFile(m_notify, m_path));
 
     EXPECT_EQ(readBytes(m_dir.filePath(u"Favorites.xml.bak"_s)), "first backup");
     EXPECT_EQ(readBytes(m_dir.filePath(u"Favorites.xml.bak1"_s)), "second backup");
     EXPECT_EQ(readBytes(m_dir.filePath(u"Favorites.xml.bak2"_s)), "<not xml");
     EXPECT_EQ(readBytes(m_dir.filePath(u"Favorites.xml.bak3"_s)), "<still not xml");
-    EXPECT_EQ(m_messages.texts, QStringList({kLoadFailed, kRebuildWithBackup, kLoadFailed, kRebuildWithBackup}));
+    EXPECT_EQ(m_notices, QStringList({kLoadFailed, kRebuildWithBackup, kLoadFailed, kRebuildWithBackup}));
     EXPECT_TRUE(orvo::favorites::ReadFavorites(m_path).isEmpty());
     EXPECT_EQ(rootVersion(m_path), u"Orvo Radio Favorites 2.0"_s);
 }
@@ -395,11 +367,11 @@ protected:
 TEST_F(FavoritesSaveFailureTest, EveryWriterReportsAFolderItCannotWriteTo)
 {
     const QString path = throughRegularFile();
-    const FavoriteStation station{u"A"_s, u"http://a.example/"_s};
+    const Station station{u"A"_s, u"http://a.example/"_s};
     const orvo::favorites::SaveResult results[] = {
-        orvo::favorites::AppendFavorite(m_owner, m_messages, station, path),
-        orvo::favorites::ReplaceFavorites(m_owner, m_messages, {station}, path),
-        orvo::favorites::RebuildFavoritesFile(m_owner, m_messages, path),
+        orvo::favorites::AppendFavorite(m_notify, station, path),
+        orvo::favorites::ReplaceFavorites(m_notify, {station}, path),
+        orvo::favorites::RebuildFavoritesFile(m_notify, path),
     };
     for (const auto& result : results) {
         EXPECT_FALSE(result);
@@ -414,15 +386,14 @@ TEST_F(FavoritesSaveFailureTest, FailedSaveOfALoadableFileIsReportedAndLeavesItU
     writeBytes(path, readBytes(fixture("two_stations.xml")));
     const QByteArray original = readBytes(path);
 
-    const auto replaced =
-        orvo::favorites::ReplaceFavorites(m_owner, m_messages, {{u"A"_s, u"http://a.example/"_s}}, path);
+    const auto replaced = orvo::favorites::ReplaceFavorites(m_notify, {{u"A"_s, u"http://a.example/"_s}}, path);
     EXPECT_FALSE(replaced);
     EXPECT_FALSE(replaced.error.isEmpty());
-    const auto appended = orvo::favorites::AppendFavorite(m_owner, m_messages, {u"B"_s, u"http://b.example/"_s}, path);
+    const auto appended = orvo::favorites::AppendFavorite(m_notify, {u"B"_s, u"http://b.example/"_s}, path);
     EXPECT_FALSE(appended);
     EXPECT_EQ(readBytes(path), original);
     // The file loaded (no rebuild) and the title, which confirms a stored station, stayed away.
-    EXPECT_TRUE(m_messages.texts.isEmpty());
+    EXPECT_TRUE(m_notices.isEmpty());
 }
 
 // Without a backup the old file would be thrown away, so nothing is written at all.
@@ -431,19 +402,11 @@ TEST_F(FavoritesSaveFailureTest, NoNewFileWhenTheBackupCannotBeMade)
     const QString path = longName();
     writeBytes(path, "<not xml");
 
-    const auto result = orvo::favorites::AppendFavorite(m_owner, m_messages, {u"A"_s, u"http://a.example/"_s}, path);
+    const auto result = orvo::favorites::AppendFavorite(m_notify, {u"A"_s, u"http://a.example/"_s}, path);
     EXPECT_FALSE(result);
     EXPECT_TRUE(result.error.contains(u"backup"_s)) << result.error.toStdString();
-    EXPECT_EQ(m_messages.texts, QStringList({kLoadFailed, kRebuildWithBackup}));
+    EXPECT_EQ(m_notices, QStringList({kLoadFailed, kRebuildWithBackup}));
     EXPECT_EQ(readBytes(path), "<not xml");
-}
-
-TEST(SaveFailureText, NamesTheFileInBothLanguagesAndGivesTheReason)
-{
-    EXPECT_EQ(orvo::favorites::saveFailureText({false, u"Read-only file system"_s}, u"Favorites.xml"_s),
-              u"Could not save Favorites.xml / 无法保存 Favorites.xml\nRead-only file system"_s);
-    EXPECT_EQ(orvo::favorites::saveFailureText({false, {}}, u"Playlist.xml"_s),
-              u"Could not save Playlist.xml / 无法保存 Playlist.xml"_s);
 }
 
 // --- The main window's readers -------------------------------------------------------------
@@ -504,7 +467,7 @@ TEST_F(FavoritesFileTest, FavoriteAddressCountsElementsTwoLevelsBelowOrvoRadio)
 
 TEST_F(FavoritesFileTest, FavoriteAddressOfAFreshFileIsNone)
 {
-    ASSERT_TRUE(orvo::favorites::RebuildFavoritesFile(m_owner, m_messages, m_path));
+    ASSERT_TRUE(orvo::favorites::RebuildFavoritesFile(m_notify, m_path));
     EXPECT_EQ(orvo::favorites::favoriteAddressAt(1, m_path), std::nullopt);
     EXPECT_TRUE(orvo::favorites::readFavoriteTitles(m_path).isEmpty());
 }

@@ -100,11 +100,11 @@ TEST_P(AddPlayListDlgOkTest, PostsOnlyANameWithAnAddress)
     clickItem(*dialog, res::IDOK);
 
     EXPECT_EQ(dialog->isVisible(), !c.posted);
-    const std::optional<station_list::SlotEntry> entry = NewOverTimeSlot::instance().take();
+    const std::optional<Station> entry = NewOverTimeSlot::instance().take();
     if (c.posted) {
         EXPECT_TRUE(m_services.messages.shown().isEmpty());
         ASSERT_TRUE(entry.has_value());
-        EXPECT_EQ(*entry, (station_list::SlotEntry{QString::fromUtf8(c.name), QString::fromUtf8(c.address)}));
+        EXPECT_EQ(*entry, (Station{QString::fromUtf8(c.name), QString::fromUtf8(c.address)}));
         return;
     }
     ASSERT_EQ(m_services.messages.shown().size(), 1);

@@ -13,16 +13,9 @@
 
 #include <ostream>
 
-namespace orvo::station_list {
-inline void PrintTo(const StationRow& row, std::ostream* os)
-{
-    *os << "{\"" << row.name.toStdString() << "\", \"" << row.address.toStdString() << "\"}";
-}
-} // namespace orvo::station_list
-
 namespace orvo::overtime::test {
 
-using Stations = QList<OverTimeStation>;
+using Stations = QList<Station>;
 
 // A folder of its own for the OverTime file, the services of a dialog, and an empty hand-over
 // slot (it lives as long as the test program).

@@ -15,11 +15,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-using orvo::overtime::OverTimeStation;
 using orvo::overtime::test::fixture;
 using orvo::overtime::test::readBytes;
 using orvo::overtime::test::writeBytes;
-using Stations = QList<OverTimeStation>;
+using orvo::station_list::Station;
+using Stations = QList<Station>;
 
 // Tag names of the children of the `index`-th child of the root, in order.
 QStringList listChildTags(const QString& path, int index)
@@ -124,7 +124,7 @@ TEST_F(OverTimeFileTest, ShippedDefaultFileHoldsStations)
     const QString path = QDir(QStringLiteral(ORVO_DEFAULTS_DIR)).filePath(u"Playlist.xml"_s);
     const Stations stations = orvo::overtime::ReadOverTimeStations(path);
     ASSERT_FALSE(stations.isEmpty());
-    for (const OverTimeStation& station : stations) {
+    for (const Station& station : stations) {
         EXPECT_FALSE(station.name.isEmpty());
         EXPECT_TRUE(station.address.startsWith(u"http://"_s)) << station.address.toStdString();
     }

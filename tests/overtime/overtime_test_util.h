@@ -3,6 +3,7 @@
 #pragma once
 
 #include "overtime/overtime_file.h"
+#include "station_list/station_test_util.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -17,13 +18,6 @@ inline void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';
 }
-
-namespace orvo::overtime {
-inline void PrintTo(const OverTimeStation& station, std::ostream* os)
-{
-    *os << "{\"" << station.name.toStdString() << "\", \"" << station.address.toStdString() << "\"}";
-}
-} // namespace orvo::overtime
 
 namespace orvo::overtime::test {
 

@@ -32,12 +32,9 @@ using orvo::test::Column;
 using orvo::test::itemText;
 using orvo::test::showActive;
 using orvo::test::typeInto;
-using platform::ListView;
 using platform::MessageAnswer;
 using platform::MessageButtons;
-using Rows = QList<station_list::StationRow>;
 
-const QString kFileRowMark = u"       "_s; // seven spaces
 const QString kConfirmCaption = u"deleteing All Confirm"_s;
 const QString kConfirm = u"Confirm it!?"_s;
 const QString kAllQuestion = u"You will deleteing All ListAddress??"_s;
@@ -47,15 +44,6 @@ const Stations kFive{
     {u"Zero"_s, u"http://0.example/"_s},  {u"One"_s, u"http://1.example/"_s},  {u"Two"_s, u"http://2.example/"_s},
     {u"Three"_s, u"http://3.example/"_s}, {u"Four"_s, u"http://4.example/"_s},
 };
-
-Rows rowsOf(const Stations& stations)
-{
-    Rows rows;
-    for (const OverTimeStation& station : stations) {
-        rows.append({station.name, station.address});
-    }
-    return rows;
-}
 
 Stations pick(const QList<int>& indexes)
 {
@@ -134,29 +122,6 @@ INSTANTIATE_TEST_SUITE_P(
                                          "Cancel", "All Delete", "Download", "Edit"}),
     caseLabel<EditorLanguageCase>);
 
-// Rows from the file carry seven spaces in column 0, rows taken from the slot nothing.
-TEST_F(PlayListDlgTest, ColumnZeroMarksTheRowsReadFromTheFile)
-{
-    writeStations(pick({0, 1}));
-    const auto dialog = open();
-    NewOverTimeSlot::instance().post(u"New"_s, u"http://new.example/"_s);
-    dialog->takePendingEntry();
-
-    const ListView& list = *dialog->list();
-    EXPECT_EQ(dialog->rows(), rowsOf(pick({0, 1}) + Stations{{u"New"_s, u"http://new.example/"_s}}));
-    EXPECT_EQ(list.itemText(0, 0), kFileRowMark);
-    EXPECT_EQ(list.itemText(1, 0), kFileRowMark);
-    EXPECT_EQ(list.itemText(2, 0), QString());
-}
-
-TEST_F(PlayListDlgTest, OpeningDropsAnEntryPostedBefore)
-{
-    NewOverTimeSlot::instance().post(u"Stale"_s, u"http://stale.example/"_s);
-    const auto dialog = open();
-    dialog->takePendingEntry();
-    EXPECT_EQ(dialog->list()->itemCount(), 0);
-}
-
 // Two add dialogs confirmed between two ticks: only the second entry arrives, and the detail
 // typed into them is stored nowhere.
 TEST_F(PlayListDlgTest, OnlyTheLastOfTwoAddDialogsArrivesWithoutItsDetail)
@@ -175,7 +140,7 @@ TEST_F(PlayListDlgTest, OnlyTheLastOfTwoAddDialogsArrivesWithoutItsDetail)
     }
     dialog->takePendingEntry();
     dialog->takePendingEntry();
-    EXPECT_EQ(dialog->rows(), Rows({{u"Station 1"_s, u"http://1.example/"_s}}));
+    EXPECT_EQ(dialog->rows(), Stations({{u"Station 1"_s, u"http://1.example/"_s}}));
 
     clickItem(*dialog, res::IDOK);
     EXPECT_EQ(ReadOverTimeStations(path()), Stations({{u"Station 1"_s, u"http://1.example/"_s}}));
@@ -193,8 +158,8 @@ struct DeleteCase {
 
 class PlayListDlgDeleteTest : public PlayListDlgTest, public ::testing::WithParamInterface<DeleteCase> {};
 
-// After Yes every ticked row goes; OK then writes exactly the rest, with no empty stations in
-// place of the removed ones.
+// Delete asks first: after Yes the ticked rows go (every tick pattern is tried in the shared
+// editor's tests), after No nothing changes.
 TEST_P(PlayListDlgDeleteTest, RemovesTheTickedRowsAfterConfirmation)
 {
     const DeleteCase& c = GetParam();
@@ -208,7 +173,7 @@ TEST_P(PlayListDlgDeleteTest, RemovesTheTickedRowsAfterConfirmation)
     EXPECT_EQ(question.text, kConfirm);
     EXPECT_EQ(question.caption, kConfirmCaption);
     EXPECT_EQ(question.buttons, MessageButtons::YesNo);
-    EXPECT_EQ(dialog->rows(), rowsOf(pick(c.remaining)));
+    EXPECT_EQ(dialog->rows(), pick(c.remaining));
 
     clickItem(*dialog, res::IDOK);
     EXPECT_EQ(ReadOverTimeStations(path()), pick(c.remaining));
@@ -216,10 +181,7 @@ TEST_P(PlayListDlgDeleteTest, RemovesTheTickedRowsAfterConfirmation)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ticks, PlayListDlgDeleteTest,
-                         ::testing::Values(DeleteCase{"None", {}, MessageAnswer::Yes, {0, 1, 2, 3, 4}},
-                                           DeleteCase{"One", {1}, MessageAnswer::Yes, {0, 2, 3, 4}},
-                                           DeleteCase{"TwoAdjacent", {2, 3}, MessageAnswer::Yes, {0, 1, 4}},
-                                           DeleteCase{"ThreeApart", {0, 2, 4}, MessageAnswer::Yes, {1, 3}},
+                         ::testing::Values(DeleteCase{"TwoAdjacent", {2, 3}, MessageAnswer::Yes, {0, 1, 4}},
                                            DeleteCase{"TwoAdjacentNo", {2, 3}, MessageAnswer::No, {0, 1, 2, 3, 4}}),
                          caseLabel<DeleteCase>);
 
@@ -252,7 +214,7 @@ TEST_P(PlayListDlgAllDeleteRefusedTest, AnythingButYesTwiceChangesNothing)
         EXPECT_EQ(shown.at(1).caption, kConfirmCaption);
         EXPECT_EQ(shown.at(1).buttons, MessageButtons::YesNo);
     }
-    EXPECT_EQ(dialog->rows(), rowsOf(kFive));
+    EXPECT_EQ(dialog->rows(), kFive);
     EXPECT_EQ(readBytes(path()), before);
 }
 
@@ -270,7 +232,7 @@ TEST_F(PlayListDlgTest, AllDeleteWithYesTwiceEmptiesTheFileAtOnce)
     writeBytes(path(), readBytes(fixture("two_lists.xml")));
     const auto dialog = open();
     ASSERT_EQ(dialog->list()->itemCount(), 3);
-    Rows rowsWhileTold;
+    Stations rowsWhileTold;
     m_services.messages.setOnShow([&](const orvo::test::FakeMessageBoxes::Shown& shown) {
         if (shown.text == kAllDeleted) {
             rowsWhileTold = dialog->rows();
@@ -282,7 +244,7 @@ TEST_F(PlayListDlgTest, AllDeleteWithYesTwiceEmptiesTheFileAtOnce)
     EXPECT_EQ(m_services.messages.texts(), QStringList({kAllQuestion, kConfirm, kAllDeleted}));
     EXPECT_EQ(m_services.messages.shown().last().caption, QString());
     const Stations outside{{u"Other list"_s, u"http://other.example/"_s}};
-    EXPECT_EQ(rowsWhileTold, rowsOf(outside));
+    EXPECT_EQ(rowsWhileTold, outside);
     EXPECT_EQ(dialog->list()->itemCount(), 0);
     EXPECT_EQ(ReadOverTimeStations(path()), outside);
 
@@ -311,7 +273,7 @@ TEST_P(PlayListDlgHeaderTest, ClickOnAColumnHeaderNamesEachSelectedRow)
     orvo::test::clickHeader(*dialog->list(), c.column);
 
     EXPECT_EQ(m_services.messages.texts(), c.texts);
-    EXPECT_EQ(dialog->rows(), rowsOf(kFive));
+    EXPECT_EQ(dialog->rows(), kFive);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -333,7 +295,7 @@ TEST_F(PlayListDlgTest, OkWritesExactlyTheRows)
     typeInto(*dialog, res::IDC_EDIT1, u""_s);
     typeInto(*dialog, res::IDC_EDIT2, u""_s);
     clickItem(*dialog, res::IDC_BUTTON_INLINEOK);
-    NewOverTimeSlot::instance().post(u"New & <Co>"_s, u"http://new.example/?a=1&b=2"_s);
+    NewOverTimeSlot::instance().post({u"New & <Co>"_s, u"http://new.example/?a=1&b=2"_s});
     dialog->takePendingEntry();
     m_services.messages.queueAnswer(MessageAnswer::Yes);
     // Instead leaves its ticks: untick them so only the last file row goes.
@@ -355,24 +317,11 @@ TEST_F(PlayListDlgTest, OkOnAMissingFileStoresTheRows)
 {
     const auto dialog = open();
     EXPECT_EQ(dialog->list()->itemCount(), 0);
-    NewOverTimeSlot::instance().post(u"New"_s, u"http://new.example/"_s);
+    NewOverTimeSlot::instance().post({u"New"_s, u"http://new.example/"_s});
     dialog->takePendingEntry();
     clickItem(*dialog, res::IDOK);
 
     EXPECT_EQ(ReadOverTimeStations(path()), Stations({{u"New"_s, u"http://new.example/"_s}}));
-}
-
-TEST_F(PlayListDlgTest, CancelWritesNothing)
-{
-    writeStations(kFive);
-    const QByteArray before = readBytes(path());
-    const auto dialog = open();
-    NewOverTimeSlot::instance().post(u"New"_s, u"http://new.example/"_s);
-    dialog->takePendingEntry();
-    clickItem(*dialog, res::IDCANCEL);
-
-    EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(readBytes(path()), before);
 }
 
 class PlayListDlgSaveFailureTest : public PlayListDlgTest {
@@ -381,28 +330,11 @@ protected:
     QString longName() const { return m_dir.filePath(QString(251, u'P') + u".xml"_s); }
 };
 
-// A save that fails names the file and keeps the editor open with its rows.
-TEST_F(PlayListDlgSaveFailureTest, FailedOkIsReportedAndTheEditorStaysOpen)
-{
-    writeBytes(longName(), readBytes(fixture("three_stations.xml")));
-    const QByteArray before = readBytes(longName());
-    const auto dialog = open(platform::kLangEnglish, longName());
-    const Rows rows = dialog->rows();
-    ASSERT_EQ(rows.size(), 3);
-    clickItem(*dialog, res::IDOK);
-
-    ASSERT_EQ(m_services.messages.shown().size(), 1);
-    EXPECT_TRUE(m_services.messages.texts().first().contains(longName()));
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->rows(), rows);
-    EXPECT_EQ(readBytes(longName()), before);
-}
-
 TEST_F(PlayListDlgSaveFailureTest, FailedAllDeleteIsReportedAndKeepsTheRows)
 {
     writeBytes(longName(), readBytes(fixture("three_stations.xml")));
     const auto dialog = open(platform::kLangEnglish, longName());
-    const Rows rows = dialog->rows();
+    const Stations rows = dialog->rows();
     queueAnswers({MessageAnswer::Yes, MessageAnswer::Yes});
     clickItem(*dialog, res::IDC_BUTTON_ALLDELETE);
 

@@ -4,7 +4,7 @@
 
 #include "platform/dialog_ex.h"
 
-namespace orvo::station_list {
+namespace orvo::platform {
 
 // A dialog whose bound fields follow its edits as the user types: every change notice of an
 // edit copies all controls into the fields.
@@ -12,7 +12,7 @@ namespace orvo::station_list {
 // The framework also reports changes the program makes, so writing the fields into the edits
 // one by one would copy the edits not yet written back over their fields (an offered address
 // would be lost as soon as the name is written). writeFields() keeps those notices out.
-class LiveFieldsDialog : public platform::CDialogEx {
+class LiveFieldsDialog : public CDialogEx {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LiveFieldsDialog)
 public:
@@ -31,4 +31,4 @@ private:
     bool m_writingFields = false;
 };
 
-} // namespace orvo::station_list
+} // namespace orvo::platform

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "station_list/live_fields_dialog.h"
+#include "platform/live_fields_dialog.h"
 
 #include <QScopedValueRollback>
 
-namespace orvo::station_list {
+namespace orvo::platform {
 
 LiveFieldsDialog::~LiveFieldsDialog() = default;
 
@@ -27,4 +27,4 @@ void LiveFieldsDialog::OnEditChange(int)
     }
 }
 
-} // namespace orvo::station_list
+} // namespace orvo::platform

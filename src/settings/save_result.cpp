@@ -1,0 +1,29 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "settings/save_result.h"
+
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvo::settings {
+
+QString saveFailureText(const SaveResult& result, const QString& fileName)
+{
+    QString text = u"Could not save %1 / 无法保存 %1"_s.arg(fileName);
+    if (!result.error.isEmpty()) {
+        text += u'\n' + result.error;
+    }
+    return text;
+}
+
+QString settingsSaveFailureText(const SaveResult& result, const QString& fileName, bool chinese)
+{
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    if (chinese) {
+        return u"设置未能保存到 %1：%2"_s.arg(path, result.error);
+    }
+    return u"The settings could not be saved to %1: %2"_s.arg(path, result.error);
+}
+
+} // namespace orvo::settings

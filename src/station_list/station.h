@@ -1,0 +1,17 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+namespace orvo::station_list {
+
+// A station as both lists know it, from the add dialogs through the slots and the list editor
+// to the favorites and OverTime files.
+struct Station {
+    QString name;
+    QString address;
+    friend bool operator==(const Station&, const Station&) = default;
+};
+
+} // namespace orvo::station_list
