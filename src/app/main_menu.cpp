@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
+
 namespace orvo::app {
 
 MenuCommands::MenuCommands(Handler handler, QObject* parent) : QObject(parent), m_handler(std::move(handler)) {}
@@ -50,6 +52,7 @@ QAction* MenuCommands::action(int command) const
 
 QAction* MenuCommands::appendItem(QMenu& menu, int command, const QString& text)
 {
+    forgetShown(menu);
     auto* act = new QAction(text, &menu);
     act->setData(command);
     connect(act, &QAction::triggered, this, [this, command] { m_handler(command); });
@@ -61,29 +64,70 @@ QAction* MenuCommands::appendItem(QMenu& menu, int command, const QString& text)
     return act;
 }
 
-void MenuCommands::removeItem(QMenu& menu, int command)
+void MenuCommands::removeActions(QMenu& menu, const std::function<bool(const QAction&)>& which)
 {
+    forgetShown(menu);
     const auto actions = menu.actions();
     for (QAction* act : actions) {
-        if (act->data().isValid() && act->data().toInt() == command) {
-            menu.removeAction(act);
-            if (m_actions.value(command) == act) {
-                m_actions.remove(command);
-            }
-            act->deleteLater();
+        if (!which(*act)) {
+            continue;
         }
-    }
-}
-
-void MenuCommands::clear(QMenu& menu)
-{
-    const auto actions = menu.actions();
-    for (QAction* act : actions) {
         if (act->data().isValid() && m_actions.value(act->data().toInt()) == act) {
             m_actions.remove(act->data().toInt());
         }
         menu.removeAction(act);
         act->deleteLater();
+    }
+}
+
+void MenuCommands::removeItem(QMenu& menu, int command)
+{
+    removeActions(menu,
+                  [command](const QAction& act) { return act.data().isValid() && act.data().toInt() == command; });
+}
+
+void MenuCommands::clear(QMenu& menu)
+{
+    removeActions(menu, [](const QAction&) { return true; });
+}
+
+int MenuCommands::showItems(QMenu& menu, int firstCommand, int removeCount, const QStringList& texts, int limit)
+{
+    const int count = std::clamp<int>(texts.size(), 0, std::max(limit, 0));
+    const auto shown = m_shown.constFind(&menu);
+    if (shown != m_shown.cend() && shown->firstCommand == firstCommand && shown->limit == limit &&
+        shown->texts == texts) {
+        return count;
+    }
+    if (removeCount == kEveryItem) {
+        clear(menu);
+    } else {
+        const int last = firstCommand + removeCount - 1;
+        removeActions(menu, [firstCommand, last](const QAction& act) {
+            if (!act.data().isValid()) {
+                return false;
+            }
+            const int command = act.data().toInt();
+            return command >= firstCommand && command <= last;
+        });
+    }
+    for (int i = 0; i < count; ++i) {
+        appendItem(menu, firstCommand + i, literalMenuText(texts.at(i)));
+    }
+    if (!m_shown.contains(&menu)) {
+        // A menu that goes away takes its record with it; a new one may get its address.
+        connect(&menu, &QObject::destroyed, this, [this, key = &menu] { m_shown.remove(key); });
+    }
+    m_shown.insert(&menu, Shown{texts, firstCommand, limit});
+    return count;
+}
+
+void MenuCommands::forgetShown(const QMenu& menu)
+{
+    const auto shown = m_shown.find(&menu);
+    if (shown != m_shown.end()) {
+        shown->texts.clear();
+        shown->limit = -1; // matches no call: the next showItems rebuilds
     }
 }
 

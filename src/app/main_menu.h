@@ -40,14 +40,34 @@ public:
     // Removes every item of `menu`.
     void clear(QMenu& menu);
 
+    // For showItems: remove every item of the menu, not only a range of commands.
+    static constexpr int kEveryItem = -1;
+    // Makes `menu` end in one item per text of `texts`, at most `limit` of them, each shown as it
+    // is (literalMenuText), with the commands firstCommand, firstCommand + 1, ... First removes,
+    // in one pass, the items whose commands lie in [firstCommand, firstCommand + removeCount), or
+    // every item for kEveryItem. A menu that shows these very texts since the last call (and was
+    // not changed otherwise) is left as it is. Returns how many items show the texts.
+    int showItems(QMenu& menu, int firstCommand, int removeCount, const QStringList& texts, int limit);
+
 signals:
     void popupOpening(QMenu* menu);
 
 private:
     QAction* addEntry(QMenu& menu, const res::MenuEntry& entry);
 
+    void removeActions(QMenu& menu, const std::function<bool(const QAction&)>& which);
+    void forgetShown(const QMenu& menu);
+
+    // What showItems last gave each menu.
+    struct Shown {
+        QStringList texts;
+        int firstCommand = 0;
+        int limit = 0;
+    };
+
     Handler m_handler;
     QHash<int, QAction*> m_actions;
+    QHash<const QMenu*, Shown> m_shown;
 };
 
 // A text from a file shown as it is: "&" stays a character, not a mnemonic.

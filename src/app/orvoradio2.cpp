@@ -5,6 +5,7 @@
 #include "app/aboutdlg.h"
 #include "app/openurldlg.h"
 #include "app/orvoradio2dlg.h"
+#include "app/startup_playback.h"
 #include "favorites/addtofavoritedlg.h"
 #include "favorites/favoriteeditdlg.h"
 #include "overtime/playlistdlg.h"
@@ -125,12 +126,9 @@ void openModelessDialog(int templateId, platform::Services& services, QWidget* p
 
 COrvoRadio2App::COrvoRadio2App(AppOptions options) : m_options(std::move(options)) {}
 
-int COrvoRadio2App::run()
+int COrvoRadio2App::run(StartupPlayback& startup)
 {
-    const QString folder = m_options.dataDir.isEmpty()
-                               ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                               : m_options.dataDir;
-    if (const auto error = prepareDataFolder(folder)) {
+    if (const auto& error = startup.folderError()) {
         qCritical("%s", qUtf8Printable(*error));
         return 1;
     }
@@ -139,8 +137,7 @@ int COrvoRadio2App::run()
     QApplication::setQuitOnLastWindowClosed(false);
 
     platform::SystemLanguage language;
-    const int languageId = language.systemDefaultLanguageId();
-    settings::Markup::setAnsiLanguageId(languageId);
+    const int languageId = startup.languageId();
 
     // Qt's own button texts (Yes/No) in Chinese on a Chinese system.
     QTranslator qtTranslator;
@@ -157,9 +154,7 @@ int COrvoRadio2App::run()
     settings::ConfigTheme theme;
     platform::Services services{messages, language, shell, &theme};
 
-    player::VlcPlayerOptions playerOptions;
-    playerOptions.audioOutput = m_options.audioOutput;
-    player::VlcPlayer player(languageId, playerOptions);
+    player::VlcPlayer& player = startup.player();
     auto hotkeys = platform::createGlobalHotkeys();
     platform::SystemTrayIcon tray(u"Now Playing.."_s);
 
@@ -185,12 +180,12 @@ int COrvoRadio2App::run()
             dialog.DoModal();
         },
     };
+    parts.startedAddress = startup.startedAddress();
     mainWindow = std::make_unique<COrvoRadio2Dlg>(std::move(parts));
     QObject::connect(mainWindow.get(), &QDialog::finished, qApp, &QCoreApplication::quit);
+    // The window takes the address start-up plays (the command line's one included) as its
+    // current address.
     mainWindow->start();
-    if (!m_options.url.isEmpty()) {
-        mainWindow->playAddress(m_options.url);
-    }
     const int result = QApplication::exec();
     mainWindow.reset();
     return result;

@@ -16,6 +16,8 @@ struct Services;
 
 namespace orvo::app {
 
+class StartupPlayback;
+
 // What the command line may say.
 struct AppOptions {
     QString url;           // a stream to play at start, as the current address
@@ -28,12 +30,13 @@ struct AppOptions {
 
 AppOptions parseCommandLine(const QStringList& arguments);
 
-// The application: prepares the data folder, makes the concrete parts, runs the main window
-// until it ends. The process ends with it.
+// The application: makes the concrete parts around the player that start-up made, runs the main
+// window until it ends. The process ends with it.
 class COrvoRadio2App final {
 public:
     explicit COrvoRadio2App(AppOptions options);
-    int run();
+    // `startup` has the player, and what it already plays.
+    int run(StartupPlayback& startup);
 
 private:
     AppOptions m_options;

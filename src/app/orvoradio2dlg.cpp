@@ -118,6 +118,9 @@ bool COrvoRadio2Dlg::OnInitDialog()
     setAppIcon();
 
     applyGeneralSettings();
+    if (!m_parts.startedAddress.isEmpty()) {
+        m_currentAddress = m_parts.startedAddress;
+    }
     SetTimer(kReconnectTimer, kPlayerTimerPeriodMs);
     SetTimer(kStatusTimer, kPlayerTimerPeriodMs);
     applyLanguage();
@@ -180,7 +183,9 @@ void COrvoRadio2Dlg::applyGeneralSettings()
         case ConfigKey::AutoPlayOnStart:
             if (on) {
                 m_currentAddress = m_parts.startupStream;
-                m_parts.player.setUrl(m_currentAddress);
+                if (m_parts.startedAddress.isEmpty()) {
+                    m_parts.player.setUrl(m_currentAddress);
+                }
             }
             break;
         case ConfigKey::StartHidden:
@@ -500,15 +505,12 @@ void COrvoRadio2Dlg::openHelpPage()
 
 void COrvoRadio2Dlg::rebuildSubmenus()
 {
+    // The titles come from the files as they are now; a file unchanged since the last opening
+    // is not parsed again, and a submenu that already shows its titles is left as it is.
     if (QMenu* favoritesMenu = popupAt(*m_menuBar, kMenuBarPosFavorites)) {
-        for (int i = 0; i < m_favoritesItemCount; ++i) {
-            m_commands->removeItem(*favoritesMenu, res::ID_FAVORITE_FIRST + i);
-        }
-        const QStringList titles = favorites::readFavoriteTitles();
-        const int shown = std::min<int>(titles.size(), res::ID_FAVORITE_LAST - res::ID_FAVORITE_FIRST + 1);
-        for (int i = 0; i < shown; ++i) {
-            m_commands->appendItem(*favoritesMenu, res::ID_FAVORITE_FIRST + i, literalMenuText(titles.at(i)));
-        }
+        const int shown =
+            m_commands->showItems(*favoritesMenu, res::ID_FAVORITE_FIRST, m_favoritesItemCount,
+                                  m_menuTitles.favorites.titles(), res::ID_FAVORITE_LAST - res::ID_FAVORITE_FIRST + 1);
         // One more than the items appended, as the count has always been kept: the next opening
         // removes that many command ids, the last of which was never added (an absent id is
         // ignored), so a count of 1 means an empty submenu and 0 means never built.
@@ -516,21 +518,14 @@ void COrvoRadio2Dlg::rebuildSubmenus()
     }
     if (QMenu* fileMenu = popupAt(*m_menuBar, kMenuBarPosFile)) {
         if (QMenu* history = popupAt(*fileMenu, kFilePosHistory)) {
-            m_commands->clear(*history);
-            const QStringList titles = settings::readSessionTitles(settings::kConfigFileName);
-            const int shown = std::min<int>(titles.size(), res::ID_HISTORY_LAST - res::ID_HISTORY_FIRST + 1);
-            for (int i = 0; i < shown; ++i) {
-                m_commands->appendItem(*history, res::ID_HISTORY_FIRST + i, literalMenuText(titles.at(i)));
-            }
+            m_commands->showItems(*history, res::ID_HISTORY_FIRST, MenuCommands::kEveryItem,
+                                  m_menuTitles.history.titles(), res::ID_HISTORY_LAST - res::ID_HISTORY_FIRST + 1);
         }
     }
     if (m_trayFavorites != nullptr) {
-        m_commands->clear(*m_trayFavorites);
-        const QStringList titles = favorites::readFavoriteTitles();
-        const int shown = std::min<int>(titles.size(), res::ID_TRAY_FAVORITE_LAST - res::ID_TRAY_FAVORITE_FIRST + 1);
-        for (int i = 0; i < shown; ++i) {
-            m_commands->appendItem(*m_trayFavorites, res::ID_TRAY_FAVORITE_FIRST + i, literalMenuText(titles.at(i)));
-        }
+        m_commands->showItems(*m_trayFavorites, res::ID_TRAY_FAVORITE_FIRST, MenuCommands::kEveryItem,
+                              m_menuTitles.favorites.titles(),
+                              res::ID_TRAY_FAVORITE_LAST - res::ID_TRAY_FAVORITE_FIRST + 1);
     }
 }
 

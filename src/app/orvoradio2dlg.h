@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/menu_titles.h"
 #include "overtime/overtime_rotation.h"
 #include "platform/dialog_ex.h"
 
@@ -39,6 +40,10 @@ struct MainWindowWiring {
     // Runs the modal dialogs: Open URL (gives the typed text, or nullopt on Cancel) and About.
     std::function<std::optional<QString>(QWidget* owner)> runOpenUrl;
     std::function<void(QWidget* owner)> runAboutModal;
+    // The address start-up gave the player before the window was built (the command line's,
+    // else the start-up stream of AutoPlayOnStart); empty when it gave none. The window makes it
+    // its current address and does not give it to the player again.
+    QString startedAddress = {};
 };
 
 inline constexpr int kReconnectTimer = 1;
@@ -126,6 +131,7 @@ private:
     bool m_outerSizePending = false;
     bool m_ending = false;
     std::unique_ptr<MenuCommands> m_commands;
+    MenuTitleFiles m_menuTitles = menuTitleFiles();
     QMenuBar* m_menuBar = nullptr;
     QMenu* m_systemMenu = nullptr;
     std::unique_ptr<QMenu> m_trayMenu; // loaded at the first right click and kept

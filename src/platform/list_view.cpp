@@ -43,16 +43,22 @@ void ListView::insertColumn(int column, const QString& heading, int width)
     }
 }
 
+std::unique_ptr<QTableWidgetItem> ListView::newCell(int column, const QString& text)
+{
+    auto created = std::make_unique<QTableWidgetItem>(text);
+    created->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (column == 0) {
+        created->setFlags(created->flags() | Qt::ItemIsUserCheckable);
+        created->setCheckState(Qt::Unchecked);
+    }
+    return created;
+}
+
 QTableWidgetItem* ListView::cell(int row, int column)
 {
     QTableWidgetItem* found = item(row, column);
     if (found == nullptr) {
-        auto created = std::make_unique<QTableWidgetItem>();
-        created->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        if (column == 0) {
-            created->setFlags(created->flags() | Qt::ItemIsUserCheckable);
-            created->setCheckState(Qt::Unchecked);
-        }
+        auto created = newCell(column, {});
         found = created.get();
         setItem(row, column, created.release()); // the table owns its items
     }
@@ -70,6 +76,21 @@ int ListView::insertItem(int row, const QString& text)
         cell(row, 0)->setText(text);
     }
     return row;
+}
+
+void ListView::appendItems(const QList<QStringList>& rows)
+{
+    const int first = rowCount();
+    const bool updating = updatesEnabled();
+    setUpdatesEnabled(false);
+    setRowCount(first + static_cast<int>(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        const QStringList& texts = rows.at(i);
+        for (int column = 0; column < columnCount(); ++column) {
+            setItem(first + i, column, newCell(column, texts.value(column)).release());
+        }
+    }
+    setUpdatesEnabled(updating);
 }
 
 void ListView::setItemText(int row, int column, const QString& text)

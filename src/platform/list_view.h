@@ -4,6 +4,8 @@
 
 #include <QTableWidget>
 
+#include <memory>
+
 namespace orvo::platform {
 
 // The list view of the templates in report view, as the program uses it: a header with
@@ -21,6 +23,10 @@ public:
     // Adds a row at `row` (itemCount() appends) with `text` in column 0; the row starts
     // unticked. Returns the row's index.
     int insertItem(int row, const QString& text = {});
+    // Appends one row per entry of `rows`, its texts column by column from column 0, unticked.
+    // The table grows once for all of them: a list of thousands of rows is laid out once, not
+    // once per row.
+    void appendItems(const QList<QStringList>& rows);
     void setItemText(int row, int column, const QString& text);
     QString itemText(int row, int column) const;
     bool check(int row) const;
@@ -33,6 +39,7 @@ public:
 
 private:
     QTableWidgetItem* cell(int row, int column);
+    static std::unique_ptr<QTableWidgetItem> newCell(int column, const QString& text);
 };
 
 } // namespace orvo::platform

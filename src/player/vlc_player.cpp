@@ -4,6 +4,7 @@
 
 #include "player/player_texts.h"
 #include "player/player_view.h"
+#include "player/vlc_modules.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -38,8 +39,9 @@ std::optional<QByteArrayList> audioOutputArguments(const QString& output)
         return QByteArrayList{};
     }
     if (output == kNullOutput) {
-        // ALSA's null device keeps real-time pacing (and working volume and mute) without a
-        // sound card, unlike the dummy output, which runs as fast as it can.
+        // ALSA's null device: no sound card needed, and volume and mute keep working. It is not
+        // paced: it takes samples as fast as they come and libVLC, finding the output always
+        // ahead, fills the gap with silence (about a quarter more CPU than a file output).
         return QByteArrayList{"--aout=alsa", "--alsa-audio-device=null"};
     }
     if (output.startsWith(kWavOutputPrefix) && output.size() > kWavOutputPrefix.size()) {
@@ -144,6 +146,7 @@ bool VlcPlayer::Engine::open(const VlcPlayerOptions& options)
         "--network-caching=" + QByteArray::number(std::max(0, options.networkCachingMs)),
     };
     arguments += audioOutputArguments(options.audioOutput).value_or(QByteArrayList{});
+    arguments += trimmedEngineArguments();
 
     std::vector<const char*> argv;
     argv.reserve(static_cast<std::size_t>(arguments.size()));

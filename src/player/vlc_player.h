@@ -20,8 +20,9 @@ class PlayerView;
 inline constexpr int kDefaultNetworkCachingMs = 200;
 
 struct VlcPlayerOptions {
-    // Where the sound goes: "" the system's default output; "null" a paced output that
-    // discards the sound (no sound card needed); "wav:FILE" the decoded audio written to FILE.
+    // Where the sound goes: "" the system's default output; "null" ALSA's null device, which
+    // discards the sound (no sound card needed; not paced, see audioOutputArguments); "wav:FILE"
+    // the decoded audio written to FILE.
     QString audioOutput;
     int networkCachingMs = kDefaultNetworkCachingMs;
     // Sent as the HTTP User-Agent; some stations refuse unknown players.

@@ -4,17 +4,13 @@
 
 #include "resources/resource_ids.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
-#include <ctime>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -59,22 +55,6 @@ constexpr std::array kThemedDialogs{
 
 const QColor kYellowText(255, 255, 0);
 
-// Two writes closer together than the file system's clock can tell apart leave the same
-// modification time; a file modified more recently than this is not trusted to be unchanged.
-constexpr std::int64_t kSettleNs = 2'000'000'000;
-
-std::int64_t nanoseconds(const timespec& time)
-{
-    return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
-}
-
-std::int64_t nowNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return nanoseconds(now);
-}
-
 const ThemedDialog* findDialog(int templateId)
 {
     const auto* found =
@@ -101,7 +81,7 @@ QSize themePictureSize(int pictureId)
     return pictureId == res::IDB_RAYS ? QSize(422, 306) : QSize(579, 325);
 }
 
-ConfigTheme::ConfigTheme(QString configFile) : m_configFile(std::move(configFile)) {}
+ConfigTheme::ConfigTheme(QString configFile) : m_fileCheck(std::move(configFile)) {}
 
 ConfigTheme::~ConfigTheme() = default;
 
@@ -133,38 +113,13 @@ quint64 ConfigTheme::generation()
     return m_generation;
 }
 
-void ConfigTheme::forget()
-{
-    m_known = false;
-}
-
-ConfigTheme::FileStamp ConfigTheme::stampNow() const
-{
-    struct stat info {};
-    if (::stat(QFile::encodeName(m_configFile).constData(), &info) != 0) {
-        return {};
-    }
-    return {true,
-            static_cast<std::uint64_t>(info.st_dev),
-            static_cast<std::uint64_t>(info.st_ino),
-            static_cast<std::int64_t>(info.st_size),
-            nanoseconds(info.st_mtim),
-            nanoseconds(info.st_ctim)};
-}
-
 void ConfigTheme::check()
 {
-    const FileStamp stamp = stampNow();
-    if (m_known && m_settled && stamp == m_stamp) {
+    if (!m_fileCheck.needsReading()) {
         return;
     }
-    // Stamped before reading: a write that lands during the read changes the stamp again and
-    // is read at the next check.
-    const bool on = anyOn(m_configFile, ConfigKey::Enabletheme);
+    const bool on = anyOn(m_fileCheck.fileName(), ConfigKey::Enabletheme);
     ++m_parses;
-    m_stamp = stamp;
-    m_settled = !stamp.exists || nowNs() - stamp.mtimeNs > kSettleNs;
-    m_known = true;
     if (on != m_switchOn) {
         m_switchOn = on;
         ++m_generation;

@@ -4,6 +4,7 @@
 
 #include "platform/services.h"
 #include "settings/config_file.h"
+#include "settings/file_stamp.h"
 
 #include <QBrush>
 #include <QHash>
@@ -49,30 +50,16 @@ public:
     quint64 generation() override;
 
     // Forgets what is known of the file, so the next check reads it whatever its stamp says.
-    void forget();
+    void forget() { m_fileCheck.forget(); }
     // How many times Config.xml was parsed so far.
     int parseCount() const { return m_parses; }
 
 private:
-    struct FileStamp {
-        bool exists = false;
-        std::uint64_t device = 0;
-        std::uint64_t inode = 0;
-        std::int64_t size = 0;
-        std::int64_t mtimeNs = 0;
-        std::int64_t ctimeNs = 0;
-        bool operator==(const FileStamp&) const = default;
-    };
-
     // Re-reads the switch when the file changed; bumps the generation when its value did.
     void check();
-    FileStamp stampNow() const;
     const QBrush& pictureBrush(int pictureId);
 
-    QString m_configFile;
-    FileStamp m_stamp;
-    bool m_known = false;   // m_stamp and m_switchOn describe the file
-    bool m_settled = false; // modified long enough ago that a next write changes the stamp
+    FileChangeCheck m_fileCheck;
     bool m_switchOn = false;
     quint64 m_generation = 1;
     int m_parses = 0;

@@ -128,9 +128,16 @@ void StationListEditor::addRow(const QString& mark, const Station& row)
 void StationListEditor::addFileRows(const QList<Station>& rows)
 {
     const QString mark = QString::fromUtf8(m_look.fileRowMark);
+    QList<QStringList> texts;
+    texts.reserve(rows.size());
     for (const Station& row : rows) {
-        addRow(mark, row);
+        QStringList columns(kAddressColumn + 1);
+        columns[0] = mark;
+        columns[kNameColumn] = row.name;
+        columns[kAddressColumn] = row.address;
+        texts.append(std::move(columns));
     }
+    list()->appendItems(texts);
 }
 
 void StationListEditor::takePendingEntry()

@@ -8,6 +8,7 @@
 #include "support/fake_services.h"
 #include "support/fake_tray.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -42,6 +43,13 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
+    // Dates the file an hour back, as a file is between two saves: its stamp is then trusted.
+    void makeOld(const QString& name)
+    {
+        QFile file(m_dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
     QByteArray readFile(const QString& name) const
     {
         QFile file(m_dir.filePath(name));
@@ -68,6 +76,7 @@ protected:
                 return openUrlAnswer;
             },
             [this](QWidget*) { ++aboutModalRuns; },
+            startedAddress,
         };
         window = std::make_unique<app::COrvoRadio2Dlg>(std::move(parts));
         window->start();
@@ -82,6 +91,7 @@ protected:
     std::optional<QString> openUrlAnswer;
     int openUrlRuns = 0;
     int aboutModalRuns = 0;
+    QString startedAddress; // what start-up gave the player before the window was built
     QList<int> opened;
 
 private:

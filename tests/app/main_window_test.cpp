@@ -116,6 +116,37 @@ INSTANTIATE_TEST_SUITE_P(
         GeneralCase{"TransparentOnly", "<EnableTransparent>true</EnableTransparent>", false, {}, false, true, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// Start-up gives the player its address before the window is built; the window then takes
+// that address as its current address and must not start it a second time.
+struct StartedCase {
+    const char* name;
+    QByteArray children; // inside <General>
+    QString started;
+    QString current;
+};
+
+class StartedBeforeTheWindow : public MainWindowTest, public ::testing::WithParamInterface<StartedCase> {};
+
+TEST_P(StartedBeforeTheWindow, BecomesTheCurrentAddressWithoutARestart)
+{
+    const StartedCase& c = GetParam();
+    writeGeneral(c.children);
+    startedAddress = c.started;
+    auto& w = start();
+    EXPECT_EQ(w.currentAddress(), c.current);
+    EXPECT_TRUE(player.urls().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, StartedBeforeTheWindow,
+    ::testing::Values(StartedCase{"AutoPlayOnStart", "<AutoPlayOnStart>true</AutoPlayOnStart>", kStartupStream,
+                                  kStartupStream},
+                      StartedCase{"CommandLineOverAutoPlayOnStart", "<AutoPlayOnStart>true</AutoPlayOnStart>",
+                                  QStringLiteral("http://given/"), QStringLiteral("http://given/")},
+                      StartedCase{"CommandLineAlone", "<AutoPlayOnStart>false</AutoPlayOnStart>",
+                                  QStringLiteral("http://given/"), QStringLiteral("http://given/")}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(MainWindowTest, KeysOutsideGeneralAreNotRead)
 {
     writeFile(u"Config.xml"_s, "<OrvoRadio><AlwaysOnTop>true</AlwaysOnTop><General/></OrvoRadio>");
@@ -408,6 +439,36 @@ TEST_F(MainWindowTest, OpeningAnyMenuRebuildsTheSubmenus)
     writeFile(u"Favorites.xml"_s, kThreeFavorites);
     emit app::popupAt(*w.menuBar(), 6)->aboutToShow(); // the Help menu
     EXPECT_EQ(w.favoritesItemCount(), 4);
+}
+
+// With files that did not change, an opening parses nothing and leaves the submenus as they
+// are: the same items, the same count; a change shows at the next opening.
+TEST_F(MainWindowTest, UnchangedFilesLeaveTheSubmenusAsTheyAre)
+{
+    writeFile(u"Favorites.xml"_s, kThreeFavorites);
+    writeFile(u"Config.xml"_s, "<OrvoRadio><Session title=\"Morning\"/></OrvoRadio>");
+    for (const QString& name : {u"Favorites.xml"_s, u"Config.xml"_s}) {
+        makeOld(name);
+    }
+    auto& w = start();
+    QMenu* favorites = app::popupAt(*w.menuBar(), 1);
+    QMenu* history = app::popupAt(*app::popupAt(*w.menuBar(), 0), 2);
+    w.rebuildSubmenus();
+    const QList<QAction*> favoriteItems = favorites->actions();
+    const QList<QAction*> historyItems = history->actions();
+
+    emit app::popupAt(*w.menuBar(), 0)->aboutToShow(); // File, then its History inside it
+    emit history->aboutToShow();
+    EXPECT_EQ(favorites->actions(), favoriteItems);
+    EXPECT_EQ(history->actions(), historyItems);
+    EXPECT_EQ(w.favoritesItemCount(), 4);
+
+    writeFile(u"Favorites.xml"_s, "<OrvoRadio><Station title=\"Only\" url=\"\"><Source>http://only/</Source>"
+                                  "</Station></OrvoRadio>");
+    w.rebuildSubmenus();
+    EXPECT_EQ(itemTexts(favorites), (QStringList{u"Add current Station"_s, u"Empty Favorites List"_s, u"Only"_s}));
+    EXPECT_EQ(w.favoritesItemCount(), 2);
+    EXPECT_EQ(history->actions(), historyItems);
 }
 
 TEST_F(MainWindowTest, ChoosingAFavoritePlaysItsAddress)

@@ -569,6 +569,33 @@ TEST(ListView, RowsCarryUntickedTickBoxesAndTexts)
     EXPECT_EQ(list.columnCount(), 3);
 }
 
+// The editors fill their lists from the file in one go; those rows must be like the rows
+// added one by one.
+TEST(ListView, AppendedRowsAreLikeRowsInsertedOneByOne)
+{
+    ListView list;
+    list.insertColumn(0, u"  "_s, 30);
+    list.insertColumn(1, u"Name"_s, 100);
+    list.insertColumn(2, u"Address"_s, 140);
+    list.setCheck(list.insertItem(0, u"*"_s), true);
+    list.appendItems({{u"x"_s, u"a"_s, u"http://a/"_s}, {QString(), u"b"_s}});
+
+    ASSERT_EQ(list.itemCount(), 3);
+    EXPECT_TRUE(list.check(0)); // the row that was there stays as it was
+    EXPECT_EQ(list.itemText(1, 0), u"x"_s);
+    EXPECT_EQ(list.itemText(1, 2), u"http://a/"_s);
+    EXPECT_EQ(list.itemText(2, 1), u"b"_s);
+    EXPECT_EQ(list.itemText(2, 2), QString()); // missing texts leave the cell empty
+    for (int row : {1, 2}) {
+        EXPECT_FALSE(list.check(row));
+        EXPECT_EQ(list.item(row, 0)->flags(), list.item(0, 0)->flags());
+        EXPECT_EQ(list.item(row, 2)->flags(), list.item(0, 2)->flags());
+    }
+    list.setCheck(2, true);
+    EXPECT_TRUE(list.check(2));
+    EXPECT_TRUE(list.updatesEnabled());
+}
+
 TEST(ListView, SelectsWholeRowsSeveralAtOnce)
 {
     ListView list;

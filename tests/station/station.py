@@ -9,7 +9,8 @@ broken endpoints (404, a server that never answers, a stream that drops). Every 
 written to a JSON-lines log that the tests read. Python standard library only.
 
 Paths:
-  /stream.mp3                  the endless stream (ICY metadata when "Icy-MetaData: 1")
+  /stream.mp3                  the endless stream (ICY metadata when "Icy-MetaData: 1"); with
+                               --burst, each connection first gets that many bytes at once
   /drop.mp3?after=N            the stream, closed by the server after N seconds (default --drop-after)
   /list.pls /list.m3u /list.asx /list.xspf   playlists naming /stream.mp3
   /missing (and any unknown path)            404
@@ -88,6 +89,7 @@ class Station:
             raise SystemExit(f"no MPEG audio frames in {args.audio}")
         self.name = args.name
         self.drop_after = args.drop_after
+        self.burst = args.burst
         self.stopping = threading.Event()
         self._lock = threading.Lock()
         self._title = args.title
@@ -144,6 +146,24 @@ class Station:
 
     def url(self, path):
         return f"http://127.0.0.1:{self.port}{path}"
+
+
+def burst_seconds(frames, burst_bytes):
+    """How much audio the first `burst_bytes` of the stream hold, in whole frames.
+
+    Public Icecast servers send a new listener a burst of what they buffered (64 KB by default)
+    and go on in real time from there: a player that starts once its cache is full starts at
+    once. Starting the stream's clock that much earlier sends the burst with the first chunk.
+    """
+    seconds = 0.0
+    sent = 0
+    index = 0
+    while sent < burst_bytes:
+        data, length = frames[index]
+        index = (index + 1) % len(frames)
+        sent += len(data)
+        seconds += length
+    return seconds
 
 
 def icy_block(title):
@@ -266,7 +286,7 @@ class Handler(BaseHTTPRequestHandler):
 
         self.station.add_stream(ident, self.connection)
         frames = self.station.frames
-        start = time.monotonic()
+        start = time.monotonic() - burst_seconds(frames, self.station.burst)
         clock = 0.0  # seconds of audio sent so far
         until_meta = ICY_METAINT
         sent = 0
@@ -341,6 +361,7 @@ def main():
     parser.add_argument("--name", default="Orvo Test Station", help="station name (icy-name, playlists)")
     parser.add_argument("--drop-after", type=float, default=3.0, help="seconds /drop.mp3 plays")
     parser.add_argument("--log", help="JSON-lines request log")
+    parser.add_argument("--burst", type=int, default=0, help="bytes of audio sent at once to each new stream listener")
     parser.add_argument("--audio", default=DEFAULT_AUDIO, help="MP3 file looped as the stream")
     args = parser.parse_args()
 

@@ -1,0 +1,50 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/startup_playback.h"
+
+#include "platform/language.h"
+#include "player/vlc_player.h"
+#include "settings/config_file.h"
+#include "settings/markup.h"
+
+#include <QStandardPaths>
+
+namespace orvo::app {
+
+QString startupAddress(const AppOptions& options, const QString& configFile)
+{
+    if (!options.url.isEmpty()) {
+        return options.url;
+    }
+    // AutoPlayOnStart plays when any of its elements says "true": a later "false" does not
+    // take back what an earlier "true" started.
+    if (settings::anyOn(configFile, settings::ConfigKey::AutoPlayOnStart)) {
+        return options.startupStream;
+    }
+    return {};
+}
+
+StartupPlayback::StartupPlayback(const AppOptions& options)
+{
+    const QString folder =
+        options.dataDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : options.dataDir;
+    m_folderError = prepareDataFolder(folder);
+
+    m_languageId = platform::SystemLanguage().systemDefaultLanguageId();
+    // Config.xml may be in the system's ANSI encoding, which the language names.
+    settings::Markup::setAnsiLanguageId(m_languageId);
+
+    player::VlcPlayerOptions playerOptions;
+    playerOptions.audioOutput = options.audioOutput;
+    m_player = std::make_unique<player::VlcPlayer>(m_languageId, playerOptions);
+    if (!m_folderError) {
+        m_startedAddress = startupAddress(options, settings::kConfigFileName);
+    }
+    if (!m_startedAddress.isEmpty()) {
+        m_player->setUrl(m_startedAddress);
+    }
+}
+
+StartupPlayback::~StartupPlayback() = default;
+
+} // namespace orvo::app

@@ -1,0 +1,52 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "app/orvoradio2.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace orvo::player {
+class VlcPlayer;
+}
+
+namespace orvo::app {
+
+// The address start-up plays: the one given on the command line, else the start-up stream
+// when `configFile` turns AutoPlayOnStart on (the main window's walk of the General group
+// gives the same answer); empty when start-up plays nothing.
+QString startupAddress(const AppOptions& options, const QString& configFile);
+
+// Start-up's playback, begun before the toolkit and the main window are built.
+//
+// Building them takes longer than a station takes to answer, so the player asks for the
+// stream first and it connects meanwhile. The window then takes the address that plays as its
+// current address instead of giving it to the player again: what the user sees is the same,
+// only the sound comes sooner.
+class StartupPlayback final {
+public:
+    // Makes the data folder the current folder (prepareDataFolder), makes the player and gives
+    // it startupAddress(). Needs no application object.
+    explicit StartupPlayback(const AppOptions& options);
+    ~StartupPlayback();
+    StartupPlayback(const StartupPlayback&) = delete;
+    StartupPlayback& operator=(const StartupPlayback&) = delete;
+
+    // Why the data folder cannot be used; nothing was played then.
+    const std::optional<QString>& folderError() const { return m_folderError; }
+    int languageId() const { return m_languageId; }
+    player::VlcPlayer& player() { return *m_player; }
+    // The address given to the player; empty when none was.
+    const QString& startedAddress() const { return m_startedAddress; }
+
+private:
+    std::optional<QString> m_folderError;
+    int m_languageId = 0;
+    std::unique_ptr<player::VlcPlayer> m_player;
+    QString m_startedAddress;
+};
+
+} // namespace orvo::app
