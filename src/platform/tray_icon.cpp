@@ -6,6 +6,7 @@
 
 #include <QCursor>
 #include <QSystemTrayIcon>
+#include <QTextDocument>
 
 namespace orvo::platform {
 
@@ -16,7 +17,7 @@ TrayIcon::~TrayIcon() = default;
 SystemTrayIcon::SystemTrayIcon(const QString& tip, QObject* parent)
     : TrayIcon(parent), m_tray(std::make_unique<QSystemTrayIcon>(resourceIcon(kAppIconId)))
 {
-    m_tray->setToolTip(tip);
+    setTip(tip);
     connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         switch (reason) {
         case QSystemTrayIcon::Context:
@@ -51,6 +52,17 @@ void SystemTrayIcon::remove()
         m_tray->hide();
         m_added = false;
     }
+}
+
+void SystemTrayIcon::setTip(const QString& text)
+{
+    m_tray->setToolTip(plainTextTip(text));
+}
+
+QString plainTextTip(const QString& text)
+{
+    // Escaped, with each line in a paragraph of its own that keeps its spaces.
+    return Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
 }
 
 } // namespace orvo::platform
