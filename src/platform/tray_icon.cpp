@@ -10,6 +10,8 @@
 
 namespace orvo::platform {
 
+using namespace Qt::Literals::StringLiterals;
+
 TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {}
 
 TrayIcon::~TrayIcon() = default;
@@ -61,8 +63,14 @@ void SystemTrayIcon::setTip(const QString& text)
 
 QString plainTextTip(const QString& text)
 {
-    // Escaped, with each line in a paragraph of its own that keeps its spaces.
-    return Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
+    // Qt takes a text for markup only when its first line looks like markup; any other text is
+    // shown as it is, and unlike markup it is never broken to a width of the tool tip's choosing.
+    if (!Qt::mightBeRichText(text)) {
+        return text;
+    }
+    QString markup = text.toHtmlEscaped();
+    markup.replace(u'\n', u"<br>"_s);
+    return u"<nobr>"_s + markup + u"</nobr>"_s;
 }
 
 } // namespace orvo::platform

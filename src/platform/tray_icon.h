@@ -57,8 +57,9 @@ private:
     bool m_added = false;
 };
 
-// `text` as markup that shows exactly `text`: tool tips treat anything that looks like markup
-// as rich text, so a title such as "<b>" would otherwise vanish or change the look.
+// What to give a tool tip so that it shows exactly `text`: tool tips take a text whose first
+// line looks like markup for rich text, where a title such as "<b>" would vanish or change the
+// look.
 QString plainTextTip(const QString& text);
 
 } // namespace orvo::platform

@@ -275,6 +275,13 @@ protected:
     }
 };
 
+TEST_F(SingleCopyE2E, ALocalPlaylistFileOnTheCommandLinePlays)
+{
+    const QString playlist = writeLocalPlaylist(u"list.pls"_s, u"/stream.mp3?from=file"_s);
+    launch({playlist});
+    EXPECT_TRUE(waitForRequest(0, u"/stream.mp3"_s, kStartupMs, u"from=file"_s)) << context();
+}
+
 TEST_F(SingleCopyE2E, ASecondStartPlaysItsPlaylistFileInTheFirstCopyAndEnds)
 {
     writeConfig({{u"StartHidden"_s, u"true"_s}});
