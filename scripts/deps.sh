@@ -29,7 +29,7 @@ test_pkgs=(
 run_pkgs=(libqt6dbus6 libqt6network6)
 # Its checks: a private session bus and a real MPRIS client, the desktop file and metainfo
 # validators, and what builds and checks the Debian package.
-desktop_test_pkgs=(dbus-daemon playerctl desktop-file-utils appstream lintian dpkg-dev file man-db)
+desktop_test_pkgs=(dbus-daemon dbus-bin playerctl desktop-file-utils appstream lintian dpkg-dev file man-db)
 
 wanted=("${build_pkgs[@]}" "${run_pkgs[@]}")
 if [[ $kind == test ]]; then
