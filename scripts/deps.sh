@@ -25,9 +25,15 @@ test_pkgs=(
     vlc-bin mpv
 )
 
-wanted=("${build_pkgs[@]}")
+# The desktop: MPRIS on the session bus, the local socket of the one running copy.
+run_pkgs=(libqt6dbus6 libqt6network6)
+# Its checks: a private session bus and a real MPRIS client, the desktop file and metainfo
+# validators, and what builds and checks the Debian package.
+desktop_test_pkgs=(dbus-daemon dbus-bin playerctl desktop-file-utils appstream lintian dpkg-dev file man-db)
+
+wanted=("${build_pkgs[@]}" "${run_pkgs[@]}")
 if [[ $kind == test ]]; then
-    wanted+=("${test_pkgs[@]}")
+    wanted+=("${test_pkgs[@]}" "${desktop_test_pkgs[@]}")
 fi
 
 missing=()

@@ -89,6 +89,14 @@ smoke() {
 }
 step "smoke start offscreen" smoke
 
+# The Debian package: a release build for /usr, its file list, dependencies and lintian.
+package_check() {
+    local deb version
+    version=$(sed -n 's/^project(OrvoRadio2 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+    deb=$(bash scripts/package.sh | tail -n1) && bash tests/package/check_deb.sh "$deb" "$version"
+}
+step "Debian package" package_check
+
 if ((${#failures[@]})); then
     echo "Failed steps: ${failures[*]}"
     exit 1

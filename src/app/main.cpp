@@ -2,12 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/orvoradio2.h"
 #include "app/startup_playback.h"
+#include "desktop/application_id.h"
+#include "desktop/single_instance.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <cstdio>
 
 namespace {
+
+// A running copy that is still starting gets this long to take a later start's address.
+constexpr int kHandOverTimeoutMs = 10000;
 
 QStringList argumentsOf(int argc, char* argv[])
 {
@@ -18,25 +24,57 @@ QStringList argumentsOf(int argc, char* argv[])
     return arguments;
 }
 
+void print(std::FILE* stream, const QString& text)
+{
+    std::fputs(qUtf8Printable(text), stream);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication::setApplicationName(QStringLiteral("OrvoRadio2"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.1"));
+    using namespace Qt::Literals::StringLiterals;
+    using orvo::desktop::SingleInstance;
+    QCoreApplication::setApplicationName(u"OrvoRadio2"_s);
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVO_VERSION));
 
-    orvo::app::AppOptions options = orvo::app::parseCommandLine(argumentsOf(argc, argv));
+    // Answered before anything needs a display.
+    orvo::app::CommandLine commandLine;
+    orvo::app::AppOptions options = commandLine.parse(argumentsOf(argc, argv), QDir::currentPath());
     if (!options.error.isEmpty()) {
+        print(stderr, u"orvoradio2: %1\nTry 'orvoradio2 --help'.\n"_s.arg(options.error));
+        return 2;
+    }
+    if (options.showHelp || options.showVersion) {
         // The help names the program as it was started, which it learns from an application object.
         QCoreApplication core(argc, argv);
-        options = orvo::app::parseCommandLine(QCoreApplication::arguments());
-        std::fputs(qUtf8Printable(options.error + QLatin1Char('\n')), options.showHelp ? stdout : stderr);
-        return options.showHelp ? 0 : 2;
+        print(stdout, options.showHelp ? commandLine.helpText()
+                                       : u"orvoradio2 %1\n"_s.arg(QCoreApplication::applicationVersion()));
+        return 0;
     }
+
+    const QString folder = orvo::app::dataFolderOf(options);
+    if (!QDir().mkpath(folder)) {
+        print(stderr, u"orvoradio2: cannot create %1\n"_s.arg(folder));
+        return 1;
+    }
+    SingleInstance instance(folder);
+    const SingleInstance::Claim claim = instance.claim();
+    if (claim == SingleInstance::Claim::Taken) {
+        QCoreApplication core(argc, argv);
+        if (instance.handOver(options.url, kHandOverTimeoutMs)) {
+            return 0;
+        }
+        print(stderr, u"orvoradio2: another copy runs for %1 but does not answer\n"_s.arg(folder));
+        return 1;
+    }
+
     // Before the toolkit and the window: the stream connects while they are built.
     orvo::app::StartupPlayback startup(options);
 
     QApplication application(argc, argv);
-    orvo::app::COrvoRadio2App app(std::move(options));
+    // Wayland shells and MPRIS clients match the window to the desktop file by this name.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(orvo::desktop::kApplicationId));
+    orvo::app::COrvoRadio2App app(std::move(options), claim == SingleInstance::Claim::Ours ? &instance : nullptr);
     return app.run(startup);
 }

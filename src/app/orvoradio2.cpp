@@ -3,9 +3,12 @@
 #include "app/orvoradio2.h"
 
 #include "app/aboutdlg.h"
+#include "app/desktop_remote.h"
 #include "app/openurldlg.h"
 #include "app/orvoradio2dlg.h"
 #include "app/startup_playback.h"
+#include "desktop/mpris_service.h"
+#include "desktop/single_instance.h"
 #include "favorites/addtofavoritedlg.h"
 #include "favorites/favoriteeditdlg.h"
 #include "overtime/playlistdlg.h"
@@ -22,55 +25,86 @@
 #include "settings/settingdlg.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
+#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QStandardPaths>
 #include <QTranslator>
+#include <QUrl>
 
 namespace orvo::app {
 
 using namespace Qt::Literals::StringLiterals;
 
-AppOptions parseCommandLine(const QStringList& arguments)
+CommandLine::CommandLine()
+    : m_help(QStringList{u"h"_s, u"help"_s}, u"Show this help and end."_s),
+      m_version(QStringList{u"v"_s, u"version"_s}, u"Show the version and end."_s),
+      m_audio(u"audio-output"_s,
+              u"Where sound goes: 'null' (no sound card needed), 'wav:FILE' (decoded audio written to FILE), or "
+              "the system's output when not given."_s,
+              u"output"_s),
+      m_data(u"data-dir"_s,
+             u"Folder of Config.xml, Favorites.xml and Playlist.xml. One copy of the program runs per folder: "
+             "a second start hands its address to the first."_s,
+             u"folder"_s),
+      m_startup(u"startup-stream"_s, u"Address that AutoPlayOnStart plays."_s, u"address"_s)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(u"Internet radio player"_s);
-    const QCommandLineOption help(QStringList{u"h"_s, u"help"_s}, u"Show this help."_s);
-    const QCommandLineOption audio(u"audio-output"_s,
-                                   u"Where sound goes: 'null' (no sound card needed), 'wav:FILE' (decoded audio "
-                                   "written to FILE), or the system's output when not given."_s,
-                                   u"output"_s);
-    const QCommandLineOption data(u"data-dir"_s, u"Folder of Config.xml, Favorites.xml and Playlist.xml."_s,
-                                  u"folder"_s);
-    const QCommandLineOption startup(u"startup-stream"_s, u"Address that AutoPlayOnStart plays."_s, u"address"_s);
-    parser.addOptions({help, audio, data, startup});
-    parser.addPositionalArgument(u"url"_s, u"A stream address to play at start."_s, u"[url]"_s);
+    m_parser.setApplicationDescription(u"OrvoRadio 2, an internet radio player."_s);
+    m_parser.addOptions({m_help, m_version, m_audio, m_data, m_startup});
+    m_parser.addPositionalArgument(u"address"_s, u"A stream address, or a playlist or audio file, to play at start."_s,
+                                   u"[address|file]"_s);
+}
 
+AppOptions CommandLine::parse(const QStringList& arguments, const QString& workingFolder)
+{
     AppOptions options;
-    if (!parser.parse(arguments)) {
-        options.error = parser.errorText();
+    if (!m_parser.parse(arguments)) {
+        options.error = m_parser.errorText();
         return options;
     }
-    options.showHelp = parser.isSet(help);
-    options.audioOutput = parser.value(audio);
-    options.dataDir = parser.value(data);
-    options.startupStream = parser.isSet(startup) ? parser.value(startup) : QString::fromUtf8(build::kStartupStream);
+    options.showHelp = m_parser.isSet(m_help);
+    options.showVersion = m_parser.isSet(m_version);
+    options.audioOutput = m_parser.value(m_audio);
+    options.dataDir = m_parser.value(m_data);
+    options.startupStream =
+        m_parser.isSet(m_startup) ? m_parser.value(m_startup) : QString::fromUtf8(build::kStartupStream);
     if (!player::isValidAudioOutput(options.audioOutput)) {
         options.error = u"Unknown audio output: %1"_s.arg(options.audioOutput);
         return options;
     }
-    const QStringList positional = parser.positionalArguments();
+    const QStringList positional = m_parser.positionalArguments();
     if (positional.size() > 1) {
         options.error = u"Only one address can be given."_s;
     } else if (!positional.isEmpty()) {
-        options.url = positional.first();
-    }
-    if (options.showHelp) {
-        options.error = parser.helpText();
+        options.url = addressFromArgument(positional.first(), workingFolder);
     }
     return options;
+}
+
+QString CommandLine::helpText() const
+{
+    return m_parser.helpText();
+}
+
+QString addressFromArgument(const QString& argument, const QString& workingFolder)
+{
+    if (argument.contains(u"://"_s)) {
+        return argument;
+    }
+    const QFileInfo file(QDir(workingFolder), argument);
+    // An absolute path names a file even when it is missing: the player then says so.
+    if (file.isFile() || (QDir::isAbsolutePath(argument) && !file.exists())) {
+        return QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded);
+    }
+    return argument;
+}
+
+QString dataFolderOf(const AppOptions& options)
+{
+    return options.dataDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                     : options.dataDir;
 }
 
 std::optional<QString> prepareDataFolder(const QString& folder)
@@ -124,7 +158,10 @@ void openModelessDialog(int templateId, platform::Services& services, QWidget* p
     }
 }
 
-COrvoRadio2App::COrvoRadio2App(AppOptions options) : m_options(std::move(options)) {}
+COrvoRadio2App::COrvoRadio2App(AppOptions options, desktop::SingleInstance* instance)
+    : m_options(std::move(options)), m_instance(instance)
+{
+}
 
 int COrvoRadio2App::run(StartupPlayback& startup)
 {
@@ -156,7 +193,7 @@ int COrvoRadio2App::run(StartupPlayback& startup)
 
     player::VlcPlayer& player = startup.player();
     auto hotkeys = platform::createGlobalHotkeys();
-    platform::SystemTrayIcon tray(u"Now Playing.."_s);
+    platform::SystemTrayIcon tray(QString::fromLatin1(kTrayTip));
 
     std::unique_ptr<COrvoRadio2Dlg> mainWindow;
     MainWindowWiring parts{
@@ -186,6 +223,30 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     // The window takes the address start-up plays (the command line's one included) as its
     // current address.
     mainWindow->start();
+    // The desktop's remote control, where there is a session bus; without one the program
+    // runs as it always did.
+    WindowRemote remote(*mainWindow, player);
+    desktop::MprisService mpris(remote, mprisDescription());
+    QObject::connect(&player, &player::Player::urlChanged, &mpris, [&mpris] { mpris.refresh(); });
+    QObject::connect(&player, &player::Player::statusChanged, &mpris, [&mpris] { mpris.refresh(); });
+    QObject::connect(&player, &player::Player::audioChanged, &mpris, [&mpris] { mpris.refresh(); });
+    mpris.publish(QDBusConnection::sessionBus());
+
+    // Later starts for this data folder: their address plays here as the current address,
+    // and the window comes to the front.
+    if (m_instance != nullptr) {
+        QObject::connect(m_instance, &desktop::SingleInstance::requested, mainWindow.get(),
+                         [window = mainWindow.get()](const QString& address) {
+                             if (!address.isEmpty()) {
+                                 window->playAddress(address);
+                             }
+                             window->onMenuCommand(res::ID_TRAY_SHOWWINDOW);
+                         });
+        if (!m_instance->listen()) {
+            qWarning("Later starts cannot reach this one: %s", qUtf8Printable(m_instance->socketPath()));
+        }
+    }
+
     const int result = QApplication::exec();
     mainWindow.reset();
     return result;

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
 
@@ -14,32 +16,65 @@ namespace orvo::platform {
 struct Services;
 }
 
+namespace orvo::desktop {
+class SingleInstance;
+}
+
 namespace orvo::app {
 
 class StartupPlayback;
 
 // What the command line may say.
 struct AppOptions {
-    QString url;           // a stream to play at start, as the current address
+    QString url;           // an address, or a local file's file:// address, to play at start
     QString audioOutput;   // "null", "wav:FILE" or empty for the system's output
     QString dataDir;       // where Config.xml and the station files live
     QString startupStream; // the address AutoPlayOnStart plays
     bool showHelp = false;
-    QString error; // set when the command line could not be understood
+    bool showVersion = false;
+    QString error; // what could not be understood; empty when everything was
 };
 
-AppOptions parseCommandLine(const QStringList& arguments);
+// The program's command line. Parsing needs no application object, so that --help, --version
+// and a mistake are answered without a display.
+class CommandLine final {
+public:
+    CommandLine();
+    Q_DISABLE_COPY_MOVE(CommandLine)
+
+    // `arguments` with the program first; `workingFolder`: where relative file names are.
+    AppOptions parse(const QStringList& arguments, const QString& workingFolder);
+    QString helpText() const;
+
+private:
+    QCommandLineParser m_parser;
+    QCommandLineOption m_help;
+    QCommandLineOption m_version;
+    QCommandLineOption m_audio;
+    QCommandLineOption m_data;
+    QCommandLineOption m_startup;
+};
+
+// A command-line argument as an address: a local file (a playlist, an audio file) named by its
+// path, relative to `workingFolder` or absolute, becomes its file:// address; anything else is
+// an address as it stands.
+QString addressFromArgument(const QString& argument, const QString& workingFolder);
+
+// The data folder the options name, or the user's default one.
+QString dataFolderOf(const AppOptions& options);
 
 // The application: makes the concrete parts around the player that start-up made, runs the main
-// window until it ends. The process ends with it.
+// window until it ends. The process ends with it. `instance`, when given, is the folder's claim:
+// the window then takes the requests of later starts.
 class COrvoRadio2App final {
 public:
-    explicit COrvoRadio2App(AppOptions options);
+    explicit COrvoRadio2App(AppOptions options, desktop::SingleInstance* instance = nullptr);
     // `startup` has the player, and what it already plays.
     int run(StartupPlayback& startup);
 
 private:
     AppOptions m_options;
+    desktop::SingleInstance* m_instance;
 };
 
 // Opens a new instance of the modeless dialog `templateId` with `parent`; it deletes itself

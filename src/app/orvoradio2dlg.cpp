@@ -86,6 +86,8 @@ COrvoRadio2Dlg::COrvoRadio2Dlg(MainWindowWiring parts, QWidget* parent)
         restoreNativeState(*this);
         show();
     });
+    connect(&m_parts.player, &player::Player::statusChanged, this,
+            [this](int, const QString& status) { showStatusInTrayTip(status); });
 }
 
 COrvoRadio2Dlg::~COrvoRadio2Dlg()
@@ -124,6 +126,7 @@ bool COrvoRadio2Dlg::OnInitDialog()
     SetTimer(kReconnectTimer, kPlayerTimerPeriodMs);
     SetTimer(kStatusTimer, kPlayerTimerPeriodMs);
     applyLanguage();
+    showStatusInTrayTip(m_parts.player.status());
     return true;
 }
 
@@ -729,6 +732,13 @@ void COrvoRadio2Dlg::contextMenuEvent(QContextMenuEvent* event)
 void COrvoRadio2Dlg::message(const QString& text)
 {
     services().messages.show(this, text);
+}
+
+void COrvoRadio2Dlg::showStatusInTrayTip(const QString& status)
+{
+    // The station and its title, where the tip once said only that something plays.
+    m_parts.tray.setTip(status.isEmpty() ? QString::fromLatin1(kTrayTip)
+                                         : QString::fromLatin1(kTrayTip) + u'\n' + status);
 }
 
 } // namespace orvo::app

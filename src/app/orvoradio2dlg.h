@@ -50,6 +50,8 @@ inline constexpr int kReconnectTimer = 1;
 inline constexpr int kStatusTimer = 2;
 inline constexpr int kPlayerTimerPeriodMs = 7000;
 inline constexpr QSize kTopmostOuterSize{389, 97};
+// The first line of the tray icon's tip; the player's status follows it.
+inline constexpr char kTrayTip[] = "Now Playing..";
 
 // The main window: hosts the player, keeps the chosen station going, carries the menus, the
 // tray icon and the hotkeys.
@@ -121,6 +123,7 @@ private:
     void requestOuterSize();
     void applyPendingOuterSize();
     void message(const QString& text);
+    void showStatusInTrayTip(const QString& status);
 
     MainWindowWiring m_parts;
     QString m_currentAddress;

@@ -7,8 +7,6 @@
 #include "settings/config_file.h"
 #include "settings/markup.h"
 
-#include <QStandardPaths>
-
 namespace orvo::app {
 
 QString startupAddress(const AppOptions& options, const QString& configFile)
@@ -26,9 +24,7 @@ QString startupAddress(const AppOptions& options, const QString& configFile)
 
 StartupPlayback::StartupPlayback(const AppOptions& options)
 {
-    const QString folder =
-        options.dataDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : options.dataDir;
-    m_folderError = prepareDataFolder(folder);
+    m_folderError = prepareDataFolder(dataFolderOf(options));
 
     m_languageId = platform::SystemLanguage().systemDefaultLanguageId();
     // Config.xml may be in the system's ANSI encoding, which the language names.

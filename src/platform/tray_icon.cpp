@@ -6,8 +6,11 @@
 
 #include <QCursor>
 #include <QSystemTrayIcon>
+#include <QTextDocument>
 
 namespace orvo::platform {
+
+using namespace Qt::Literals::StringLiterals;
 
 TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {}
 
@@ -16,7 +19,7 @@ TrayIcon::~TrayIcon() = default;
 SystemTrayIcon::SystemTrayIcon(const QString& tip, QObject* parent)
     : TrayIcon(parent), m_tray(std::make_unique<QSystemTrayIcon>(resourceIcon(kAppIconId)))
 {
-    m_tray->setToolTip(tip);
+    setTip(tip);
     connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         switch (reason) {
         case QSystemTrayIcon::Context:
@@ -51,6 +54,23 @@ void SystemTrayIcon::remove()
         m_tray->hide();
         m_added = false;
     }
+}
+
+void SystemTrayIcon::setTip(const QString& text)
+{
+    m_tray->setToolTip(plainTextTip(text));
+}
+
+QString plainTextTip(const QString& text)
+{
+    // Qt takes a text for markup only when its first line looks like markup; any other text is
+    // shown as it is, and unlike markup it is never broken to a width of the tool tip's choosing.
+    if (!Qt::mightBeRichText(text)) {
+        return text;
+    }
+    QString markup = text.toHtmlEscaped();
+    markup.replace(u'\n', u"<br>"_s);
+    return u"<nobr>"_s + markup + u"</nobr>"_s;
 }
 
 } // namespace orvo::platform

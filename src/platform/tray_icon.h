@@ -12,7 +12,7 @@ class QSystemTrayIcon;
 
 namespace orvo::platform {
 
-// The program's one icon in the notification area. Icon and tip are fixed when it is made.
+// The program's one icon in the notification area. Its icon is fixed when it is made.
 class TrayIcon : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TrayIcon)
@@ -24,6 +24,9 @@ public:
     virtual void add() = 0;
     virtual void remove() = 0;
     virtual bool isAdded() const = 0;
+    // The text shown when the pointer rests on the icon, shown as plain text whatever it
+    // holds (it carries stream titles); lines are kept.
+    virtual void setTip(const QString& text) = 0;
 
 signals:
     void leftButtonDown();
@@ -47,10 +50,16 @@ public:
     void add() override;
     void remove() override;
     bool isAdded() const override { return m_added; }
+    void setTip(const QString& text) override;
 
 private:
     std::unique_ptr<QSystemTrayIcon> m_tray;
     bool m_added = false;
 };
+
+// What to give a tool tip so that it shows exactly `text`: tool tips take a text whose first
+// line looks like markup for rich text, where a title such as "<b>" would vanish or change the
+// look.
+QString plainTextTip(const QString& text);
 
 } // namespace orvo::platform

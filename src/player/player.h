@@ -53,12 +53,21 @@ public:
     virtual PlayerSettings& settings() = 0;
     virtual int playState() const = 0;
     virtual QString status() const = 0;
+    // What plays, in one line: the stream's title when it sends one, else the station's name;
+    // empty while nothing plays.
+    virtual QString title() const = 0;
     // The control's own view (transport bar and status line), placed by the main window.
     virtual QWidget* view() = 0;
 
 signals:
     // Raised by a double click on the view; the main window ignores the arguments.
     void doubleClick(short button, short shiftState, int x, int y);
+    // Every change of play state or status text, for those who would rather not poll.
+    void statusChanged(int state, const QString& status);
+    // Every new address given to the player, the same one again included.
+    void urlChanged(const QString& url);
+    // Every change of mute or volume, whoever made it.
+    void audioChanged(bool mute, int volume);
 };
 
 } // namespace orvo::player

@@ -395,7 +395,13 @@ VlcPlayer::~VlcPlayer()
 void VlcPlayer::setUrl(const QString& url)
 {
     m_url = url;
+    emit urlChanged(m_url);
     start();
+}
+
+QString VlcPlayer::title() const
+{
+    return m_state == kPlaying && m_engine != nullptr ? playingTitle() : QString();
 }
 
 QWidget* VlcPlayer::view()
@@ -431,19 +437,28 @@ void VlcPlayer::stop()
 
 void VlcPlayer::setMute(bool on)
 {
+    const bool changed = on != m_mute;
     m_mute = on;
     applyAudioSettings();
     if (m_view != nullptr) {
         m_view->showSettings(m_mute, m_volume);
     }
+    if (changed) {
+        emit audioChanged(m_mute, m_volume);
+    }
 }
 
 void VlcPlayer::setVolume(int volume)
 {
-    m_volume = std::clamp(volume, 0, kMaxVolume);
+    const int clamped = std::clamp(volume, 0, kMaxVolume);
+    const bool changed = clamped != m_volume;
+    m_volume = clamped;
     applyAudioSettings();
     if (m_view != nullptr) {
         m_view->showSettings(m_mute, m_volume);
+    }
+    if (changed) {
+        emit audioChanged(m_mute, m_volume);
     }
 }
 

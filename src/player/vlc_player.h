@@ -48,13 +48,10 @@ public:
     PlayerSettings& settings() override { return *this; }
     int playState() const override { return m_state; }
     QString status() const override { return m_status; }
+    QString title() const override;
     // Made on first use. A widget that nobody adopted is deleted with the player; once a
     // window took it as a child, the window owns it.
     QWidget* view() override;
-
-signals:
-    // Every change of play state or status text, for those who would rather not poll.
-    void statusChanged(int state, const QString& status);
 
 private:
     struct Engine;

@@ -35,12 +35,14 @@ public:
     {
         m_urls.append(url);
         m_url = url;
+        emit urlChanged(url);
     }
     QString url() const override { return m_url; }
     player::PlayerControls& controls() override { return *this; }
     player::PlayerSettings& settings() override { return *this; }
     int playState() const override { return m_playState; }
     QString status() const override { return m_status; }
+    QString title() const override { return m_title; }
     QWidget* view() override
     {
         if (m_view == nullptr) {
@@ -53,6 +55,14 @@ public:
     // What the test sets.
     void setPlayState(int state) { m_playState = state; }
     void setStatus(const QString& status) { m_status = status; }
+    void setTitle(const QString& title) { m_title = title; }
+    // As the real player reports a change: state and status at once, with the signal.
+    void changeStatus(int state, const QString& status)
+    {
+        m_playState = state;
+        m_status = status;
+        emit statusChanged(state, status);
+    }
 
     // What the test reads.
     const QStringList& urls() const { return m_urls; } // every setUrl, in order, repeats included
@@ -107,14 +117,23 @@ private:
     void stop() override { ++m_stopCalls; }
     // PlayerSettings
     bool mute() const override { return m_mute; }
-    void setMute(bool on) override { m_mute = on; }
+    void setMute(bool on) override
+    {
+        m_mute = on;
+        emit audioChanged(m_mute, m_volume);
+    }
     int volume() const override { return m_volume; }
-    void setVolume(int volume) override { m_volume = std::clamp(volume, 0, 100); }
+    void setVolume(int volume) override
+    {
+        m_volume = std::clamp(volume, 0, 100);
+        emit audioChanged(m_mute, m_volume);
+    }
 
     QString m_url;
     QStringList m_urls;
     int m_playState = player::kReady;
     QString m_status;
+    QString m_title;
     bool m_mute = false;
     int m_volume = 100;
     int m_playCalls = 0;

@@ -26,6 +26,7 @@ public:
         m_added = false;
     }
     bool isAdded() const override { return m_added; }
+    void setTip(const QString& text) override { tip = text; }
 
     void emitLeftButtonDown() { emit leftButtonDown(); }
     void emitRightButtonDown(QPoint globalPos) { emit rightButtonDown(globalPos); }
@@ -33,6 +34,7 @@ public:
 
     int addCalls = 0;
     int removeCalls = 0;
+    QString tip;
 
 private:
     bool m_added = false;

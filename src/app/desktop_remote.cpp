@@ -1,0 +1,84 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/desktop_remote.h"
+
+#include "app/orvoradio2dlg.h"
+#include "desktop/application_id.h"
+#include "player/player.h"
+#include "resources/resource_ids.h"
+
+namespace orvo::app {
+
+using namespace Qt::Literals::StringLiterals;
+
+WindowRemote::WindowRemote(COrvoRadio2Dlg& window, player::Player& player) : m_window(window), m_player(player) {}
+
+bool WindowRemote::isPlaying() const
+{
+    return m_player.playState() == player::kPlaying;
+}
+
+QString WindowRemote::address() const
+{
+    return m_player.url();
+}
+
+QString WindowRemote::title() const
+{
+    return m_player.title();
+}
+
+int WindowRemote::volume() const
+{
+    return m_player.settings().volume();
+}
+
+void WindowRemote::setVolume(int volume)
+{
+    m_player.settings().setVolume(volume);
+}
+
+void WindowRemote::play()
+{
+    m_window.onMenuCommand(res::ID_PLAYING_PLAY);
+}
+
+void WindowRemote::stop()
+{
+    m_window.onMenuCommand(res::ID_PLAYING_STOP);
+}
+
+void WindowRemote::next()
+{
+    m_window.onMenuCommand(res::ID_PLAYING_NEXTSTATION);
+}
+
+void WindowRemote::openAddress(const QString& address)
+{
+    m_window.playAddress(address);
+}
+
+void WindowRemote::raise()
+{
+    m_window.onMenuCommand(res::ID_TRAY_SHOWWINDOW);
+}
+
+void WindowRemote::quit()
+{
+    m_window.onMenuCommand(res::ID_FILE_EXIT);
+}
+
+desktop::MprisDescription mprisDescription()
+{
+    return desktop::MprisDescription{
+        u"OrvoRadio 2"_s,
+        QString::fromLatin1(desktop::kApplicationId),
+        {u"http"_s, u"https"_s, u"mms"_s, u"mmsh"_s, u"rtsp"_s, u"file"_s},
+        // The playlists the desktop file opens, then the streams' own types.
+        {u"audio/x-scpls"_s, u"audio/x-mpegurl"_s, u"audio/mpegurl"_s, u"application/vnd.apple.mpegurl"_s,
+         u"application/xspf+xml"_s, u"audio/x-ms-asx"_s, u"video/x-ms-asf"_s, u"audio/mpeg"_s, u"audio/aac"_s,
+         u"audio/ogg"_s, u"audio/x-ms-wma"_s},
+    };
+}
+
+} // namespace orvo::app

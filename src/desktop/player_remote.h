@@ -1,0 +1,37 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+namespace orvo::desktop {
+
+// What a remote control on the desktop (media keys, the shell's media controls, phone
+// remotes, playerctl) may read and do. The application implements it over its main window and
+// player; nothing in this folder knows either.
+class PlayerRemote {
+public:
+    virtual ~PlayerRemote() = default;
+
+    virtual bool isPlaying() const = 0;
+    // The address the player was given last (an OverTime entry as well as the current address).
+    virtual QString address() const = 0;
+    // One line: the stream's title when it sends one, else the station's name; empty while
+    // nothing plays.
+    virtual QString title() const = 0;
+    // 0..100, the player control's scale.
+    virtual int volume() const = 0;
+    virtual void setVolume(int volume) = 0;
+
+    virtual void play() = 0;
+    virtual void stop() = 0;
+    // The next station of the OverTime list.
+    virtual void next() = 0;
+    // Plays `address` as the current address, as Open URL does.
+    virtual void openAddress(const QString& address) = 0;
+    // Shows the window and brings it to the front.
+    virtual void raise() = 0;
+    virtual void quit() = 0;
+};
+
+} // namespace orvo::desktop

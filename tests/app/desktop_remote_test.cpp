@@ -1,0 +1,90 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the desktop sees of the main window: the remote control's requests land on the same
+// commands as the menu's, and the tray tip follows the player's status.
+#include "app/desktop_remote.h"
+#include "app/main_window_fixture.h"
+#include "resources/resource_ids.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvo::test {
+namespace {
+
+const QByteArray kTwoEntries = "<OrvoRadio><Playlist1><Station Name=\"a\">http://a/</Station>"
+                               "<Station Name=\"b\">http://b/</Station></Playlist1></OrvoRadio>";
+
+TEST_F(MainWindowTest, TrayTipShowsTheStatusUnderNowPlaying)
+{
+    start();
+    EXPECT_EQ(tray.tip, u"Now Playing.."_s);
+    player.changeStatus(player::kTransitioning, u"Connecting..."_s);
+    EXPECT_EQ(tray.tip, u"Now Playing..\nConnecting..."_s);
+    // Titles come from the stream: the tip receives them as they are, to show as plain text.
+    player.changeStatus(player::kPlaying, u"Playing: <b>Song</b> & more"_s);
+    EXPECT_EQ(tray.tip, u"Now Playing..\nPlaying: <b>Song</b> & more"_s);
+}
+
+TEST_F(MainWindowTest, RemoteNextWalksTheOverTimeListAndKeepsTheCurrentAddress)
+{
+    writeFile(u"Playlist.xml"_s, kTwoEntries);
+    auto& w = start();
+    app::WindowRemote remote(w, player);
+    w.playAddress(u"http://current/"_s);
+    player.clearCalls();
+    remote.next();
+    EXPECT_EQ(remote.address(), u"http://a/"_s);
+    remote.next();
+    EXPECT_EQ(player.urls(), (QStringList{u"http://a/"_s, u"http://b/"_s}));
+    EXPECT_EQ(w.currentAddress(), u"http://current/"_s);
+}
+
+TEST_F(MainWindowTest, RemoteOpenPlaysTheAddressAsTheCurrentOne)
+{
+    auto& w = start();
+    app::WindowRemote remote(w, player);
+    remote.openAddress(u"http://127.0.0.1:8000/list.pls"_s);
+    EXPECT_EQ(w.currentAddress(), u"http://127.0.0.1:8000/list.pls"_s);
+    EXPECT_EQ(player.urls(), QStringList{u"http://127.0.0.1:8000/list.pls"_s});
+    // The reconnect check brings it back, as after Open URL.
+    player.clearCalls();
+    w.OnTimer(app::kReconnectTimer);
+    EXPECT_EQ(player.urls(), QStringList{u"http://127.0.0.1:8000/list.pls"_s});
+}
+
+TEST_F(MainWindowTest, RemotePlayStopVolumeAndStateGoThroughThePlayer)
+{
+    auto& w = start();
+    app::WindowRemote remote(w, player);
+    remote.stop();
+    remote.play();
+    EXPECT_EQ(player.stopCalls(), 1);
+    EXPECT_EQ(player.playCalls(), 1);
+    remote.setVolume(40);
+    EXPECT_EQ(player.settings().volume(), 40);
+    EXPECT_EQ(remote.volume(), 40);
+    EXPECT_FALSE(remote.isPlaying());
+    player.setTitle(u"Test Tone"_s);
+    player.changeStatus(player::kPlaying, u"Playing: Test Tone"_s);
+    EXPECT_TRUE(remote.isPlaying());
+    EXPECT_EQ(remote.title(), u"Test Tone"_s);
+}
+
+TEST_F(MainWindowTest, RemoteRaiseShowsTheWindowAndQuitEndsIt)
+{
+    auto& w = start();
+    app::WindowRemote remote(w, player);
+    w.hideToTray();
+    ASSERT_FALSE(w.isVisible());
+    remote.raise();
+    EXPECT_TRUE(w.isVisible());
+    bool ended = false;
+    QObject::connect(&w, &QDialog::finished, [&] { ended = true; });
+    remote.quit();
+    EXPECT_TRUE(ended);
+}
+
+} // namespace
+} // namespace orvo::test

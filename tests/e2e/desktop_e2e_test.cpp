@@ -1,0 +1,402 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program on the desktop: the real MPRIS client playerctl drives it over the session bus,
+// a second start hands its address to the running copy, and the command line answers without
+// a display. The whole program runs inside dbus-run-session, which gives it a private session
+// bus that every program the tests start shares.
+#include "e2e/support/app_fixture.h"
+#include "e2e/support/wait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using orvo::e2e::AppProcess;
+using orvo::e2e::holds;
+using orvo::e2e::kHoldMs;
+using orvo::e2e::kOnePeriodMs;
+using orvo::e2e::kQuickMs;
+using orvo::e2e::kStartupMs;
+using orvo::e2e::waitUntil;
+using orvo::e2e::WindowKind;
+using orvo::e2e::XWindow;
+
+namespace {
+
+const QString kStationTitle = u"Test Tone"_s;
+const QString kPlayer = u"orvoradio2"_s;
+const QString kBusName = u"org.mpris.MediaPlayer2.orvoradio2"_s;
+constexpr int kToolMs = 10000;
+
+struct ToolResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolResult runTool(const QProcessEnvironment& environment, const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    ToolResult result;
+    if (!process.waitForFinished(kToolMs)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    result.err = QString::fromUtf8(process.readAllStandardError()).trimmed();
+    return result;
+}
+
+class DesktopE2E : public orvo::e2e::AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") ||
+            QStandardPaths::findExecutable(u"playerctl"_s).isEmpty()) {
+            GTEST_SKIP() << "needs a session bus (dbus-run-session) and playerctl";
+        }
+    }
+
+    // playerctl for this test's program: what it printed, empty when it failed.
+    QString playerctl(const QStringList& arguments) const
+    {
+        const ToolResult result =
+            runTool(environment(u"C"_s), u"playerctl"_s, QStringList{u"-p"_s, kPlayer} + arguments);
+        return result.exitCode == 0 ? result.out : QString();
+    }
+
+    // A playerctl command that prints nothing: true when it succeeded.
+    bool command(const QStringList& arguments) const
+    {
+        return runTool(environment(u"C"_s), u"playerctl"_s, QStringList{u"-p"_s, kPlayer} + arguments).exitCode == 0;
+    }
+
+    // playerctl prints an object path quoted.
+    QString trackId() const { return playerctl({u"metadata"_s, u"mpris:trackid"_s}).remove(u'\''); }
+
+    bool waitForPlayerctl(const QStringList& arguments, const QString& expected, int timeoutMs = kStartupMs) const
+    {
+        return waitUntil([&] { return playerctl(arguments) == expected; }, timeoutMs);
+    }
+
+    // A method of the root interface, which playerctl does not call.
+    bool callRoot(const QString& method) const
+    {
+        return runTool(environment(u"C"_s), u"dbus-send"_s,
+                       {u"--session"_s, u"--print-reply"_s, u"--dest="_s + kBusName, u"/org/mpris/MediaPlayer2"_s,
+                        u"org.mpris.MediaPlayer2."_s + method})
+                   .exitCode == 0;
+    }
+
+    // Starts the program as it is playing the station's stream, and waits until playerctl
+    // sees it play.
+    void launchPlaying(const QString& path = u"/stream.mp3"_s)
+    {
+        launch({m_station->url(path)});
+        ASSERT_TRUE(waitForPlayerctl({u"status"_s}, u"Playing"_s))
+            << playerctl({u"status"_s}).toStdString() << context();
+    }
+
+    // The running station connection of the program: requested with titles, not yet closed.
+    bool streamOpen(const QString& path = u"/stream.mp3"_s) const { return playingConnection(path).has_value(); }
+};
+
+TEST_F(DesktopE2E, PlayerctlSeesTheStationItsTitleAndItsAddress)
+{
+    launchPlaying();
+    // The station names itself first; its title comes with the stream's first metadata.
+    EXPECT_TRUE(waitForPlayerctl({u"metadata"_s, u"title"_s}, kStationTitle, kQuickMs))
+        << playerctl({u"metadata"_s, u"title"_s}).toStdString() << context();
+    EXPECT_EQ(playerctl({u"metadata"_s, u"xesam:url"_s}), m_station->url(u"/stream.mp3"_s));
+    EXPECT_TRUE(trackId().startsWith(u"/io/github/orvoradio/OrvoRadio2/"_s));
+
+    // A new title from the station reaches the shell.
+    ASSERT_TRUE(m_station->setTitle(u"Second <Song> & more"_s));
+    EXPECT_TRUE(waitForPlayerctl({u"metadata"_s, u"title"_s}, u"Second <Song> & more"_s, kOnePeriodMs))
+        << playerctl({u"metadata"_s, u"title"_s}).toStdString();
+}
+
+// playerctl --follow prints a property each time PropertiesChanged tells it: the signals, not
+// polling, carry the status to the shell.
+TEST_F(DesktopE2E, StatusChangesAreSignalledAndTheReconnectCheckRestartsAStop)
+{
+    launchPlaying();
+    QProcess follow;
+    follow.setProcessEnvironment(environment(u"C"_s));
+    follow.start(u"playerctl"_s, {u"-p"_s, kPlayer, u"--follow"_s, u"status"_s});
+    ASSERT_TRUE(follow.waitForStarted());
+    QString seen;
+    auto followed = [&] {
+        follow.waitForReadyRead(50);
+        seen += QString::fromUtf8(follow.readAllStandardOutput());
+        return seen.split(u'\n', Qt::SkipEmptyParts);
+    };
+    ASSERT_TRUE(waitUntil([&] { return followed().value(0) == u"Playing"_s; }, kQuickMs)) << seen.toStdString();
+
+    const std::optional<int> connection = playingConnection(u"/stream.mp3"_s);
+    ASSERT_TRUE(connection.has_value()) << context();
+    ASSERT_TRUE(command({u"stop"_s}));
+    EXPECT_TRUE(waitUntil([&] { return followed().contains(u"Stopped"_s); }, kQuickMs)) << seen.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return closingOf(*connection).has_value(); }, kQuickMs)) << context();
+
+    // As after Alt+S: the chosen station comes back at the reconnect check.
+    EXPECT_TRUE(waitUntil([&] { return followed().endsWith(u"Playing"_s); }, kOnePeriodMs + kStartupMs))
+        << seen.toStdString();
+    follow.kill();
+    follow.waitForFinished();
+}
+
+TEST_F(DesktopE2E, NextWalksTheOverTimeListWhileTheCurrentStationStays)
+{
+    writePlaylist({m_station->url(u"/stream.mp3?entry=1"_s), m_station->url(u"/stream.mp3?entry=2"_s)});
+    launchPlaying(u"/stream.mp3?current=1"_s);
+    const QString firstTrack = trackId();
+
+    qsizetype since = logSize();
+    ASSERT_TRUE(command({u"next"_s}));
+    EXPECT_TRUE(waitForRequest(since, u"/stream.mp3"_s, kQuickMs, u"entry=1"_s)) << context();
+    EXPECT_TRUE(waitForPlayerctl({u"metadata"_s, u"xesam:url"_s}, m_station->url(u"/stream.mp3?entry=1"_s), kQuickMs));
+    EXPECT_NE(trackId(), firstTrack) << "a new station is a new track";
+
+    since = logSize();
+    ASSERT_TRUE(command({u"next"_s}));
+    EXPECT_TRUE(waitForRequest(since, u"/stream.mp3"_s, kQuickMs, u"entry=2"_s)) << context();
+    EXPECT_TRUE(requestsSince(since, u"/stream.mp3"_s).size() >= 1);
+    for (const auto& request : requestsSince(since, u"/stream.mp3"_s)) {
+        EXPECT_NE(request.query, u"current=1"_s) << "next plays the list, not the current station";
+    }
+}
+
+TEST_F(DesktopE2E, VolumeIsReadAndSetOnTheControlsScale)
+{
+    launchPlaying();
+    EXPECT_EQ(playerctl({u"volume"_s}).toDouble(), 1.0);
+    ASSERT_TRUE(command({u"volume"_s, u"0.4"_s}));
+    EXPECT_TRUE(waitUntil([&] { return std::abs(playerctl({u"volume"_s}).toDouble() - 0.4) < 1e-9; }, kQuickMs))
+        << playerctl({u"volume"_s}).toStdString();
+    // Beyond the top is the top.
+    ASSERT_TRUE(command({u"volume"_s, u"1.5"_s}));
+    EXPECT_TRUE(waitUntil([&] { return playerctl({u"volume"_s}).toDouble() == 1.0; }, kQuickMs));
+}
+
+// Open is Open URL's OK: the address becomes the station that the reconnect check keeps.
+TEST_F(DesktopE2E, OpenPlaysTheAddressAsTheCurrentStation)
+{
+    launchPlaying(u"/stream.mp3?before=1"_s);
+    qsizetype since = logSize();
+    ASSERT_TRUE(command({u"open"_s, m_station->url(u"/list.pls"_s)}));
+    EXPECT_TRUE(waitForRequest(since, u"/list.pls"_s, kQuickMs)) << context();
+    EXPECT_TRUE(waitForPlayerctl({u"metadata"_s, u"xesam:url"_s}, m_station->url(u"/list.pls"_s), kQuickMs));
+    EXPECT_TRUE(waitForPlayerctl({u"status"_s}, u"Playing"_s)) << context();
+
+    since = logSize();
+    ASSERT_TRUE(command({u"stop"_s}));
+    EXPECT_TRUE(waitForRequest(since, u"/list.pls"_s, kOnePeriodMs + kQuickMs)) << context();
+}
+
+TEST_F(DesktopE2E, RaiseShowsTheWindowAndQuitEndsTheProgram)
+{
+    writeConfig({{u"StartHidden"_s, u"true"_s}});
+    launch();
+    ASSERT_TRUE(waitUntil([&] { return !playerctl({u"status"_s}).isEmpty(); }, kStartupMs)) << context();
+    ASSERT_FALSE(viewable(WindowKind::Main).has_value());
+
+    ASSERT_TRUE(callRoot(u"Raise"_s));
+    EXPECT_NE(waitForMainWindow(kQuickMs), 0u) << context();
+
+    ASSERT_TRUE(callRoot(u"Quit"_s));
+    EXPECT_TRUE(m_app->waitForExit(kQuickMs)) << context();
+    EXPECT_TRUE(m_app->exitedCleanly()) << context();
+}
+
+// Shells match windows to desktop files by the window's class.
+TEST_F(DesktopE2E, TheWindowClassIsTheDesktopFilesStartupWMClass)
+{
+    launch();
+    const XWindow window = waitForMainWindow();
+    ASSERT_NE(window, 0u) << context();
+    const ToolResult xprop =
+        runTool(environment(u"C"_s), u"xprop"_s, {u"-id"_s, QString::number(window), u"WM_CLASS"_s});
+    EXPECT_TRUE(xprop.out.endsWith(u", \"OrvoRadio2\""_s)) << xprop.out.toStdString();
+    QFile desktopFile(QStringLiteral(ORVO_DESKTOP_FILE));
+    ASSERT_TRUE(desktopFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(desktopFile.readAll().contains("\nStartupWMClass=OrvoRadio2\n"));
+    EXPECT_EQ(runTool(environment(u"C"_s), u"dbus-send"_s,
+                      {u"--session"_s, u"--print-reply"_s, u"--dest="_s + kBusName, u"/org/mpris/MediaPlayer2"_s,
+                       u"org.freedesktop.DBus.Properties.Get"_s, u"string:org.mpris.MediaPlayer2"_s,
+                       u"string:DesktopEntry"_s})
+                  .out.section(u'"', 1, 1),
+              QFileInfo(desktopFile).completeBaseName());
+}
+
+// ----------------------------------------------------------------------------------------
+// One running copy per data folder
+
+class SingleCopyE2E : public orvo::e2e::AppFixture {
+protected:
+    // A later start of the program, as a file manager or a shell would make it.
+    std::unique_ptr<AppProcess> startAgain(const QStringList& arguments, const QString& logName)
+    {
+        auto process =
+            std::make_unique<AppProcess>(QStringLiteral(ORVO_APP_PROGRAM), QDir(m_dir.path()).filePath(logName));
+        if (!process->start(environment(u"C"_s), arguments)) {
+            ADD_FAILURE() << process->errorString().toStdString();
+        }
+        return process;
+    }
+
+    // A playlist file on disk that names the station's stream.
+    QString writeLocalPlaylist(const QString& name, const QString& streamPath)
+    {
+        const QString path = QDir(m_dir.path()).filePath(name);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(u"[playlist]\nNumberOfEntries=1\nFile1=%1\nTitle1=Local\nLength1=-1\nVersion=2\n"_s
+                           .arg(m_station->url(streamPath))
+                           .toUtf8());
+        }
+        return path;
+    }
+};
+
+TEST_F(SingleCopyE2E, ALocalPlaylistFileOnTheCommandLinePlays)
+{
+    const QString playlist = writeLocalPlaylist(u"list.pls"_s, u"/stream.mp3?from=file"_s);
+    launch({playlist});
+    EXPECT_TRUE(waitForRequest(0, u"/stream.mp3"_s, kStartupMs, u"from=file"_s)) << context();
+}
+
+TEST_F(SingleCopyE2E, ASecondStartPlaysItsPlaylistFileInTheFirstCopyAndEnds)
+{
+    writeConfig({{u"StartHidden"_s, u"true"_s}});
+    launch({m_station->url(u"/stream.mp3?first=1"_s)});
+    ASSERT_TRUE(waitUntil([&] { return playingConnection(u"/stream.mp3"_s).has_value(); }, kStartupMs)) << context();
+    ASSERT_FALSE(viewable(WindowKind::Main).has_value());
+
+    const QString playlist = writeLocalPlaylist(u"my list.pls"_s, u"/stream.mp3?from=file"_s);
+    const qsizetype since = logSize();
+    // By its path, relative to the folder it is started in, as a shell gives it.
+    QProcess later;
+    later.setProcessEnvironment(environment(u"C"_s));
+    later.setWorkingDirectory(m_dir.path());
+    later.start(QStringLiteral(ORVO_APP_PROGRAM), {u"--data-dir="_s + m_data, QFileInfo(playlist).fileName()});
+    ASSERT_TRUE(later.waitForFinished(kQuickMs + kStartupMs)) << context();
+    EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
+
+    EXPECT_TRUE(waitForRequest(since, u"/stream.mp3"_s, kQuickMs, u"from=file"_s)) << context();
+    EXPECT_NE(waitForMainWindow(kQuickMs), 0u) << "the running copy shows its window" << context();
+    EXPECT_TRUE(m_app->isRunning());
+
+    // The playlist is now the current station: a drop brings it back, not the first address.
+    const qsizetype beforeDrop = logSize();
+    ASSERT_TRUE(m_station->dropStreams());
+    EXPECT_TRUE(waitForRequest(beforeDrop, u"/stream.mp3"_s, kOnePeriodMs + kQuickMs, u"from=file"_s)) << context();
+}
+
+TEST_F(SingleCopyE2E, ASecondStartWithoutAnAddressOnlyShowsTheWindow)
+{
+    writeConfig({{u"StartHidden"_s, u"true"_s}});
+    launch({m_station->url(u"/stream.mp3?first=1"_s)});
+    ASSERT_TRUE(waitUntil([&] { return playingConnection(u"/stream.mp3"_s).has_value(); }, kStartupMs)) << context();
+    const qsizetype since = logSize();
+
+    auto second = startAgain({u"--data-dir="_s + m_data, u"--audio-output=null"_s}, u"second.log"_s);
+    ASSERT_TRUE(second->waitForExit(kQuickMs + kStartupMs)) << second->output().toStdString();
+    EXPECT_TRUE(second->exitedCleanly()) << second->output().toStdString();
+    EXPECT_NE(waitForMainWindow(kQuickMs), 0u) << context();
+    EXPECT_TRUE(holds([&] { return requestsSince(since, u"/stream.mp3"_s).isEmpty(); }, kHoldMs))
+        << "the station plays on untouched" << context();
+}
+
+// Tests run side by side, each with a data folder of its own: so may users.
+TEST_F(SingleCopyE2E, CopiesForDifferentDataFoldersStayIndependent)
+{
+    launch({m_station->url(u"/stream.mp3?copy=1"_s)});
+    ASSERT_NE(waitForMainWindow(), 0u) << context();
+    const QString otherData = QDir(m_dir.path()).filePath(u"other-data"_s);
+    ASSERT_TRUE(QDir().mkpath(otherData));
+    QFile::copy(QDir(m_data).filePath(u"Config.xml"_s), QDir(otherData).filePath(u"Config.xml"_s));
+    QFile::copy(QDir(m_data).filePath(u"Favorites.xml"_s), QDir(otherData).filePath(u"Favorites.xml"_s));
+    QFile::copy(QDir(m_data).filePath(u"Playlist.xml"_s), QDir(otherData).filePath(u"Playlist.xml"_s));
+
+    const qsizetype since = logSize();
+    auto other =
+        startAgain({u"--data-dir="_s + otherData, u"--audio-output=null"_s, m_station->url(u"/stream.mp3?copy=2"_s)},
+                   u"other.log"_s);
+    EXPECT_TRUE(waitForRequest(since, u"/stream.mp3"_s, kStartupMs, u"copy=2"_s)) << other->output().toStdString();
+    EXPECT_TRUE(holds([&] { return other->isRunning() && m_app->isRunning(); }, kHoldMs))
+        << other->output().toStdString();
+    EXPECT_NE(m_desktop->viewableWindow(other->pid(), WindowKind::Main), std::nullopt);
+
+    // Both reach the session bus, under names of their own.
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") &&
+        !QStandardPaths::findExecutable(u"playerctl"_s).isEmpty()) {
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                const QStringList players =
+                    runTool(environment(u"C"_s), u"playerctl"_s, {u"-l"_s}).out.split(u'\n', Qt::SkipEmptyParts);
+                return players.size() == 2;
+            },
+            kQuickMs));
+    }
+    other->stop();
+}
+
+// ----------------------------------------------------------------------------------------
+// The command line, on a text console
+
+class CommandLineE2E : public ::testing::Test {
+protected:
+    // The program with no display at all and no platform chosen.
+    static ToolResult run(const QStringList& arguments)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s}) {
+            environment.remove(name);
+        }
+        return runTool(environment, QStringLiteral(ORVO_APP_PROGRAM), arguments);
+    }
+};
+
+TEST_F(CommandLineE2E, HelpAndVersionAnswerWithoutADisplay)
+{
+    const ToolResult help = run({u"--help"_s});
+    EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
+    EXPECT_TRUE(help.out.contains(u"--data-dir"_s)) << help.out.toStdString();
+    EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+
+    const ToolResult version = run({u"--version"_s});
+    EXPECT_EQ(version.exitCode, 0) << version.err.toStdString();
+    EXPECT_EQ(version.out, u"orvoradio2 %1"_s.arg(QStringLiteral(ORVO_VERSION)));
+}
+
+TEST_F(CommandLineE2E, AMistakeSaysWhatIsWrongWithoutADisplay)
+{
+    for (const QStringList& arguments : {QStringList{u"--bogus"_s}, QStringList{u"--audio-output=speaker"_s}}) {
+        const ToolResult result = run(arguments);
+        EXPECT_NE(result.exitCode, 0) << arguments.join(u' ').toStdString();
+        EXPECT_NE(result.exitCode, -1) << "ended by itself, no crash";
+        EXPECT_TRUE(result.err.contains(arguments.first().section(u'=', -1).remove(u"--"_s)))
+            << result.err.toStdString();
+        EXPECT_FALSE(result.err.contains(u"display"_s)) << result.err.toStdString();
+    }
+}
+
+} // namespace
