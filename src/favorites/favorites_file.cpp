@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "favorites/favorites_file.h"
 
+#include "settings/file_lock.h"
+#include "settings/foreign_file.h"
 #include "settings/markup.h"
 #include "settings/program_files.h"
 
@@ -50,6 +52,15 @@ SaveResult keepBackup(const QString& fileName)
     return succeeded();
 }
 
+// A new file's document: the declaration and the empty root with its version.
+void startNewFile(Markup& doc)
+{
+    doc.setDoc(kNewFileDeclaration);
+    doc.addElem(kRootTag);
+    doc.setAttrib(kVersionAttr, kVersionText);
+    doc.resetPos();
+}
+
 // The rebuild's messages and backup, leaving `doc` as a new file's document with the empty
 // root. Saving is left to the caller so that a station of the same call can go in first.
 SaveResult rebuildInto(Markup& doc, const Notify& notify, const QString& fileName)
@@ -63,10 +74,7 @@ SaveResult rebuildInto(Markup& doc, const Notify& notify, const QString& fileNam
     } else {
         notify(kRebuildNewText);
     }
-    doc.setDoc(kNewFileDeclaration);
-    doc.addElem(kRootTag);
-    doc.setAttrib(kVersionAttr, kVersionText);
-    doc.resetPos();
+    startNewFile(doc);
     return succeeded();
 }
 
@@ -124,6 +132,7 @@ QList<Station> ReadFavorites(const QString& fileName)
 
 SaveResult AppendFavorite(const Notify& notify, const Station& station, const QString& fileName)
 {
+    const settings::FileLock lock(fileName);
     std::unique_ptr<Markup> loaded;
     if (SaveResult ready = loadOrRebuild(loaded, notify, fileName); !ready) {
         return ready;
@@ -146,26 +155,42 @@ SaveResult AppendFavorite(const Notify& notify, const Station& station, const QS
 
 SaveResult ReplaceFavorites(const Notify& notify, const QList<Station>& stations, const QString& fileName)
 {
+    const settings::FileLock lock(fileName);
     std::unique_ptr<Markup> loaded;
     if (SaveResult ready = loadOrRebuild(loaded, notify, fileName); !ready) {
         return ready;
     }
-    Markup& doc = *loaded;
-    if (doc.findElem(kRootTag)) {
-        doc.intoElem();
-        while (doc.findElem(kStationTag)) {
-            doc.removeElem();
+    QString backupName;
+    if (!loaded->findElem(kRootTag)) {
+        // The rows the user confirmed have no place in another program's file.
+        settings::BackupCopy backup = settings::keepBackupCopy(fileName);
+        if (!backup.result) {
+            return backup.result;
         }
-        goToLastChild(doc);
-        for (const Station& station : stations) {
-            addStation(doc, station);
-        }
+        backupName = backup.name;
+        loaded = std::make_unique<Markup>();
+        startNewFile(*loaded);
+        loaded->findElem(kRootTag);
     }
-    return doc.save(fileName);
+    Markup& doc = *loaded;
+    doc.intoElem();
+    while (doc.findElem(kStationTag)) {
+        doc.removeElem();
+    }
+    goToLastChild(doc);
+    for (const Station& station : stations) {
+        addStation(doc, station);
+    }
+    SaveResult saved = doc.save(fileName);
+    if (saved && !backupName.isEmpty()) {
+        notify(settings::foreignFileKeptText(fileName, backupName));
+    }
+    return saved;
 }
 
 SaveResult RebuildFavoritesFile(const Notify& notify, const QString& fileName)
 {
+    const settings::FileLock lock(fileName);
     Markup doc;
     if (SaveResult ready = rebuildInto(doc, notify, fileName); !ready) {
         return ready;

@@ -15,7 +15,9 @@
 namespace orvo::favorites {
 
 // Opened by its bare name, so it lives in the current directory (the program's data folder).
-// Every operation also takes another path so tests can work in a folder of their own.
+// Every operation also takes another path so tests can work in a folder of their own. The
+// writers hold the file's lock (settings::FileLock) from reading to saving, so that two
+// writers, in this or another copy of the program, never lose each other's stations.
 inline const QString kFavoritesFileName = QStringLiteral("Favorites.xml");
 
 using settings::SaveResult;
@@ -37,7 +39,8 @@ SaveResult AppendFavorite(const Notify& notify, const Station& station, const QS
 
 // Makes the file's stations exactly `stations`, in order; other children of the root stay.
 // A missing or unloadable file is rebuilt first, then the rows are written into it, so rows
-// the user confirmed are never dropped.
+// the user confirmed are never dropped. A file whose root is not `OrvoRadio` is kept as a
+// backup copy and a new file holds the rows; once it is saved, `notify` names the copy.
 SaveResult ReplaceFavorites(const Notify& notify, const QList<Station>& stations,
                             const QString& fileName = kFavoritesFileName);
 

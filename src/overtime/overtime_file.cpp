@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "overtime/overtime_file.h"
 
+#include "settings/file_lock.h"
+#include "settings/foreign_file.h"
 #include "settings/markup.h"
 #include "settings/program_files.h"
 
-#include <QFileInfo>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,19 +25,86 @@ const QString kNameAttr = u"Name"_s;
 const QString kIconAttr = u"Icon"_s;
 const QString kDetailAttr = u"Detail"_s;
 
-// The writers' document. A missing file starts as the empty list, so the first save of the
-// editor has somewhere to put its rows; any existing file is walked as it loaded.
-void loadForWriting(Markup& doc, const QString& fileName)
+// The writers' document, ready for the rows: a missing or 0-byte file starts as the skeleton
+// (declaration, `OrvoRadio`, an empty `Playlist1`); a root without a list element gets one;
+// a file whose top-level element is another is copied aside and replaced by the skeleton.
+// Anything else in the file is walked as it loaded.
+struct WritableList {
+    std::unique_ptr<Markup> doc = std::make_unique<Markup>();
+    QString backupName; // the copy of a foreign file, told once the new file is saved
+};
+
+void startSkeleton(Markup& doc)
 {
-    if (doc.load(fileName) || QFileInfo::exists(fileName)) {
-        return;
+    if (doc.doc().isEmpty()) {
+        doc.setDoc(kNewFileDeclaration);
     }
-    doc.setDoc(kNewFileDeclaration);
+    doc.resetPos();
     doc.addElem(kRootTag);
+    doc.resetPos();
+}
+
+bool hasListElement(Markup& doc)
+{
+    bool found = false;
+    doc.resetPos();
+    while (!found && doc.findElem(kRootTag)) {
+        doc.intoElem();
+        found = doc.findElem(kListTag);
+        doc.outOfElem();
+    }
+    doc.resetPos();
+    return found;
+}
+
+// Inside the first root, after its last child.
+void addListElement(Markup& doc)
+{
+    doc.resetPos();
+    doc.findElem(kRootTag);
     doc.intoElem();
+    while (doc.findElem()) {
+    }
     doc.addElem(kListTag);
     doc.outOfElem();
     doc.resetPos();
+}
+
+SaveResult openForWriting(WritableList& list, const QString& fileName)
+{
+    Markup& loaded = *list.doc;
+    loaded.load(fileName);
+    loaded.resetPos();
+    const bool anyElement = loaded.findElem();
+    loaded.resetPos();
+    const bool hasRoot = loaded.findElem(kRootTag);
+    loaded.resetPos();
+    if (anyElement && !hasRoot) {
+        settings::BackupCopy backup = settings::keepBackupCopy(fileName);
+        if (!backup.result) {
+            return backup.result;
+        }
+        list.backupName = backup.name;
+        // A new document: the loaded one may still owe a copy of an ill-formed original.
+        list.doc = std::make_unique<Markup>();
+    }
+    Markup& doc = *list.doc;
+    if (!hasRoot) {
+        startSkeleton(doc);
+    }
+    if (!hasListElement(doc)) {
+        addListElement(doc);
+    }
+    return SaveResult{true, {}};
+}
+
+SaveResult saveAndTell(const WritableList& list, const QString& fileName, const Notify& notify)
+{
+    SaveResult saved = list.doc->save(fileName);
+    if (saved && !list.backupName.isEmpty() && notify) {
+        notify(settings::foreignFileKeptText(fileName, list.backupName));
+    }
+    return saved;
 }
 
 // Calls `edit` inside every `Playlist1` of every `OrvoRadio` root.
@@ -97,20 +166,28 @@ QList<Station> ReadOverTimeStations(const QString& fileName)
     return stations;
 }
 
-SaveResult ClearOverTimeStations(const QString& fileName)
+SaveResult ClearOverTimeStations(const QString& fileName, const Notify& notify)
 {
-    Markup doc;
-    loadForWriting(doc, fileName);
+    const settings::FileLock lock(fileName);
+    WritableList list;
+    if (SaveResult ready = openForWriting(list, fileName); !ready) {
+        return ready;
+    }
+    Markup& doc = *list.doc;
     forEachWritableList(doc, [&doc] { removeStations(doc); });
-    return doc.save(fileName);
+    return saveAndTell(list, fileName, notify);
 }
 
 // One pass rather than a clear followed by a second load: the file is written once, so a
 // failed save leaves it exactly as it was.
-SaveResult ReplaceOverTimeStations(const QList<Station>& stations, const QString& fileName)
+SaveResult ReplaceOverTimeStations(const QList<Station>& stations, const QString& fileName, const Notify& notify)
 {
-    Markup doc;
-    loadForWriting(doc, fileName);
+    const settings::FileLock lock(fileName);
+    WritableList list;
+    if (SaveResult ready = openForWriting(list, fileName); !ready) {
+        return ready;
+    }
+    Markup& doc = *list.doc;
     forEachWritableList(doc, [&doc, &stations] {
         removeStations(doc);
         // New stations go after the list element's last child, other children included.
@@ -124,7 +201,7 @@ SaveResult ReplaceOverTimeStations(const QList<Station>& stations, const QString
             doc.setAttrib(kDetailAttr, QString());
         }
     });
-    return doc.save(fileName);
+    return saveAndTell(list, fileName, notify);
 }
 
 } // namespace orvo::overtime

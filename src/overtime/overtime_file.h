@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace orvo::overtime {
 
 // Opened by its bare name, so it lives in the current directory (the program's data folder).
@@ -26,6 +28,9 @@ struct OverTimeAddresses {
 using settings::SaveResult;
 using station_list::Station;
 
+// Receives a message for the user as it arises (the editor shows it in a message box).
+using Notify = std::function<void(const QString& text)>;
+
 // Readers walk every child of the root as a list element. A missing or foreign file reads as
 // an empty list with no list element.
 OverTimeAddresses ReadOverTimeAddresses(const QString& fileName = kOverTimeFileName);
@@ -34,11 +39,15 @@ OverTimeAddresses ReadOverTimeAddresses(const QString& fileName = kOverTimeFileN
 QList<Station> ReadOverTimeStations(const QString& fileName = kOverTimeFileName);
 
 // Writers touch only the `Station` children of `Playlist1` elements; everything else in the
-// file stays. A missing file is first created as `OrvoRadio` holding an empty `Playlist1`, so
-// rows are stored even on the first save.
-SaveResult ClearOverTimeStations(const QString& fileName = kOverTimeFileName);
+// file stays, so that rows are stored even on the first save: a missing or 0-byte file is
+// first made `OrvoRadio` holding an empty `Playlist1`, and an `OrvoRadio` root without any
+// `Playlist1` gets one at its end. A file whose top-level element is another is kept as a
+// backup copy and replaced by a new file; once it is saved, `notify` says which copy holds the
+// old file. Each holds the file's lock (settings::FileLock) from reading to saving.
+SaveResult ClearOverTimeStations(const QString& fileName = kOverTimeFileName, const Notify& notify = {});
 // Every `Playlist1` receives the whole list. Rewritten stations carry `Icon` and `Detail`
 // empty, whatever they held before.
-SaveResult ReplaceOverTimeStations(const QList<Station>& stations, const QString& fileName = kOverTimeFileName);
+SaveResult ReplaceOverTimeStations(const QList<Station>& stations, const QString& fileName = kOverTimeFileName,
+                                   const Notify& notify = {});
 
 } // namespace orvo::overtime

@@ -54,7 +54,8 @@ QList<Station> PlayListDlg::readRows()
 
 SaveResult PlayListDlg::saveRows(const QList<Station>& rows)
 {
-    return ReplaceOverTimeStations(rows, m_fileName);
+    return ReplaceOverTimeStations(rows, m_fileName,
+                                   [this](const QString& text) { services().messages.show(this, text); });
 }
 
 void PlayListDlg::openAddDialog()
@@ -78,11 +79,13 @@ void PlayListDlg::allDelete()
         return;
     }
     // Unlike every other change, this one reaches the file at once.
-    const SaveResult cleared = ClearOverTimeStations(m_fileName);
+    const SaveResult cleared =
+        ClearOverTimeStations(m_fileName, [this](const QString& text) { services().messages.show(this, text); });
     if (!cleared) {
         reportSaveFailure(cleared);
         return;
     }
+    rememberFileAsRead();
     // What the file still holds outside `Playlist1` shows while the message is up; the list
     // then ends empty all the same.
     list()->deleteAllItems();

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/config_file.h"
 
+#include "settings/file_lock.h"
+#include "settings/foreign_file.h"
 #include "settings/program_files.h"
 
 #include <algorithm>
@@ -155,8 +157,9 @@ QStringList readSessionTitles(const QString& fileName)
     return titles;
 }
 
-SaveResult writeGeneral(const QString& fileName, const GeneralStates& states)
+SaveResult writeGeneral(const QString& fileName, const GeneralStates& states, const Notify& notify)
 {
+    const FileLock lock(fileName);
     Markup doc;
     doc.load(fileName); // what could be read is kept and written back; save copies an ill-formed file aside
     std::array<bool, kConfigKeyCount> stored{};
@@ -180,12 +183,17 @@ SaveResult writeGeneral(const QString& fileName, const GeneralStates& states)
     if (!hasRoot && doc.findElem()) {
         // A well-formed file has a single top-level element, so an OrvoRadio root cannot join
         // a foreign one: the file is kept as a backup copy and a new one takes its place.
-        if (SaveResult kept = Markup::keepBackup(fileName); !kept) {
-            return kept;
+        const BackupCopy backup = keepBackupCopy(fileName);
+        if (!backup.result) {
+            return backup.result;
         }
         Markup fresh;
         addMissingKeys(fresh, states, stored);
-        return fresh.save(fileName);
+        SaveResult saved = fresh.save(fileName);
+        if (saved && notify) {
+            notify(foreignFileKeptText(fileName, backup.name));
+        }
+        return saved;
     }
     addMissingKeys(doc, states, stored);
     return doc.save(fileName);

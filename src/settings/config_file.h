@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "settings/foreign_file.h"
 #include "settings/markup.h"
 
 #include <QString>
@@ -54,8 +55,10 @@ QStringList readSessionTitles(const QString& fileName);
 // to the first General group, and a missing OrvoRadio/General is created, so a checked box
 // is never silently dropped. Everything else in the file stays as it was, except that a file
 // whose top-level element is not OrvoRadio, which could not take a second one and stay
-// well-formed, is kept as a backup copy (Markup::keepBackup) and replaced by a new file.
+// well-formed, is kept as a backup copy (Markup::keepBackup) and replaced by a new file; once
+// that is saved, `notify` tells which copy holds the old file. Holds the file's lock
+// (FileLock) from reading to saving.
 using GeneralStates = std::array<bool, kConfigKeyCount>;
-SaveResult writeGeneral(const QString& fileName, const GeneralStates& states);
+SaveResult writeGeneral(const QString& fileName, const GeneralStates& states, const Notify& notify = {});
 
 } // namespace orvo::settings

@@ -23,6 +23,11 @@ public:
     // The stamp is taken here, before the caller reads: a write that lands during the read
     // changes the stamp again and is read at the next check.
     bool needsReading();
+    // True when the file's stamp now differs from the one the last needsReading() took, however
+    // recently it was modified: for asking before overwriting a file that someone else may
+    // have written since it was read. Every save of ours renames a new file into place, so
+    // even two saves within one clock tick differ in identity.
+    bool differsFromLastRead() const { return !m_known || stampNow() != m_stamp; }
     // Forgets the stamp, so the next check says the file is to be read.
     void forget() { m_known = false; }
     const QString& fileName() const { return m_fileName; }

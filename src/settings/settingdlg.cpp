@@ -266,7 +266,8 @@ void SettingDlg::OnOK()
     for (const Box& box : kBoxes) {
         states.at(static_cast<std::size_t>(box.key)) = valueOf(box.key) != 0;
     }
-    const SaveResult saved = writeGeneral(m_configFile, states);
+    const auto notify = [this](const QString& text) { services().messages.show(this, text); };
+    const SaveResult saved = writeGeneral(m_configFile, states, notify);
     if (!saved) {
         // The dialog stays open so that the choices are not lost; the user may try again.
         services().messages.show(this,

@@ -6,7 +6,9 @@
 #include "platform/list_view.h"
 #include "platform/message_boxes.h"
 #include "resources/resource_ids.h"
+#include "resources/text_pair.h"
 
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -41,6 +43,12 @@ constexpr int kNameColumn = 1;
 constexpr int kAddressColumn = 2;
 // Between the inline editor's label and its name edit, in dialog units.
 constexpr QRect kLabelGap{0, 0, 2, 0};
+
+// Filled with the file's name.
+constexpr res::TextPair kFileChangedQuestion{
+    "%1 has changed since this list was opened. Overwrite it with this list?",
+    "%1 在打开此列表后已被修改。要用此列表覆盖它吗？",
+};
 
 } // namespace
 
@@ -83,6 +91,8 @@ bool StationListEditor::OnInitDialog()
     view->horizontalHeader()->viewport()->installEventFilter(this);
     connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { m_headerResized = true; });
 
+    // Stamped before reading: a write that lands during the read counts as a change.
+    rememberFileAsRead();
     addFileRows(readRows());
     if (chinese) {
         SetDlgItemText(res::IDC_LABEL_EDIT, QString::fromUtf8(m_look.chineseEditLabel));
@@ -252,8 +262,29 @@ void StationListEditor::applyInlineEdit()
     update();
 }
 
+void StationListEditor::rememberFileAsRead()
+{
+    m_fileCheck.emplace(fileName());
+    m_fileCheck->needsReading();
+}
+
+bool StationListEditor::mayOverwriteFile()
+{
+    if (!m_fileCheck || !m_fileCheck->differsFromLastRead()) {
+        return true;
+    }
+    const res::TextPair& texts = kFileChangedQuestion;
+    const char* text = languageId() == platform::kLangChinese ? texts.chinese : texts.english;
+    const QString question = QString::fromUtf8(text).arg(QFileInfo(fileName()).fileName());
+    return services().messages.show(this, question, {}, platform::MessageButtons::YesNo) ==
+           platform::MessageAnswer::Yes;
+}
+
 void StationListEditor::OnOK()
 {
+    if (!mayOverwriteFile()) {
+        return;
+    }
     const settings::SaveResult saved = saveRows(rows());
     if (!saved) {
         reportSaveFailure(saved);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/live_fields_dialog.h"
+#include "settings/file_stamp.h"
 #include "settings/save_result.h"
 #include "station_list/hand_over_slot.h"
 #include "station_list/station.h"
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace orvo::platform {
 class ListView;
@@ -43,7 +45,9 @@ struct EditorLook {
 // their questions.
 //
 // A save that fails is reported and the editor stays open with its rows, so the user can try
-// again or copy them; the list holds any number of rows.
+// again or copy them; the list holds any number of rows. When the file has changed since the
+// editor read it (another dialog or another copy of the program wrote it), OK first asks
+// whether to overwrite it; No keeps the editor open with its rows.
 class StationListEditor : public platform::LiveFieldsDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(StationListEditor)
@@ -79,6 +83,8 @@ protected:
     // Appends `rows` with the file rows' mark in column 0.
     void addFileRows(const QList<Station>& rows);
     void reportSaveFailure(const settings::SaveResult& result);
+    // The editor itself has just written the file: that change needs no question at OK.
+    void rememberFileAsRead();
 
     bool OnInitDialog() override;
     void DoDataExchange(platform::DataExchange& exchange) override;
@@ -95,9 +101,12 @@ private:
     void openInlineEditor(int row);
     void applyInlineEdit();
     void watchHeader(QEvent* event);
+    bool mayOverwriteFile();
 
     const EditorLook& m_look;
     HandOverSlot& m_slot;
+    // The file as the editor read it; made once fileName() can be asked.
+    std::optional<settings::FileChangeCheck> m_fileCheck;
     // Bound to the inline editor's edits 1001 and 1002.
     QString m_editName;
     QString m_editAddress;
