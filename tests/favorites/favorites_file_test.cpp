@@ -308,15 +308,15 @@ TEST_F(FavoritesFileTest, FileWithTwoTopLevelElementsIsUnloadable)
     EXPECT_EQ(rootChildTags(m_path), QStringList({u"Station"_s}));
 }
 
-TEST_F(FavoritesFileTest, ForeignRootIsSavedBackUnchangedWithoutMessage)
+// Append names the station only once it is stored, so the user is not told of a success here.
+// The editor's OK on such a file is in tests/station_list/station_files_test.cpp.
+TEST_F(FavoritesFileTest, AppendToAForeignRootSavesItBackUnchangedWithoutMessage)
 {
     const Station station{u"Lost"_s, u"http://lost.example/"_s};
     useFixture("foreign_root.xml");
     const QByteArray original = readBytes(m_path);
 
     EXPECT_TRUE(orvo::favorites::AppendFavorite(m_notify, station, m_path));
-    EXPECT_EQ(readBytes(m_path), original);
-    EXPECT_TRUE(orvo::favorites::ReplaceFavorites(m_notify, {station}, m_path));
     EXPECT_EQ(readBytes(m_path), original);
 
     EXPECT_TRUE(m_notices.isEmpty());

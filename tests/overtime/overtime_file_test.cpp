@@ -242,15 +242,7 @@ TEST_F(OverTimeFileTest, RewriteOfABrokenFileKeepsTheOriginalAsBackup)
     EXPECT_EQ(readBytes(m_dir.filePath(u"Playlist.xml.bak"_s)), original);
 }
 
-TEST_F(OverTimeFileTest, ForeignRootIsSavedBackUnchanged)
-{
-    useFixture("foreign_root.xml");
-    const QByteArray original = readBytes(m_path);
-    EXPECT_TRUE(orvo::overtime::ReplaceOverTimeStations({{u"A"_s, u"http://a.example/"_s}}, m_path));
-    EXPECT_EQ(readBytes(m_path), original);
-    EXPECT_TRUE(orvo::overtime::ClearOverTimeStations(m_path));
-    EXPECT_EQ(readBytes(m_path), original);
-}
+// A foreign root, a bare root and a 0-byte file: tests/station_list/station_files_test.cpp.
 
 // Root ignores permissions: a folder that is a regular file fails for everyone, and so does a
 // name one character short of the limit, which leaves no room to name the temporary file.

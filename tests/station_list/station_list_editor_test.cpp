@@ -410,5 +410,63 @@ TYPED_TEST(StationListEditorTest, FailedSaveIsReportedAndTheEditorStaysOpen)
     EXPECT_EQ(readBytes(longName), before);
 }
 
+// --- Another writer ------------------------------------------------------------------------
+
+// Another dialog or another copy of the program wrote the file while the editor was open: OK
+// asks before overwriting it. No keeps the editor open with its rows; Yes writes them.
+TYPED_TEST(StationListEditorTest, OkAsksBeforeOverwritingAFileChangedSinceItWasRead)
+{
+    for (const bool existedAtOpening : {true, false}) {
+        SCOPED_TRACE(existedAtOpening ? "file changed" : "file created");
+        QFile::remove(this->path());
+        if (existedAtOpening) {
+            this->writeStations(pick({0, 1}));
+        }
+        const auto dialog = this->open();
+        TypeParam::slot().post(kFive.at(2));
+        dialog->takePendingEntry();
+        this->writeStations(pick({3, 4})); // the other writer
+        this->m_services.messages.clear();
+        this->m_services.messages.queueAnswer(platform::MessageAnswer::No);
+        clickItem(*dialog, res::IDOK);
+
+        ASSERT_EQ(this->m_services.messages.shown().size(), 1);
+        const auto& question = this->m_services.messages.shown().first();
+        EXPECT_EQ(question.buttons, platform::MessageButtons::YesNo);
+        EXPECT_TRUE(question.text.contains(QString::fromUtf8(TypeParam::kFileName))) << question.text.toStdString();
+        EXPECT_TRUE(dialog->isVisible());
+        const Stations rows = existedAtOpening ? pick({0, 1, 2}) : pick({2});
+        EXPECT_EQ(dialog->rows(), rows);
+        EXPECT_EQ(TypeParam::read(this->path()), pick({3, 4}));
+
+        this->m_services.messages.queueAnswer(platform::MessageAnswer::Yes);
+        clickItem(*dialog, res::IDOK);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(TypeParam::read(this->path()), rows);
+    }
+}
+
+// Nobody else wrote the file, however recently it was saved: OK asks nothing.
+TYPED_TEST(StationListEditorTest, OkOnAFileNobodyChangedAsksNothing)
+{
+    for (const bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "file" : "no file");
+        QFile::remove(this->path());
+        if (exists) {
+            this->writeStations(kFive);
+        }
+        const auto dialog = this->open();
+        this->m_services.messages.clear();
+        clickItem(*dialog, res::IDOK);
+
+        // A missing favorites file still brings the rebuild's notices; no question is asked.
+        for (const auto& shown : this->m_services.messages.shown()) {
+            EXPECT_EQ(shown.buttons, platform::MessageButtons::Ok) << shown.text.toStdString();
+        }
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(TypeParam::read(this->path()), exists ? kFive : Stations());
+    }
+}
+
 } // namespace
 } // namespace orvo::station_list::test

@@ -1,0 +1,259 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The writers of the three program files, side by side: what they store in files of odd
+// shapes, and that two writers never lose each other's changes.
+#include "favorites/favorites_file.h"
+#include "overtime/overtime_file.h"
+#include "settings/config_file.h"
+#include "settings/file_lock.h"
+#include "settings/markup.h"
+#include "support/printers.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ostream>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvo::station_list::test {
+namespace {
+
+using Stations = QList<Station>;
+
+const Stations kRows{{u"Kept & one"_s, u"http://one.example/"_s}, {u"Two"_s, u"http://two.example/"_s}};
+constexpr settings::GeneralStates kStates{true, false, true, false, true, false, true, false};
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// The writer a dialog's OK (or All Delete) runs, and what it must have stored.
+enum class Writer { FavoritesOk, OverTimeOk, OverTimeAllDelete, SettingsOk };
+
+QString fileNameOf(Writer writer)
+{
+    switch (writer) {
+    case Writer::FavoritesOk:
+        return u"Favorites.xml"_s;
+    case Writer::OverTimeOk:
+    case Writer::OverTimeAllDelete:
+        return u"Playlist.xml"_s;
+    case Writer::SettingsOk:
+        return u"Config.xml"_s;
+    }
+    return {};
+}
+
+settings::SaveResult run(Writer writer, const QString& path, const settings::Notify& notify)
+{
+    switch (writer) {
+    case Writer::FavoritesOk:
+        return favorites::ReplaceFavorites(notify, kRows, path);
+    case Writer::OverTimeOk:
+        return overtime::ReplaceOverTimeStations(kRows, path, notify);
+    case Writer::OverTimeAllDelete:
+        return overtime::ClearOverTimeStations(path, notify);
+    case Writer::SettingsOk:
+        return settings::writeGeneral(path, kStates, notify);
+    }
+    return {};
+}
+
+void expectStored(Writer writer, const QString& path)
+{
+    switch (writer) {
+    case Writer::FavoritesOk:
+        EXPECT_EQ(favorites::ReadFavorites(path), kRows);
+        break;
+    case Writer::OverTimeOk:
+        EXPECT_EQ(overtime::ReadOverTimeStations(path), kRows);
+        break;
+    case Writer::OverTimeAllDelete: {
+        // An empty list the editor's next OK can fill.
+        const overtime::OverTimeAddresses found = overtime::ReadOverTimeAddresses(path);
+        EXPECT_EQ(found.listElementCount, 1);
+        EXPECT_TRUE(found.addresses.isEmpty());
+        EXPECT_TRUE(overtime::ReplaceOverTimeStations(kRows, path));
+        EXPECT_EQ(overtime::ReadOverTimeStations(path), kRows);
+        break;
+    }
+    case Writer::SettingsOk: {
+        settings::GeneralValues expected;
+        for (std::size_t i = 0; i < kStates.size(); ++i) {
+            expected.at(i) = kStates.at(i);
+        }
+        EXPECT_EQ(settings::readGeneral(path), expected);
+        break;
+    }
+    }
+}
+
+constexpr const char* kZeroBytes = "";
+constexpr const char* kBareRoot = "<OrvoRadio/>";
+constexpr const char* kForeignRoot =
+    "<?xml version=\"1.0\"?>\r\n<Radio>\r\n<Station title=\"Theirs\"/>\r\n</Radio>\r\n";
+
+struct OddFileCase {
+    const char* label;
+    Writer writer;
+    const char* original;
+    bool earlierBackup;     // a `.bak` of an earlier rescue is already there
+    const char* backupName; // where the old file must be kept; nullptr: no copy is needed
+    bool toldWhere;         // a message names that copy
+};
+
+void PrintTo(const OddFileCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class OddFileTest : public ::testing::TestWithParam<OddFileCase> {
+protected:
+    QTemporaryDir m_dir;
+};
+
+// Never a success that stored nothing: whatever the shape of the file, once the writer says
+// it saved, the file holds what the user confirmed, and an old file that had to go is kept
+// where the user is told.
+TEST_P(OddFileTest, WhatTheUserConfirmedIsStoredAndTheOldFileKept)
+{
+    const OddFileCase& c = GetParam();
+    ASSERT_TRUE(m_dir.isValid());
+    const QString path = m_dir.filePath(fileNameOf(c.writer));
+    writeBytes(path, c.original);
+    const QByteArray earlier = "an earlier rescue";
+    if (c.earlierBackup) {
+        writeBytes(path + u".bak"_s, earlier);
+    }
+    QStringList told;
+    const settings::SaveResult saved = run(c.writer, path, [&told](const QString& text) { told.append(text); });
+
+    ASSERT_TRUE(saved) << saved.error.toStdString();
+    settings::Markup reloaded;
+    EXPECT_TRUE(reloaded.load(path)) << readBytes(path).toStdString();
+    expectStored(c.writer, path);
+    if (c.earlierBackup) {
+        EXPECT_EQ(readBytes(path + u".bak"_s), earlier);
+    }
+    if (c.backupName == nullptr) {
+        EXPECT_FALSE(QFileInfo::exists(path + u".bak"_s) && !c.earlierBackup);
+        return;
+    }
+    const QString backup = m_dir.filePath(QString::fromUtf8(c.backupName));
+    EXPECT_EQ(readBytes(backup), QByteArray(c.original));
+    const QString backupFile = QFileInfo(backup).fileName();
+    const bool named = std::any_of(told.begin(), told.end(), [&](const QString& t) { return t.contains(backupFile); });
+    EXPECT_EQ(named, c.toldWhere) << told.join(u" | "_s).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, OddFileTest,
+    ::testing::Values(
+        // An unloadable favorites file goes through the rebuild, whose own messages tell of it.
+        OddFileCase{"FavoritesZeroBytes", Writer::FavoritesOk, kZeroBytes, false, "Favorites.xml.bak", false},
+        OddFileCase{"FavoritesBareRoot", Writer::FavoritesOk, kBareRoot, false, nullptr, false},
+        OddFileCase{"FavoritesForeignRoot", Writer::FavoritesOk, kForeignRoot, false, "Favorites.xml.bak", true},
+        OddFileCase{"FavoritesForeignRootAfterABackup", Writer::FavoritesOk, kForeignRoot, true, "Favorites.xml.bak1",
+                    true},
+        OddFileCase{"OverTimeZeroBytes", Writer::OverTimeOk, kZeroBytes, false, nullptr, false},
+        OddFileCase{"OverTimeBareRoot", Writer::OverTimeOk, kBareRoot, false, nullptr, false},
+        OddFileCase{"OverTimeForeignRoot", Writer::OverTimeOk, kForeignRoot, false, "Playlist.xml.bak", true},
+        OddFileCase{"OverTimeForeignRootAfterABackup", Writer::OverTimeOk, kForeignRoot, true, "Playlist.xml.bak1",
+                    true},
+        OddFileCase{"AllDeleteZeroBytes", Writer::OverTimeAllDelete, kZeroBytes, false, nullptr, false},
+        OddFileCase{"AllDeleteBareRoot", Writer::OverTimeAllDelete, kBareRoot, false, nullptr, false},
+        OddFileCase{"AllDeleteForeignRoot", Writer::OverTimeAllDelete, kForeignRoot, false, "Playlist.xml.bak", true},
+        OddFileCase{"SettingsZeroBytes", Writer::SettingsOk, kZeroBytes, false, nullptr, false},
+        OddFileCase{"SettingsBareRoot", Writer::SettingsOk, kBareRoot, false, nullptr, false},
+        OddFileCase{"SettingsForeignRoot", Writer::SettingsOk, kForeignRoot, false, "Config.xml.bak", true},
+        OddFileCase{"SettingsForeignRootAfterABackup", Writer::SettingsOk, kForeignRoot, true, "Config.xml.bak1",
+                    true}),
+    [](const ::testing::TestParamInfo<OddFileCase>& param) { return std::string(param.param.label); });
+
+// Two copies of the program appending at once: each read-modify-save holds the lock, so no
+// append is written over by the other's.
+TEST(TwoWriters, TwoProcessesAppendingLoseNoStation)
+{
+    constexpr int kPerWriter = 300;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(u"Favorites.xml"_s);
+    ASSERT_TRUE(favorites::RebuildFavoritesFile([](const QString&) {}, path));
+
+    QList<pid_t> children;
+    for (const char* writer : {"A", "B"}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool ok = true;
+            for (int i = 0; i < kPerWriter && ok; ++i) {
+                const Station station{u"%1%2"_s.arg(QLatin1StringView(writer)).arg(i), u"http://s.example/"_s};
+                ok = bool(favorites::AppendFavorite([](const QString&) {}, station, path));
+            }
+            // No test teardown in the child: it only reports how its appends went.
+            ::_exit(ok ? 0 : 1);
+        }
+        children.append(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+    QSet<QString> names;
+    for (const Station& station : favorites::ReadFavorites(path)) {
+        names.insert(station.name);
+    }
+    EXPECT_EQ(names.size(), 2 * kPerWriter);
+    EXPECT_TRUE(names.contains(u"A299"_s) && names.contains(u"B0"_s));
+}
+
+// flock() belongs to an open file description, so a second lock in the same process waits
+// as another process would; the lock is free again once its holder is gone.
+TEST(TwoWriters, ASecondLockOnTheSameFileWaitsForTheFirst)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(u"Config.xml"_s);
+    const QByteArray lockName = QFile::encodeName(settings::FileLock::lockFileName(path));
+    {
+        const settings::FileLock lock(path);
+        ASSERT_TRUE(lock.locked());
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Tries without waiting: the parent holds the lock.
+            const int fd = ::open(lockName.constData(), O_RDWR);
+            ::_exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the lock was not held";
+    }
+    const settings::FileLock again(path);
+    EXPECT_TRUE(again.locked());
+}
+
+} // namespace
+} // namespace orvo::station_list::test
