@@ -252,6 +252,25 @@ TEST_F(SettingDlgTest, OkThatCannotSaveTellsWhyAndStaysOpen)
     EXPECT_FALSE(QFile::exists(unreachable));
 }
 
+// A Config.xml of another program cannot take the settings beside its own root: it is kept as
+// a backup, the user is told which, and the settings are stored in a new file.
+TEST_F(SettingDlgTest, OkOnAForeignFileKeepsItAsABackupAndSaysWhere)
+{
+    useFixture(u"config/foreign_root.xml"_s);
+    const QByteArray original = readBytes(config());
+    SettingDlg& dialog = open();
+    click(dialog, res::IDC_CHECK_THEME);
+    click(dialog, res::IDOK);
+
+    ASSERT_EQ(m_services.messages.shown().size(), 1);
+    const auto& shown = m_services.messages.shown().first();
+    EXPECT_EQ(shown.owner, &dialog);
+    EXPECT_TRUE(shown.text.contains(u"Config.xml.bak"_s)) << shown.text.toStdString();
+    EXPECT_EQ(readBytes(config() + u".bak"_s), original);
+    EXPECT_EQ(readGeneral(config())[static_cast<size_t>(ConfigKey::Enabletheme)], std::optional(true));
+    EXPECT_FALSE(dialog.isVisible());
+}
+
 struct LanguageCase {
     int languageId;
     QString caption;

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -444,6 +445,29 @@ TYPED_TEST(StationListEditorTest, OkAsksBeforeOverwritingAFileChangedSinceItWasR
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(TypeParam::read(this->path()), rows);
     }
+}
+
+// OK on another program's file keeps it as a backup, says which, and stores the rows anew.
+TYPED_TEST(StationListEditorTest, OkOnAForeignFileSaysWhichBackupKeepsIt)
+{
+    QFile foreign(this->path());
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    const QByteArray original = "<Radio><Station title=\"Theirs\"/></Radio>";
+    foreign.write(original);
+    foreign.close();
+    const auto dialog = this->open();
+    TypeParam::slot().post(kFive.at(0));
+    dialog->takePendingEntry();
+    this->m_services.messages.clear();
+    clickItem(*dialog, res::IDOK);
+
+    const QString backup = this->path() + u".bak"_s;
+    ASSERT_EQ(this->m_services.messages.shown().size(), 1);
+    EXPECT_EQ(this->m_services.messages.shown().first().owner, dialog.get());
+    EXPECT_TRUE(this->m_services.messages.texts().first().contains(QFileInfo(backup).fileName()));
+    EXPECT_EQ(readBytes(backup), original);
+    EXPECT_EQ(TypeParam::read(this->path()), pick({0}));
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 // Nobody else wrote the file, however recently it was saved: OK asks nothing.
