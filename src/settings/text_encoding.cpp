@@ -47,16 +47,24 @@ constexpr Label kLabels[] = {
     {"CP1252", "CP1252", "CP1252", "", false},
 };
 
-// The legacy code page of a system language, for files without any sign of their encoding.
+// The legacy code page of a system language, for files without any sign of their encoding:
+// the platform's ANSI code page of each Chinese locale (Singapore writes GBK as the mainland
+// does; Hong Kong and Macau write Big5 as Taiwan does).
 constexpr int kLanguageChineseSimplified = 2052;
+constexpr int kLanguageChineseSingapore = 4100;
 constexpr int kLanguageChineseTraditional = 1028;
+constexpr int kLanguageChineseHongKong = 3076;
+constexpr int kLanguageChineseMacau = 5124;
 
 std::string_view ansiLabel(int languageId)
 {
     switch (languageId) {
     case kLanguageChineseSimplified:
+    case kLanguageChineseSingapore:
         return "GBK";
     case kLanguageChineseTraditional:
+    case kLanguageChineseHongKong:
+    case kLanguageChineseMacau:
         return "BIG5";
     default:
         return "WINDOWS-1252";
