@@ -87,6 +87,9 @@ COrvoRadio2Dlg::~COrvoRadio2Dlg()
 void COrvoRadio2Dlg::start()
 {
     create();
+    // Placed now, its frame is as good as known: a topmost window gets its outer size before
+    // it is first shown.
+    applyOuterSize();
     if (!m_hiddenToTray) {
         show();
     }

@@ -202,8 +202,13 @@ void CDialogEx::create()
     build();
     refreshColours();
     OnInitDialog();
-    // Centred after OnInitDialog, at the size it left, unless it placed the window itself.
+    // Centred after OnInitDialog, at the size it left, unless it placed the window itself. The
+    // frame counts, and before the window is shown only the window manager can tell it.
     if ((m_template.style & res::kCenter) != 0 && !testAttribute(Qt::WA_Moved)) {
+        winId();
+        if (const QMargins expected = requestFrameMargins(*windowHandle()); !expected.isNull()) {
+            m_lastFrame = expected;
+        }
         centreInWorkArea();
         m_centrePending = true;
     }
@@ -667,8 +672,8 @@ void CDialogEx::centreInWorkArea()
     if (screen == nullptr) {
         return;
     }
-    const QMargins frame = frameMarginsOrGuess();
-    moveFrameTo(centredFramePosition(size().grownBy(frame), screen->availableGeometry()));
+    m_centredWithFrame = frameMarginsOrGuess();
+    moveFrameTo(centredFramePosition(size().grownBy(m_centredWithFrame), screen->availableGeometry()));
 }
 
 QMargins CDialogEx::frameMarginsOrGuess() const
@@ -746,7 +751,10 @@ void CDialogEx::OnWindowFramed()
         return;
     }
     m_centrePending = false;
-    centreInWorkArea();
+    // Only a wrong guess of the frame moves the window again.
+    if (frameMarginsOrGuess() != m_centredWithFrame) {
+        centreInWorkArea();
+    }
 }
 
 } // namespace orvo::platform

@@ -161,7 +161,8 @@ private:
     QSize m_baseUnits;
     bool m_built = false;
     bool m_modeless = false;
-    bool m_centrePending = false; // centred with a guessed frame: again once the frame is known
+    bool m_centrePending = false; // centred before the frame was known: again if it was not this one
+    QMargins m_centredWithFrame;
     bool m_exposed = false;
     QMargins m_lastFrame;
     QPointer<QWindow> m_watchedWindow;

@@ -8,10 +8,13 @@
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <thread>
 #endif
 
 using namespace Qt::Literals::StringLiterals;
@@ -26,17 +29,36 @@ struct FreeDeleter {
 };
 template <class T> using XcbPtr = std::unique_ptr<T, FreeDeleter>;
 
+// How long a request for the frame waits for the window manager's answer at most, and how often
+// it looks.
+constexpr std::chrono::milliseconds kAnswerWait{250};
+constexpr std::chrono::milliseconds kAnswerPoll{2};
+
+xcb_connection_t* x11Connection()
+{
+    if (QGuiApplication::platformName() != u"xcb"_s) {
+        return nullptr;
+    }
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name)
+{
+    const XcbPtr<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+    return atom ? atom->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
 // The extents the window manager announces on the window: left, right, top, bottom.
 std::optional<QMargins> announcedExtents(xcb_connection_t* connection, xcb_window_t window)
 {
-    constexpr const char* kName = "_NET_FRAME_EXTENTS";
-    const XcbPtr<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, static_cast<uint16_t>(std::strlen(kName)), kName), nullptr));
-    if (!atom || atom->atom == XCB_ATOM_NONE) {
+    const xcb_atom_t extents = atomNamed(connection, "_NET_FRAME_EXTENTS");
+    if (extents == XCB_ATOM_NONE) {
         return std::nullopt;
     }
     const XcbPtr<xcb_get_property_reply_t> property(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+        connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
     if (!property || property->format != 32 || xcb_get_property_value_length(property.get()) != 16) {
         return std::nullopt;
     }
@@ -79,6 +101,23 @@ QMargins frameFromTree(xcb_connection_t* connection, xcb_window_t window)
                     outer->height + 2 * outer->border_width - inner->height - top);
 }
 
+// Whether the window manager says it answers requests for the frame of a window not yet shown.
+bool answersFrameRequests(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t request)
+{
+    const xcb_atom_t supported = atomNamed(connection, "_NET_SUPPORTED");
+    if (supported == XCB_ATOM_NONE) {
+        return false;
+    }
+    const XcbPtr<xcb_get_property_reply_t> property(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 1024), nullptr));
+    if (!property || property->format != 32) {
+        return false;
+    }
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(property.get()));
+    const int count = xcb_get_property_value_length(property.get()) / 4;
+    return std::find(atoms, atoms + count, request) != atoms + count;
+}
+
 #endif
 
 } // namespace
@@ -86,16 +125,51 @@ QMargins frameFromTree(xcb_connection_t* connection, xcb_window_t window)
 QMargins windowFrameMargins(const QWindow& window)
 {
 #if QT_CONFIG(xcb)
-    if (QGuiApplication::platformName() == u"xcb"_s && window.handle() != nullptr) {
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
-        if (connection != nullptr) {
-            const auto id = static_cast<xcb_window_t>(window.winId());
-            return announcedExtents(connection, id).value_or(frameFromTree(connection, id));
-        }
+    if (xcb_connection_t* connection = x11Connection(); connection != nullptr && window.handle() != nullptr) {
+        const auto id = static_cast<xcb_window_t>(window.winId());
+        return announcedExtents(connection, id).value_or(frameFromTree(connection, id));
     }
 #endif
     return window.frameMargins();
+}
+
+QMargins requestFrameMargins(QWindow& window)
+{
+#if QT_CONFIG(xcb)
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr) {
+        return {};
+    }
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    if (const std::optional<QMargins> known = announcedExtents(connection, id)) {
+        return *known;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_atom_t request = atomNamed(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    if (screen == nullptr || request == XCB_ATOM_NONE || !answersFrameRequests(connection, screen->root, request)) {
+        return {};
+    }
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request;
+    xcb_send_event(connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    // The answer is a property the window manager sets on the window: look until it is there.
+    const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (const std::optional<QMargins> answer = announcedExtents(connection, id)) {
+            return *answer;
+        }
+        std::this_thread::sleep_for(kAnswerPoll);
+    }
+#else
+    Q_UNUSED(window);
+#endif
+    return {};
 }
 
 } // namespace orvo::platform

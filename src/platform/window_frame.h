@@ -14,4 +14,10 @@ namespace orvo::platform {
 // where it stands may send neither before the window is on the screen. Elsewhere it is Qt's.
 QMargins windowFrameMargins(const QWindow& window);
 
+// The frame the window manager will draw around `window` once it shows it, asked of the window
+// manager before the window is shown (X11 window managers answer such a request by publishing
+// their estimate at once). Waits a moment for the answer; zero when none comes or there is no
+// window manager to ask.
+QMargins requestFrameMargins(QWindow& window);
+
 } // namespace orvo::platform
