@@ -123,11 +123,12 @@ protected:
     void refreshColours();
 
     // Runs each time the window manager has put the shown window on the screen, the first
-    // moment its frame is known (on X11 it is not before). The default finishes the centring
-    // of the centre style with the real frame; overrides call it first.
+    // moment its frame is surely known (on X11 only an estimate is before). The default
+    // finishes the centring of the centre style where the estimate was wrong; overrides call
+    // it first.
     virtual void OnWindowFramed();
     // The frame the window manager drew around the window, or, before it has drawn one, the
-    // best guess: the last frame seen, else the frame of the owner.
+    // best guess: the last frame seen or the window manager's estimate, else the owner's frame.
     QMargins frameMarginsOrGuess() const;
     // Places the window so that its outer frame's top left corner is at `framePosition`,
     // keeping its size.
