@@ -16,7 +16,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QDeadlineTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
@@ -53,11 +52,6 @@ constexpr std::array kHotkeys{
 };
 constexpr int kVolumeStep = 5;
 
-// How long after a topmost change the window keeps fixing its outer size while the window
-// manager has not told us its frame yet, and how often it looks.
-constexpr int kOuterSizeGraceMs = 3000;
-constexpr int kOuterSizePollMs = 50;
-
 // A window sent to the tray while minimized forgets the minimize (hideToTray), but its native
 // window may still hold it and would come back iconified: restore that before showing it.
 void restoreNativeState(QWidget& widget)
@@ -81,11 +75,7 @@ COrvoRadio2Dlg::COrvoRadio2Dlg(MainWindowWiring parts, QWidget* parent)
     connect(&m_parts.player, &player::Player::doubleClick, this, [this](short, short, int, int) { hideToTray(); });
     connect(&m_parts.hotkeys, &platform::GlobalHotkeys::activated, this, &COrvoRadio2Dlg::onHotkey);
     connect(&m_parts.tray, &platform::TrayIcon::rightButtonDown, this, &COrvoRadio2Dlg::onTrayRightButton);
-    connect(&m_parts.tray, &platform::TrayIcon::doubleClicked, this, [this] {
-        m_hiddenToTray = false;
-        restoreNativeState(*this);
-        show();
-    });
+    connect(&m_parts.tray, &platform::TrayIcon::doubleClicked, this, &COrvoRadio2Dlg::showFromTray);
     connect(&m_parts.player, &player::Player::statusChanged, this,
             [this](int, const QString& status) { showStatusInTrayTip(status); });
 }
@@ -99,6 +89,9 @@ COrvoRadio2Dlg::~COrvoRadio2Dlg()
 void COrvoRadio2Dlg::start()
 {
     create();
+    // Placed now, its frame is as good as known: a topmost window gets its outer size before
+    // it is first shown.
+    applyOuterSize();
     if (!m_hiddenToTray) {
         show();
     }
@@ -459,14 +452,15 @@ void COrvoRadio2Dlg::playHistoryEntry(int index)
     if (index < 0 || index >= titles.size()) {
         return;
     }
-    const auto stations = favorites::ReadFavorites();
-    for (const auto& station : stations) {
-        if (station.name == titles.at(index)) {
-            m_currentAddress = station.address;
-            playCurrentAddress();
-            return;
-        }
+    // The entry plays exactly what the Favorites submenu's item of that title plays: the first
+    // item with that title, through the same address walk. A title the submenu does not list
+    // plays nothing.
+    const QStringList favorites = favorites::readFavoriteTitles();
+    const qsizetype position = favorites.indexOf(titles.at(index));
+    if (position < 0 || position > res::ID_FAVORITE_LAST - res::ID_FAVORITE_FIRST) {
+        return;
     }
+    playFavorite(static_cast<int>(position) + 1);
 }
 
 void COrvoRadio2Dlg::rotationStep()
@@ -535,6 +529,11 @@ void COrvoRadio2Dlg::rebuildSubmenus()
 void COrvoRadio2Dlg::hideToTray()
 {
     m_hiddenToTray = true;
+    if (isVisible()) {
+        // Where the window comes back when it is shown from the tray.
+        const QMargins frame = frameMarginsOrGuess();
+        m_outerPosition = geometry().topLeft() - QPoint(frame.left(), frame.top());
+    }
     if (isMinimized()) {
         // The window manager iconified the window before we heard of it. Restoring it through
         // setWindowState would ask the window manager to map it, a request it may carry out
@@ -544,6 +543,19 @@ void COrvoRadio2Dlg::hideToTray()
     }
     hide();
     m_parts.tray.add(); // a second add leaves the one icon as it is
+}
+
+void COrvoRadio2Dlg::showFromTray()
+{
+    m_hiddenToTray = false;
+    restoreNativeState(*this);
+    if (!isVisible() && m_outerPosition) {
+        // Placed again before it is shown, and checked once the window manager has framed it:
+        // the window comes back exactly where it was, frame included.
+        moveFrameTo(*m_outerPosition);
+        m_keepOuterPosition = true;
+    }
+    show();
 }
 
 void COrvoRadio2Dlg::onTrayRightButton(const QPoint& globalPos)
@@ -566,9 +578,7 @@ void COrvoRadio2Dlg::onTrayRightButton(const QPoint& globalPos)
 
 void COrvoRadio2Dlg::showWindowFromTray()
 {
-    m_hiddenToTray = false;
-    restoreNativeState(*this);
-    show();
+    showFromTray();
     // Topmost and at once not topmost again: brings the window to the front and leaves it
     // not topmost, whatever Always On Top says.
     setTopmost(true);
@@ -603,57 +613,46 @@ void COrvoRadio2Dlg::setTopmost(bool topmost)
     } else {
         setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
     }
-    requestOuterSize();
-}
-
-void COrvoRadio2Dlg::requestOuterSize()
-{
     m_outerSizePending = true;
-    applyPendingOuterSize();
-    // The frame is known only once the window manager has framed the window, and a window it
-    // frames where it stands (static gravity, as at start-up) gets no move or resize event to
-    // say so: look again until the frame is known or the grace period is over.
-    auto* poll = new QTimer(this);
-    const QDeadlineTimer grace(kOuterSizeGraceMs);
-    connect(poll, &QTimer::timeout, this, [this, poll, grace] {
-        applyPendingOuterSize();
-        if (!m_outerSizePending || grace.hasExpired()) {
-            m_outerSizePending = false;
-            poll->deleteLater();
-        }
-    });
-    poll->start(kOuterSizePollMs);
+    applyOuterSize();
 }
 
-void COrvoRadio2Dlg::applyPendingOuterSize()
+void COrvoRadio2Dlg::applyOuterSize()
 {
     if (!m_outerSizePending) {
         return;
     }
-    QMargins frame;
-    if (QWindow* window = windowHandle()) {
-        frame = window->frameMargins();
-    }
+    // Until the window manager has framed the window (the window may not even be shown yet,
+    // and may stay hidden for as long as the user likes) the frame is a guess: the size is set
+    // now and again in OnWindowFramed, with the real frame.
+    const QMargins frame = frameMarginsOrGuess();
     const QSize inner(kTopmostOuterSize.width() - frame.left() - frame.right(),
                       kTopmostOuterSize.height() - frame.top() - frame.bottom());
     if (size() != inner) {
         resize(inner);
     }
-    if (!frame.isNull()) {
+    if (windowHandle() != nullptr && windowHandle()->isExposed()) {
         m_outerSizePending = false;
     }
+}
+
+void COrvoRadio2Dlg::OnWindowFramed()
+{
+    CDialogEx::OnWindowFramed();
+    if (m_keepOuterPosition && m_outerPosition) {
+        m_keepOuterPosition = false;
+        const QMargins frame = frameMarginsOrGuess();
+        if (geometry().topLeft() - QPoint(frame.left(), frame.top()) != *m_outerPosition) {
+            moveFrameTo(*m_outerPosition);
+        }
+    }
+    applyOuterSize();
 }
 
 void COrvoRadio2Dlg::showEvent(QShowEvent* event)
 {
     CDialogEx::showEvent(event);
-    applyPendingOuterSize();
-}
-
-void COrvoRadio2Dlg::moveEvent(QMoveEvent* event)
-{
-    CDialogEx::moveEvent(event);
-    applyPendingOuterSize();
+    applyOuterSize();
 }
 
 void COrvoRadio2Dlg::resizeEvent(QResizeEvent* event)
@@ -662,7 +661,6 @@ void COrvoRadio2Dlg::resizeEvent(QResizeEvent* event)
     if (m_menuBar != nullptr) {
         m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
     }
-    applyPendingOuterSize();
 }
 
 void COrvoRadio2Dlg::closeEvent(QCloseEvent* event)

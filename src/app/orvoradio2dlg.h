@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMenu;
 class QMenuBar;
@@ -94,8 +95,8 @@ protected:
     void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void OnWindowFramed() override;
 
 private:
     void buildMenus();
@@ -113,6 +114,7 @@ private:
     void openUrl();
     void showCurrentAddress();
     void openHelpPage();
+    void showFromTray();
     void showWindowFromTray();
     void toggleAlwaysOnTop();
     void toggleMute();
@@ -120,8 +122,7 @@ private:
     void onTrayRightButton(const QPoint& globalPos);
 
     void setTopmost(bool topmost);
-    void requestOuterSize();
-    void applyPendingOuterSize();
+    void applyOuterSize();
     void message(const QString& text);
     void showStatusInTrayTip(const QString& status);
 
@@ -131,7 +132,9 @@ private:
     int m_favoritesItemCount = 0;
     bool m_alwaysOnTop = false;
     bool m_hiddenToTray = false;
-    bool m_outerSizePending = false;
+    bool m_outerSizePending = false;       // set with every topmost change, done once the frame is known
+    std::optional<QPoint> m_outerPosition; // the frame's place when the window was last hidden
+    bool m_keepOuterPosition = false;
     bool m_ending = false;
     std::unique_ptr<MenuCommands> m_commands;
     MenuTitleFiles m_menuTitles = menuTitleFiles();

@@ -5,6 +5,7 @@
 #include "platform/icons.h"
 #include "platform/list_view.h"
 #include "platform/tab_control.h"
+#include "platform/window_frame.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimerEvent>
 
@@ -200,6 +202,16 @@ void CDialogEx::create()
     build();
     refreshColours();
     OnInitDialog();
+    // Centred after OnInitDialog, at the size it left, unless it placed the window itself. The
+    // frame counts, and before the window is shown only the window manager can tell it.
+    if ((m_template.style & res::kCenter) != 0 && !testAttribute(Qt::WA_Moved)) {
+        winId();
+        if (const QMargins expected = requestFrameMargins(*windowHandle()); !expected.isNull()) {
+            m_lastFrame = expected;
+        }
+        centreInWorkArea();
+        m_centrePending = true;
+    }
 }
 
 int CDialogEx::DoModal()
@@ -639,6 +651,110 @@ void CDialogEx::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+QPoint centredFramePosition(QSize frameSize, const QRect& workArea)
+{
+    QPoint at(workArea.x() + (workArea.width() - frameSize.width()) / 2,
+              workArea.y() + (workArea.height() - frameSize.height()) / 2);
+    at.setX(std::min(at.x(), workArea.x() + workArea.width() - frameSize.width()));
+    at.setY(std::min(at.y(), workArea.y() + workArea.height() - frameSize.height()));
+    at.setX(std::max(at.x(), workArea.x()));
+    at.setY(std::max(at.y(), workArea.y()));
+    return at;
+}
+
+void CDialogEx::centreInWorkArea()
+{
+    // The work area of the screen that holds the owner; without an owner, the primary screen's.
+    QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    m_centredWithFrame = frameMarginsOrGuess();
+    moveFrameTo(centredFramePosition(size().grownBy(m_centredWithFrame), screen->availableGeometry()));
+}
+
+QMargins CDialogEx::frameMarginsOrGuess() const
+{
+    if (const QWindow* window = windowHandle()) {
+        const QMargins frame = windowFrameMargins(*window);
+        if (!frame.isNull()) {
+            return frame;
+        }
+    }
+    if (!m_lastFrame.isNull()) {
+        return m_lastFrame;
+    }
+    // The window manager draws the same frame around the owner, most likely.
+    const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    if (owner != nullptr && owner->windowHandle() != nullptr) {
+        return windowFrameMargins(*owner->windowHandle());
+    }
+    return {};
+}
+
+void CDialogEx::moveFrameTo(const QPoint& framePosition)
+{
+    // The client rectangle, not move(): a position given for the frame makes Qt tell the window
+    // manager a frame position it takes from the client's place the next time the window is
+    // shown, and the window would then creep by its frame at every hide and show.
+    const QMargins frame = frameMarginsOrGuess();
+    setGeometry(QRect(framePosition + QPoint(frame.left(), frame.top()), size()));
+}
+
+void CDialogEx::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The native window exists by now (and may be a new one): watch it to learn when the
+    // window manager has framed it.
+    QWindow* window = windowHandle();
+    if (window != nullptr && window != m_watchedWindow) {
+        if (m_watchedWindow != nullptr) {
+            m_watchedWindow->removeEventFilter(this);
+        }
+        m_watchedWindow = window;
+        m_exposed = false;
+        window->installEventFilter(this);
+    }
+}
+
+bool CDialogEx::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::Expose) {
+        const bool exposed = m_watchedWindow->isExposed();
+        if (exposed && !m_exposed) {
+            // Not from inside the expose handling: OnWindowFramed may move and resize.
+            QMetaObject::invokeMethod(this, &CDialogEx::windowFramed, Qt::QueuedConnection);
+        }
+        m_exposed = exposed;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CDialogEx::windowFramed()
+{
+    if (m_watchedWindow == nullptr || !m_watchedWindow->isExposed()) {
+        return; // hidden again meanwhile
+    }
+    const QMargins frame = windowFrameMargins(*m_watchedWindow);
+    if (!frame.isNull()) {
+        m_lastFrame = frame;
+    }
+    OnWindowFramed();
+}
+
+void CDialogEx::OnWindowFramed()
+{
+    if (!m_centrePending) {
+        return;
+    }
+    m_centrePending = false;
+    // Only a wrong guess of the frame moves the window again.
+    if (frameMarginsOrGuess() != m_centredWithFrame) {
+        centreInWorkArea();
+    }
 }
 
 } // namespace orvo::platform

@@ -9,7 +9,10 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QMargins>
+#include <QPointer>
 #include <QRect>
+#include <QWindow>
 
 #include <optional>
 #include <vector>
@@ -59,7 +62,9 @@ public:
     // ends, so the caller keeps no reference.
     void createModeless();
     // Builds the window and runs OnInitDialog without showing it (once; later calls do
-    // nothing). DoModal and createModeless call it; tests call it to look at a dialog.
+    // nothing). DoModal and createModeless call it; tests call it to look at a dialog. A
+    // template with the centre style places the window centred in the work area (see
+    // centredFramePosition) unless OnInitDialog placed it itself.
     void create();
 
     int templateId() const { return m_template.id; }
@@ -117,9 +122,23 @@ protected:
     // Re-asks the colour hook for the dialog and every control and applies the answers.
     void refreshColours();
 
+    // Runs each time the window manager has put the shown window on the screen, the first
+    // moment its frame is surely known (on X11 only an estimate is before). The default
+    // finishes the centring of the centre style where the estimate was wrong; overrides call
+    // it first.
+    virtual void OnWindowFramed();
+    // The frame the window manager drew around the window, or, before it has drawn one, the
+    // best guess: the last frame seen or the window manager's estimate, else the owner's frame.
+    QMargins frameMarginsOrGuess() const;
+    // Places the window so that its outer frame's top left corner is at `framePosition`,
+    // keeping its size.
+    void moveFrameTo(const QPoint& framePosition);
+
     void paintEvent(QPaintEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Control {
@@ -131,6 +150,8 @@ private:
     QWidget* makeControl(const res::ControlTemplate& control);
     void connectControl(int id, QWidget* widget);
     void killAllTimers();
+    void centreInWorkArea();
+    void windowFramed();
 
     const res::DialogTemplate& m_template;
     Services& m_services;
@@ -141,6 +162,11 @@ private:
     QSize m_baseUnits;
     bool m_built = false;
     bool m_modeless = false;
+    bool m_centrePending = false; // centred before the frame was known: again if it was not this one
+    QMargins m_centredWithFrame;
+    bool m_exposed = false;
+    QMargins m_lastFrame;
+    QPointer<QWindow> m_watchedWindow;
     quint64 m_themeGeneration = ~quint64{0};
 };
 
@@ -157,5 +183,9 @@ QSize dialogBaseUnits(const QFont& font);
 QRect dialogUnitsToPixels(const QRect& dialogUnits, QSize baseUnits);
 // "MS Shell Dlg" and other Windows dialog fonts map to the desktop's sans font.
 QFont templateFont(const char* fontName, int pointSize);
+// Where the centre style puts a window whose outer frame is `frameSize`: centred in `workArea`
+// (the screen without its panels), then moved back onto it where it hangs over an edge, the
+// top and left edges last so that the title bar can always be reached.
+QPoint centredFramePosition(QSize frameSize, const QRect& workArea);
 
 } // namespace orvo::platform

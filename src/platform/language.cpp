@@ -15,17 +15,21 @@ struct LocaleId {
     int id;
 };
 
-// The usual ids of the platform for the locales a desktop is likely to run in.
+// The platform's own id of each locale a desktop is likely to run in. Each Chinese locale has
+// its own id: only zh_CN is Simplified Chinese (2052) and only zh_TW is Traditional Chinese
+// (1028) to the windows; Singapore, Hong Kong and Macau have ids of their own, which the
+// windows treat like any other language.
 constexpr std::array kLocaleIds{
-    LocaleId{"zh_CN", kLangChinese}, LocaleId{"zh_SG", kLangChinese}, LocaleId{"zh_TW", kLangTaiwan},
-    LocaleId{"zh_HK", kLangTaiwan},  LocaleId{"zh_MO", kLangTaiwan},  LocaleId{"en_US", kLangEnglish},
-    LocaleId{"en_GB", 2057},         LocaleId{"en_AU", 3081},         LocaleId{"en_CA", 4105},
-    LocaleId{"de_DE", 1031},         LocaleId{"de_AT", 3079},         LocaleId{"de_CH", 2055},
-    LocaleId{"fr_FR", 1036},         LocaleId{"fr_CA", 3084},         LocaleId{"fr_BE", 2060},
-    LocaleId{"ja_JP", 1041},         LocaleId{"ko_KR", 1042},         LocaleId{"ru_RU", 1049},
-    LocaleId{"es_ES", 3082},         LocaleId{"es_MX", 2058},         LocaleId{"it_IT", 1040},
-    LocaleId{"pt_BR", 1046},         LocaleId{"pt_PT", 2070},         LocaleId{"nl_NL", 1043},
-    LocaleId{"pl_PL", 1045},         LocaleId{"sv_SE", 1053},         LocaleId{"tr_TR", 1055},
+    LocaleId{"zh_CN", kLangChinese}, LocaleId{"zh_TW", kLangTaiwan}, LocaleId{"en_US", kLangEnglish},
+    LocaleId{"zh_HK", 3076},         LocaleId{"zh_MO", 5124},        LocaleId{"zh_SG", 4100},
+    LocaleId{"en_GB", 2057},         LocaleId{"en_AU", 3081},        LocaleId{"en_CA", 4105},
+    LocaleId{"en_NZ", 5129},         LocaleId{"en_IE", 6153},        LocaleId{"en_IN", 16393},
+    LocaleId{"de_DE", 1031},         LocaleId{"de_AT", 3079},        LocaleId{"de_CH", 2055},
+    LocaleId{"fr_FR", 1036},         LocaleId{"fr_CA", 3084},        LocaleId{"fr_BE", 2060},
+    LocaleId{"ja_JP", 1041},         LocaleId{"ko_KR", 1042},        LocaleId{"ru_RU", 1049},
+    LocaleId{"es_ES", 3082},         LocaleId{"es_MX", 2058},        LocaleId{"it_IT", 1040},
+    LocaleId{"pt_BR", 1046},         LocaleId{"pt_PT", 2070},        LocaleId{"nl_NL", 1043},
+    LocaleId{"pl_PL", 1045},         LocaleId{"sv_SE", 1053},        LocaleId{"tr_TR", 1055},
 };
 
 } // namespace
@@ -46,10 +50,6 @@ int languageIdForLocaleName(const QString& name)
         if (entry.name == wanted) {
             return entry.id;
         }
-    }
-    // Other Chinese names ("zh", "zh_Hans_CN", "zh_Hant"): the script decides.
-    if (wanted.substr(0, 2) == "zh" && (wanted.size() == 2 || wanted[2] == '_')) {
-        return QLocale(bare).script() == QLocale::TraditionalChineseScript ? kLangTaiwan : kLangChinese;
     }
     return kLangInvariant;
 }

@@ -10,8 +10,6 @@
 
 #include <QApplication>
 #include <QGroupBox>
-#include <QScreen>
-#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -135,7 +133,6 @@ bool SettingDlg::OnInitDialog()
     }
     setLanguageTexts();
     fitTickBoxTexts();
-    centreOnOwner();
     setAppIcon();
     readConfig();
     UpdateData(false);
@@ -193,48 +190,6 @@ void SettingDlg::fitTickBoxTexts()
         box->resize(std::clamp(box->sizeHint().width(), place.width(), std::max(place.width(), right - place.left())),
                     place.height());
     }
-}
-
-void SettingDlg::centreOnOwner()
-{
-    QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-    QScreen* screen = owner != nullptr ? owner->screen() : this->screen();
-    if (screen == nullptr) {
-        screen = QGuiApplication::primaryScreen();
-    }
-    if (screen == nullptr) {
-        return;
-    }
-    const QRect work = screen->availableGeometry();
-    // A hidden or minimized owner has no place worth centring on.
-    const bool ownerShown = owner != nullptr && owner->isVisible() && !owner->isMinimized();
-
-    // The window frame counts in the centring. Where the platform cannot tell it before the
-    // window is shown, the owner's frame is the best guess.
-    winId();
-    QMargins frameMargins = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-    if (frameMargins.isNull() && ownerShown) {
-        const QRect outer = owner->frameGeometry();
-        const QRect inner = owner->geometry();
-        frameMargins = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                                outer.bottom() - inner.bottom());
-    }
-    QRect frame(QPoint(0, 0), size().grownBy(frameMargins));
-    frame.moveCenter(ownerShown ? owner->frameGeometry().center() : work.center());
-    // Kept on the work area, the title bar last so that it can always be reached.
-    if (frame.right() > work.right()) {
-        frame.moveRight(work.right());
-    }
-    if (frame.left() < work.left()) {
-        frame.moveLeft(work.left());
-    }
-    if (frame.bottom() > work.bottom()) {
-        frame.moveBottom(work.bottom());
-    }
-    if (frame.top() < work.top()) {
-        frame.moveTop(work.top());
-    }
-    move(frame.topLeft());
 }
 
 void SettingDlg::readConfig()

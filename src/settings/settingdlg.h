@@ -30,7 +30,6 @@ private:
     int& valueOf(ConfigKey key);
     void setLanguageTexts();
     void fitTickBoxTexts();
-    void centreOnOwner();
     void readConfig();
 
     QString m_configFile;

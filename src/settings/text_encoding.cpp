@@ -44,16 +44,24 @@ constexpr Label kLabels[] = {
     {"ASCII", Charset::Ascii, "", false},
 };
 
-// The legacy code page of a system language, for files that name no encoding and are not UTF-8.
+// The legacy code page of a system language, for files without any sign of their encoding:
+// the platform's ANSI code page of each Chinese locale (Singapore writes GBK as the mainland
+// does; Hong Kong and Macau write Big5 as Taiwan does).
 constexpr int kLanguageChineseSimplified = 2052;
+constexpr int kLanguageChineseSingapore = 4100;
 constexpr int kLanguageChineseTraditional = 1028;
+constexpr int kLanguageChineseHongKong = 3076;
+constexpr int kLanguageChineseMacau = 5124;
 
 Charset ansiCharset(int languageId)
 {
     switch (languageId) {
     case kLanguageChineseSimplified:
+    case kLanguageChineseSingapore:
         return Charset::Gb18030;
     case kLanguageChineseTraditional:
+    case kLanguageChineseHongKong:
+    case kLanguageChineseMacau:
         return Charset::Big5;
     default:
         return Charset::Windows1252;

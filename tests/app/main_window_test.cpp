@@ -406,6 +406,72 @@ TEST_F(MainWindowTest, HistoryEntryPlaysTheFavoriteOfThatTitle)
     EXPECT_EQ(player.urls(), QStringList{u"http://jazz/"_s});
 }
 
+struct HistoryCase {
+    const char* name;
+    QByteArray favorites;         // the stations inside the OrvoRadio root of Favorites.xml
+    QString title;                // the History entry chosen
+    std::optional<QString> plays; // nullopt: nothing plays
+};
+
+class HistoryEntry : public MainWindowTest, public ::testing::WithParamInterface<HistoryCase> {};
+
+// The History entry and the Favorites item of the same title play the same address, also where
+// the address walk of the Favorites submenu does not give the station's own address.
+TEST_P(HistoryEntry, PlaysWhatTheFavoritesItemOfItsTitlePlays)
+{
+    const HistoryCase& c = GetParam();
+    writeFile(u"Config.xml"_s, "<OrvoRadio><Session title=\"" + c.title.toUtf8() + "\"/></OrvoRadio>");
+    writeFile(u"Favorites.xml"_s, "<OrvoRadio>" + c.favorites + "</OrvoRadio>");
+    auto& w = start();
+    w.playAddress(u"http://before/"_s);
+    player.clearCalls();
+    w.rebuildSubmenus();
+
+    w.onMenuCommand(res::ID_HISTORY_FIRST);
+    const QStringList fromHistory = player.urls();
+    EXPECT_EQ(fromHistory, c.plays ? QStringList{*c.plays} : QStringList{});
+
+    const QStringList titles = itemTexts(app::popupAt(*w.menuBar(), 1)).mid(2);
+    const qsizetype item = titles.indexOf(QString(c.title).replace(u'&', u"&&"_s));
+    if (item >= 0) {
+        player.clearCalls();
+        w.onMenuCommand(res::ID_FAVORITE_FIRST + static_cast<int>(item));
+        EXPECT_EQ(player.urls(), fromHistory);
+    } else {
+        EXPECT_FALSE(c.plays.has_value());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, HistoryEntry,
+    ::testing::Values(
+        HistoryCase{"OneAddressEach",
+                    "<Station title=\"Rock\"><Source>http://rock/</Source></Station>"
+                    "<Station title=\"Jazz\"><Source>http://jazz/</Source></Station>",
+                    u"Jazz"_s, u"http://jazz/"_s},
+        // The walk counts addresses across the file: Rock's second address is number 2.
+        HistoryCase{"EarlierStationWithTwoAddresses",
+                    "<Station title=\"Rock\"><Source>http://rock/</Source><Source>http://rock2/</Source></Station>"
+                    "<Station title=\"Jazz\"><Source>http://jazz/</Source></Station>",
+                    u"Jazz"_s, u"http://rock2/"_s},
+        // Fewer addresses than the number: the address becomes empty, and the player stops.
+        HistoryCase{"EarlierStationWithoutAddress",
+                    "<Station title=\"Rock\"/><Station title=\"Jazz\"><Source>http://jazz/</Source></Station>",
+                    u"Jazz"_s, QString()},
+        // Other children of the root are walked but not listed.
+        HistoryCase{"OtherElementBeforeTheStations",
+                    "<Note><Text>http://note/</Text></Note>"
+                    "<Station title=\"Jazz\"><Source>http://jazz/</Source></Station>",
+                    u"Jazz"_s, u"http://note/"_s},
+        // Two favorites of one title: the first item of the submenu.
+        HistoryCase{"TwoFavoritesOfOneTitle",
+                    "<Station title=\"Jazz\"><Source>http://jazz1/</Source></Station>"
+                    "<Station title=\"Jazz\"><Source>http://jazz2/</Source></Station>",
+                    u"Jazz"_s, u"http://jazz1/"_s},
+        HistoryCase{"NoFavoriteOfThatTitle", "<Station title=\"Rock\"><Source>http://rock/</Source></Station>",
+                    u"Jazz"_s, std::nullopt}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 const QByteArray kThreeFavorites = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                    "<OrvoRadio version=\"Orvo Radio Favorites 2.0\">\n"
                                    "<Station title=\"One\" url=\"\"><Source>http://one/</Source></Station>\n"

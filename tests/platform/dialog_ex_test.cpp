@@ -94,7 +94,10 @@ constexpr DialogTemplate kBareDialog{
 // A dialog that records what the framework calls.
 class Probe final : public CDialogEx {
 public:
-    Probe(const DialogTemplate& dialog, Services& services) : CDialogEx(dialog, services) {}
+    Probe(const DialogTemplate& dialog, Services& services, QWidget* owner = nullptr)
+        : CDialogEx(dialog, services, owner)
+    {
+    }
     using CDialogEx::refreshColours;
 
     QString name = u"preset"_s;
@@ -103,8 +106,17 @@ public:
     std::vector<int> timerTicks;
     std::vector<int> editChanges;
     std::function<void(int)> onTimer;
+    std::function<void(Probe&)> onInit;
 
 protected:
+    bool OnInitDialog() override
+    {
+        CDialogEx::OnInitDialog();
+        if (onInit) {
+            onInit(*this);
+        }
+        return true;
+    }
     void DoDataExchange(DataExchange& exchange) override
     {
         exchange.text(kName, name);
@@ -225,6 +237,94 @@ TEST_F(DialogTest, TemplateStylesApply)
     EXPECT_EQ(dialog.item<QComboBox>(kCombo)->insertPolicy(), QComboBox::NoInsert);
     EXPECT_EQ(dialog.windowTitle(), u"Probe"_s);
 }
+
+struct CentreCase {
+    const char* name;
+    QSize frame;
+    QRect work;
+    QPoint at;
+};
+
+void PrintTo(const CentreCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CentredFramePosition : public ::testing::TestWithParam<CentreCase> {};
+
+TEST_P(CentredFramePosition, CentresInTheWorkAreaAndKeepsTheTitleBarOnIt)
+{
+    const CentreCase& c = GetParam();
+    EXPECT_EQ(centredFramePosition(c.frame, c.work), c.at);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CentredFramePosition,
+    ::testing::Values(CentreCase{"Centred", QSize(200, 100), QRect(0, 0, 1000, 700), QPoint(400, 300)},
+                      // Odd leftovers round towards the top left.
+                      CentreCase{"OddRoundsDown", QSize(201, 101), QRect(0, 0, 1000, 700), QPoint(399, 299)},
+                      // A panel on the left and on top: the work area, not the screen.
+                      CentreCase{"PanelsCount", QSize(200, 100), QRect(60, 25, 940, 675), QPoint(430, 312)},
+                      CentreCase{"SecondScreen", QSize(200, 100), QRect(1024, 0, 800, 600), QPoint(1324, 250)},
+                      // Wider or taller than the work area: the top left corner stays on it.
+                      CentreCase{"TooWide", QSize(1200, 100), QRect(10, 20, 1000, 700), QPoint(10, 320)},
+                      CentreCase{"TooTall", QSize(200, 900), QRect(10, 20, 1000, 700), QPoint(410, 20)}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct OpeningPlaceCase {
+    const char* name;
+    bool centreStyle;
+    bool ownerShown;
+    bool movesItself; // OnInitDialog places the window
+};
+
+void PrintTo(const OpeningPlaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OpeningPlace : public DialogTest, public ::testing::WithParamInterface<OpeningPlaceCase> {};
+
+// A template with the centre style opens centred in the work area of its owner's screen, not
+// on the owner; without the style the window is not placed there; a dialog that places itself
+// while it initialises keeps its place.
+TEST_P(OpeningPlace, FollowsTheCentreStyle)
+{
+    const OpeningPlaceCase& c = GetParam();
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const DialogTemplate centred{
+        9003, "Centred", 120, 40, "MS Shell Dlg", 9, res::kCaption | res::kSysMenu | res::kCenter, kBareControls};
+    QWidget owner;
+    owner.setGeometry(QRect(work.topLeft() + QPoint(10, 10), QSize(200, 80)));
+    if (c.ownerShown) {
+        owner.show();
+    }
+    Probe dialog(c.centreStyle ? centred : kBareDialog, fakes.services(), &owner);
+    const QPoint ownPlace = work.topLeft() + QPoint(40, 50);
+    if (c.movesItself) {
+        dialog.onInit = [&](Probe& probe) { probe.move(ownPlace); };
+    }
+    dialog.create();
+    dialog.show();
+    QCoreApplication::processEvents();
+
+    const QRect frame = dialog.frameGeometry();
+    const QPoint centredAt = centredFramePosition(frame.size(), work);
+    if (c.movesItself) {
+        EXPECT_EQ(frame.topLeft(), ownPlace);
+    } else if (c.centreStyle) {
+        EXPECT_EQ(frame.topLeft(), centredAt);
+    } else {
+        EXPECT_NE(frame.topLeft(), centredAt);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpeningPlace,
+                         ::testing::Values(OpeningPlaceCase{"OwnerShown", true, true, false},
+                                           OpeningPlaceCase{"OwnerHidden", true, false, false},
+                                           OpeningPlaceCase{"NoCentreStyle", false, true, false},
+                                           OpeningPlaceCase{"PlacedWhileInitialising", true, true, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // The tick box lies inside a group box drawn after it: the group box must not cover it.
 TEST_F(DialogTest, GroupBoxesAndTabsStayBeneathTheControlsOnThem)

@@ -21,7 +21,8 @@ void PrintTo(const LocaleCase& c, std::ostream* os)
 
 class LanguageIdTest : public ::testing::TestWithParam<LocaleCase> {};
 
-// The id picks the language of every window: Chinese texts for 2052 only, English for the rest.
+// The id picks the language of every window: Chinese texts for 2052 only, the "English!"
+// notice for 1028 only, the "Chinese!" notice for 1033 only, the English texts for the rest.
 TEST_P(LanguageIdTest, MapsLocaleNameToPlatformId)
 {
     const LocaleCase c = GetParam();
@@ -30,19 +31,26 @@ TEST_P(LanguageIdTest, MapsLocaleNameToPlatformId)
 
 INSTANTIATE_TEST_SUITE_P(Table, LanguageIdTest,
                          ::testing::Values(
-                             // Simplified Chinese, wherever it is written.
-                             LocaleCase{"zh_CN", 2052}, LocaleCase{"zh_SG", 2052}, LocaleCase{"zh", 2052},
-                             LocaleCase{"zh_Hans", 2052}, LocaleCase{"zh_Hans_HK", 2052},
-                             // Traditional Chinese: Taiwan's id, also for Hong Kong and Macau.
-                             LocaleCase{"zh_TW", 1028}, LocaleCase{"zh_HK", 1028}, LocaleCase{"zh_MO", 1028},
-                             LocaleCase{"zh_Hant", 1028}, LocaleCase{"zh_Hant_HK", 1028},
+                             // Each Chinese locale has its own id: only zh_CN is 2052 and only
+                             // zh_TW is 1028.
+                             LocaleCase{"zh_CN", 2052}, LocaleCase{"zh_TW", 1028}, LocaleCase{"zh_HK", 3076},
+                             LocaleCase{"zh_MO", 5124}, LocaleCase{"zh_SG", 4100},
+                             // Names that are no locale of the table, whatever their script.
+                             LocaleCase{"zh", 127}, LocaleCase{"zh_Hans", 127}, LocaleCase{"zh_Hans_HK", 127},
+                             LocaleCase{"zh_Hant", 127}, LocaleCase{"zh_Hant_HK", 127},
                              // Spellings of one locale.
                              LocaleCase{"en_US", 1033}, LocaleCase{"en_US.UTF-8", 1033}, LocaleCase{"en-US", 1033},
-                             LocaleCase{"zh_CN.GB18030", 2052}, LocaleCase{"de_DE@euro", 1031},
+                             LocaleCase{"zh_CN.GB18030", 2052}, LocaleCase{"zh_HK.UTF-8", 3076},
+                             LocaleCase{"zh_TW.Big5", 1028}, LocaleCase{"de_DE@euro", 1031},
                              // Others of the table.
-                             LocaleCase{"en_GB", 2057}, LocaleCase{"de_DE", 1031}, LocaleCase{"fr_FR", 1036},
+                             LocaleCase{"en_GB", 2057}, LocaleCase{"en_AU", 3081}, LocaleCase{"en_CA", 4105},
+                             LocaleCase{"en_NZ", 5129}, LocaleCase{"en_IE", 6153}, LocaleCase{"en_IN", 16393},
+                             LocaleCase{"de_DE", 1031}, LocaleCase{"de_AT", 3079}, LocaleCase{"de_CH", 2055},
+                             LocaleCase{"fr_FR", 1036}, LocaleCase{"fr_CA", 3084}, LocaleCase{"fr_BE", 2060},
                              LocaleCase{"ja_JP", 1041}, LocaleCase{"ko_KR", 1042}, LocaleCase{"ru_RU", 1049},
-                             LocaleCase{"es_ES", 3082}, LocaleCase{"it_IT", 1040}, LocaleCase{"pt_BR", 1046},
+                             LocaleCase{"es_ES", 3082}, LocaleCase{"es_MX", 2058}, LocaleCase{"it_IT", 1040},
+                             LocaleCase{"pt_BR", 1046}, LocaleCase{"pt_PT", 2070}, LocaleCase{"nl_NL", 1043},
+                             LocaleCase{"pl_PL", 1045}, LocaleCase{"sv_SE", 1053}, LocaleCase{"tr_TR", 1055},
                              // The C locale and everything unknown is the invariant locale.
                              LocaleCase{"C", 127}, LocaleCase{"POSIX", 127}, LocaleCase{"", 127}, LocaleCase{"en", 127},
                              LocaleCase{"xx_YY", 127}, LocaleCase{"zhx_CN", 127}));

@@ -214,6 +214,32 @@ TEST(MarkupEncodingFallback, TheLegacyCodePageFollowsTheSystemLanguage)
     Markup::setAnsiLanguageId(kEnglish);
 }
 
+// Each Chinese locale reads old files in its platform's code page, also the locales whose
+// windows show English texts.
+TEST(MarkupEncodingFallback, EachChineseLocaleHasItsLegacyCodePage)
+{
+    struct Case {
+        int languageId;
+        const char* file;
+        QString text;
+    };
+    const Case cases[] = {
+        {2052, "encodings/ansi_gbk.xml", kZh},  {4100, "encodings/ansi_gbk.xml", kZh},
+        {1028, "encodings/ansi_big5.xml", kTw}, {3076, "encodings/ansi_big5.xml", kTw},
+        {5124, "encodings/ansi_big5.xml", kTw},
+    };
+    for (const Case& c : cases) {
+        Markup::setAnsiLanguageId(c.languageId);
+        Markup doc;
+        doc.load(fixturePath(QString::fromUtf8(c.file)));
+        doc.findElem(u"OrvoRadio"_s);
+        doc.intoElem();
+        doc.findElem(u"Name"_s);
+        EXPECT_EQ(doc.data(), c.text) << c.languageId;
+    }
+    Markup::setAnsiLanguageId(kEnglish);
+}
+
 // ---- Files not held exactly ----
 
 QByteArray wide(const QString& text, int width, bool bigEndian)

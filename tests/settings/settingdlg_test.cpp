@@ -377,41 +377,32 @@ TEST_F(SettingDlgTest, HiddenControlsStayHiddenAndIconsShow)
     EXPECT_FALSE(dialog.GetDlgItem(res::IDC_HOTKEY)->isVisible());
 }
 
-TEST_F(SettingDlgTest, OpensCentredOnItsOwnerOrOnTheScreen)
+// The template's centre style: the dialog opens centred in the work area of the screen that
+// holds its owner, wherever the owner stands and whether it is shown or not (the placing itself
+// is the dialog base's, tested there).
+TEST_F(SettingDlgTest, OpensCentredInTheWorkAreaOfItsOwnersScreen)
 {
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
     struct Case {
         const char* name;
         std::function<void(QWidget&)> prepare;
-        bool onOwner;
     };
     const std::vector<Case> cases{
-        {"owner shown", [](QWidget& owner) { owner.show(); }, true},
-        {"owner hidden", [](QWidget& owner) { owner.hide(); }, false},
-        {"owner minimized", [](QWidget& owner) { owner.showMinimized(); }, false},
+        {"owner shown", [](QWidget& owner) { owner.show(); }},
+        {"owner hidden", [](QWidget& owner) { owner.hide(); }},
+        {"owner minimized", [](QWidget& owner) { owner.showMinimized(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QWidget owner;
-        owner.setGeometry(QRect(work.center() + QPoint(30 - 150, 20 - 45), QSize(300, 90)));
+        owner.setGeometry(QRect(work.topLeft() + QPoint(10, 10), QSize(300, 90)));
         c.prepare(owner);
         SettingDlg& dialog = open(platform::kLangEnglish, &owner);
         const QPoint centre = dialog.frameGeometry().center();
-        const QPoint expected = c.onOwner ? owner.frameGeometry().center() : work.center();
-        EXPECT_LE((centre - expected).manhattanLength(), 2) << centre.x() << "," << centre.y();
+        EXPECT_LE((centre - work.center()).manhattanLength(), 2) << centre.x() << "," << centre.y();
         dialog.close();
         m_dialogs.clear();
     }
-
-    // Centred on an owner in the corner, the dialog would hang off the screen: it is kept on
-    // the work area.
-    QWidget owner;
-    owner.setGeometry(QRect(work.topLeft(), QSize(300, 90)));
-    owner.show();
-    SettingDlg& dialog = open(platform::kLangEnglish, &owner);
-    EXPECT_EQ(dialog.frameGeometry().topLeft(), work.topLeft());
-    dialog.close();
-    m_dialogs.clear();
 }
 
 // The dialog paints the rays picture behind its own background while the theme is on; its

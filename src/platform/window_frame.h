@@ -1,0 +1,23 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QMargins>
+
+class QWindow;
+
+namespace orvo::platform {
+
+// The frame the window manager has drawn around `window`; zero while it has drawn none. On X11
+// it is read from the server itself: Qt's own figure lags behind, as Qt renews it only when the
+// window is moved or its frame property changes, and a window manager that frames a window
+// where it stands may send neither before the window is on the screen. Elsewhere it is Qt's.
+QMargins windowFrameMargins(const QWindow& window);
+
+// The frame the window manager will draw around `window` once it shows it, asked of the window
+// manager before the window is shown (X11 window managers answer such a request by publishing
+// their estimate at once). Waits a moment for the answer; zero when none comes or there is no
+// window manager to ask.
+QMargins requestFrameMargins(QWindow& window);
+
+} // namespace orvo::platform
