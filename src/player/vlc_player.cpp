@@ -63,46 +63,27 @@ bool isValidAudioOutput(const QString& output)
     return audioOutputArguments(output).has_value();
 }
 
-// An engine event, copied out of libVLC's thread. `generation` says which start it belongs
-// to: whatever arrives for an earlier one is dropped.
-struct VlcPlayer::Event {
-    enum class Type {
-        MediaChanged,
-        Opening,
-        Buffering,
-        Playing,
-        Paused,
-        Stopped,
-        Ended,
-        Error,
-        MetaChanged,
-        LogError,
-        Dropped
-    };
-    Type type = Type::Opening;
-    quint64 generation = 0;
-    float cache = 0;
-    QByteArray message;
-};
-
 struct VlcPlayer::Engine {
     explicit Engine(VlcPlayer& owner) : m_owner(owner) {}
     ~Engine();
     Q_DISABLE_COPY_MOVE(Engine)
 
     bool open(const VlcPlayerOptions& options);
-    // Stops whatever plays and makes everything still in flight from it stale.
-    void halt();
+    // Stops whatever plays and makes everything still in flight from it stale; returns the
+    // generation of what comes next.
+    quint64 halt();
+    quint64 generation() const { return m_generation.load(std::memory_order_acquire); }
     bool start(const QString& address);
     void watchMeta();
     void unwatchMeta();
-    QString meta(libvlc_meta_t which) const;
+    // What plays now, for the status line: one line, from the network.
+    QString playingTitle() const;
     bool currentHasSubitems() const;
 
     static void onPlayerEvent(const libvlc_event_t* event, void* data);
     static void onMediaEvent(const libvlc_event_t* event, void* data);
     static void onLog(void* data, int level, const libvlc_log_t* context, const char* format, va_list args);
-    void post(Event event);
+    void post(PlaybackEvent event);
 
     static constexpr std::array kPlayerEvents{
         libvlc_MediaPlayerMediaChanged, libvlc_MediaPlayerOpening,          libvlc_MediaPlayerBuffering,
@@ -121,15 +102,9 @@ struct VlcPlayer::Engine {
     libvlc_media_t* m_watched = nullptr;
     bool m_eventsAttached = false;
     bool m_logAttached = false;
+    // Stamped on every event as it leaves libVLC's thread; the state machine drops the ones
+    // of an earlier start.
     std::atomic<quint64> m_generation{1};
-
-    // Per start, on the GUI thread.
-    bool m_started = false;  // the engine said Playing
-    bool m_buffered = false; // the cache filled: audio flows
-    bool m_failed = false;   // an error was reported; later Stopped/Ended must not hide it
-    bool m_ended = false;    // the stream ended by itself; the list player's Stopped follows
-    int m_percent = 0;
-    FailureReason m_reason;
 };
 
 bool VlcPlayer::Engine::open(const VlcPlayerOptions& options)
@@ -204,20 +179,14 @@ VlcPlayer::Engine::~Engine()
     }
 }
 
-void VlcPlayer::Engine::halt()
+quint64 VlcPlayer::Engine::halt()
 {
     // Stop from the GUI thread only: stopping inside an engine callback deadlocks.
     if (m_listPlayer != nullptr) {
         libvlc_media_list_player_stop(m_listPlayer);
     }
     unwatchMeta();
-    m_generation.fetch_add(1, std::memory_order_acq_rel);
-    m_started = false;
-    m_buffered = false;
-    m_failed = false;
-    m_ended = false;
-    m_percent = 0;
-    m_reason = {};
+    return m_generation.fetch_add(1, std::memory_order_acq_rel) + 1;
 }
 
 bool VlcPlayer::Engine::start(const QString& address)
@@ -262,13 +231,22 @@ void VlcPlayer::Engine::unwatchMeta()
     m_watched = nullptr;
 }
 
-QString VlcPlayer::Engine::meta(libvlc_meta_t which) const
+QString VlcPlayer::Engine::playingTitle() const
 {
     if (m_watched == nullptr) {
         return {};
     }
-    char* text = libvlc_media_get_meta(m_watched, which);
-    return text == nullptr ? QString() : takeVlcString(text);
+    const auto meta = [this](libvlc_meta_t which) {
+        char* text = libvlc_media_get_meta(m_watched, which);
+        return text == nullptr ? QString() : takeVlcString(text);
+    };
+    // The stream's now-playing text (ICY StreamTitle) when it sends one, else the station's
+    // name. Both come from the network: one line, no control characters.
+    QString title = meta(libvlc_meta_NowPlaying).simplified();
+    if (title.isEmpty()) {
+        title = meta(libvlc_meta_Title).simplified();
+    }
+    return title;
 }
 
 bool VlcPlayer::Engine::currentHasSubitems() const
@@ -286,42 +264,44 @@ bool VlcPlayer::Engine::currentHasSubitems() const
     return has;
 }
 
-void VlcPlayer::Engine::post(Event event)
+void VlcPlayer::Engine::post(PlaybackEvent event)
 {
     event.generation = m_generation.load(std::memory_order_acquire);
     // Queued to the GUI thread; dropped by Qt if the player is gone by then.
     QMetaObject::invokeMethod(
-        &m_owner, [owner = &m_owner, event = std::move(event)] { owner->handle(event); }, Qt::QueuedConnection);
+        &m_owner, [owner = &m_owner, event = std::move(event)]() mutable { owner->handle(std::move(event)); },
+        Qt::QueuedConnection);
 }
 
 void VlcPlayer::Engine::onPlayerEvent(const libvlc_event_t* event, void* data)
 {
-    Event copy;
+    using Type = PlaybackEvent::Type;
+    PlaybackEvent copy;
     switch (event->type) {
     case libvlc_MediaPlayerMediaChanged:
-        copy.type = Event::Type::MediaChanged;
+        copy.type = Type::MediaChanged;
         break;
     case libvlc_MediaPlayerOpening:
-        copy.type = Event::Type::Opening;
+        copy.type = Type::Opening;
         break;
     case libvlc_MediaPlayerBuffering:
-        copy.type = Event::Type::Buffering;
+        copy.type = Type::Buffering;
         copy.cache = event->u.media_player_buffering.new_cache;
         break;
     case libvlc_MediaPlayerPlaying:
-        copy.type = Event::Type::Playing;
+        copy.type = Type::Playing;
         break;
     case libvlc_MediaPlayerPaused:
-        copy.type = Event::Type::Paused;
+        copy.type = Type::Paused;
         break;
     case libvlc_MediaPlayerStopped:
-        copy.type = Event::Type::Stopped;
+        copy.type = Type::Stopped;
         break;
     case libvlc_MediaPlayerEndReached:
-        copy.type = Event::Type::Ended;
+        copy.type = Type::Ended;
         break;
     case libvlc_MediaPlayerEncounteredError:
-        copy.type = Event::Type::Error;
+        copy.type = Type::Error;
         break;
     default:
         return;
@@ -334,8 +314,8 @@ void VlcPlayer::Engine::onMediaEvent(const libvlc_event_t* event, void* data)
     if (event->type != libvlc_MediaMetaChanged) {
         return;
     }
-    Event copy;
-    copy.type = Event::Type::MetaChanged;
+    PlaybackEvent copy;
+    copy.type = PlaybackEvent::Type::MetaChanged;
     static_cast<Engine*>(data)->post(std::move(copy));
 }
 
@@ -346,8 +326,8 @@ void VlcPlayer::Engine::onLog(void* data, int level, const libvlc_log_t* /*conte
     // the station dropped: an OverTime entry would then hold the player forever instead of
     // giving way to the chosen station at the next reconnect check. That is only logged.
     if (level == LIBVLC_DEBUG && std::strcmp(format, kDisconnectedMessage) == 0) {
-        Event dropped;
-        dropped.type = Event::Type::Dropped;
+        PlaybackEvent dropped;
+        dropped.type = PlaybackEvent::Type::Dropped;
         static_cast<Engine*>(data)->post(std::move(dropped));
         return;
     }
@@ -361,23 +341,26 @@ void VlcPlayer::Engine::onLog(void* data, int level, const libvlc_log_t* /*conte
     va_copy(copyOfArgs, args);
     std::vsnprintf(line.data(), line.size(), format, copyOfArgs);
     va_end(copyOfArgs);
-    Event copy;
-    copy.type = Event::Type::LogError;
+    PlaybackEvent copy;
+    copy.type = PlaybackEvent::Type::LogError;
     copy.message = QByteArray(line.data());
     static_cast<Engine*>(data)->post(std::move(copy));
 }
 
 VlcPlayer::VlcPlayer(int languageId, VlcPlayerOptions options, QObject* parent)
-    : Player(parent), m_languageId(languageId), m_engine(std::make_unique<Engine>(*this))
+    : Player(parent), m_languageId(languageId), m_engine(std::make_unique<Engine>(*this)), m_playback(languageId)
 {
-    m_status = statusText(m_languageId, StatusKind::Ready);
-    if (!m_engine->open(options)) {
+    if (m_engine->open(options)) {
+        m_playback.reset(m_engine->generation());
+    } else {
         m_engine.reset();
         FailureReason reason;
         reason.kind = FailureReason::Kind::Other;
         reason.detail = u"libVLC could not start"_s;
-        m_status = errorStatusText(m_languageId, reason);
+        m_playback.showFailure(reason);
     }
+    m_shownState = m_playback.state();
+    m_shownStatus = m_playback.status();
 }
 
 VlcPlayer::~VlcPlayer()
@@ -395,6 +378,16 @@ void VlcPlayer::setUrl(const QString& url)
     start();
 }
 
+int VlcPlayer::playState() const
+{
+    return m_playback.state();
+}
+
+QString VlcPlayer::status() const
+{
+    return m_playback.status();
+}
+
 QWidget* VlcPlayer::view()
 {
     if (m_view == nullptr) {
@@ -404,7 +397,7 @@ QWidget* VlcPlayer::view()
         connect(m_view, &PlayerView::muteToggled, this, [this](bool on) { setMute(on); });
         connect(m_view, &PlayerView::volumeChosen, this, [this](int value) { setVolume(value); });
         connect(m_view, &PlayerView::doubleClicked, this, &Player::doubleClick);
-        m_view->showStatus(m_status);
+        m_view->showStatus(m_playback.status());
         m_view->showSettings(m_mute, m_volume);
     }
     return m_view;
@@ -413,7 +406,8 @@ QWidget* VlcPlayer::view()
 void VlcPlayer::play()
 {
     // Plays the current media again unless it is already on its way.
-    if (m_state == kPlaying || m_state == kBuffering || m_state == kTransitioning) {
+    const int state = m_playback.state();
+    if (state == kPlaying || state == kBuffering || state == kTransitioning) {
         return;
     }
     start();
@@ -422,8 +416,12 @@ void VlcPlayer::play()
 void VlcPlayer::stop()
 {
     halt();
-    setState(m_url.trimmed().isEmpty() ? kReady : kStopped,
-             statusText(m_languageId, m_url.trimmed().isEmpty() ? StatusKind::Ready : StatusKind::Stopped));
+    if (m_url.trimmed().isEmpty()) {
+        m_playback.showIdle();
+    } else {
+        m_playback.showStopped();
+    }
+    publish();
 }
 
 void VlcPlayer::setMute(bool on)
@@ -450,167 +448,70 @@ void VlcPlayer::start()
     const QString address = m_url.trimmed();
     // libVLC crashes on an empty address: an empty address means "nothing to play".
     if (address.isEmpty()) {
-        setState(kReady, statusText(m_languageId, StatusKind::Ready));
+        m_playback.showIdle();
+    } else if (m_engine == nullptr) {
         return;
+    } else if (m_engine->start(address)) {
+        m_playback.showConnecting();
+    } else {
+        m_playback.showFailure({});
     }
-    if (m_engine == nullptr) {
-        return;
-    }
-    if (!m_engine->start(address)) {
-        setState(kReady, statusText(m_languageId, StatusKind::Error));
-        return;
-    }
-    setState(kTransitioning, statusText(m_languageId, StatusKind::Connecting));
+    publish();
 }
 
 void VlcPlayer::halt()
 {
     if (m_engine != nullptr) {
-        m_engine->halt();
+        m_playback.reset(m_engine->halt());
     }
 }
 
-void VlcPlayer::handle(const Event& event)
+void VlcPlayer::handle(PlaybackEvent event)
 {
     if (m_engine == nullptr) {
         return;
     }
-    Engine& engine = *m_engine;
-    if (event.generation != engine.m_generation.load(std::memory_order_acquire)) {
-        return;
+    // What the state machine needs to know of the engine, read here on the GUI thread.
+    using Type = PlaybackEvent::Type;
+    if (event.type == Type::Buffering || event.type == Type::Playing || event.type == Type::MetaChanged) {
+        event.title = m_engine->playingTitle();
+    } else if (event.type == Type::Ended) {
+        event.hasEntries = m_engine->currentHasSubitems();
     }
-    using Type = Event::Type;
-    switch (event.type) {
-    case Type::MediaChanged:
-        // A new item: the address itself, or the entry a playlist led to.
-        engine.watchMeta();
-        engine.m_started = false;
-        engine.m_buffered = false;
-        engine.m_failed = false;
-        engine.m_ended = false;
-        engine.m_percent = 0;
-        setState(kTransitioning, statusText(m_languageId, StatusKind::Connecting));
+    switch (m_playback.handle(event)) {
+    case PlaybackState::Effect::None:
         break;
-    case Type::Opening:
-        engine.m_failed = false;
-        engine.m_ended = false;
-        setState(kTransitioning, statusText(m_languageId, StatusKind::Connecting));
+    case PlaybackState::Effect::FollowMedia:
+        m_engine->watchMeta();
         break;
-    case Type::Buffering:
-        if (engine.m_failed) {
-            break;
-        }
-        engine.m_percent = std::clamp(static_cast<int>(event.cache), 0, 100);
-        engine.m_buffered = event.cache >= 100.0F;
-        if (!engine.m_started) {
-            break; // still connecting; the cache fills only once the stream opened
-        }
-        if (engine.m_buffered) {
-            applyAudioSettings();
-            refreshPlayingStatus();
-        } else {
-            setState(kBuffering, statusText(m_languageId, StatusKind::Buffering, {}, engine.m_percent));
-        }
-        break;
-    case Type::Playing:
-        engine.m_started = true;
-        engine.m_failed = false;
+    case PlaybackState::Effect::ApplyAudio:
         applyAudioSettings();
-        // The engine says Playing before the cache filled; audio flows only at 100 %.
-        if (engine.m_buffered) {
-            refreshPlayingStatus();
-        } else {
-            setState(kBuffering, statusText(m_languageId, StatusKind::Buffering, {}, engine.m_percent));
-        }
         break;
-    case Type::Paused:
-        setState(kPaused, statusText(m_languageId, StatusKind::Paused));
-        break;
-    case Type::Stopped:
-        // Our own stops are stale by the time this arrives; this one is the list player
-        // closing up after an end or an error, which says more than "stopped".
-        if (!engine.m_failed && !engine.m_ended) {
-            setState(kStopped, statusText(m_languageId, StatusKind::Stopped));
-        }
-        break;
-    case Type::Ended:
-        if (engine.m_failed) {
-            break;
-        }
-        // A playlist file "ends" as soon as it is read; the list player goes on to its entry.
-        if (engine.currentHasSubitems()) {
-            setState(kTransitioning, statusText(m_languageId, StatusKind::Connecting));
-        } else {
-            engine.m_ended = true;
-            setState(kMediaEnded, statusText(m_languageId, StatusKind::Ended));
-        }
-        break;
-    case Type::Error:
-        // Latched: the engine follows an error with Stopped or Ended, which must not hide it.
-        engine.m_failed = true;
-        engine.m_started = false;
-        engine.m_buffered = false;
-        setState(kReady, errorStatusText(m_languageId, engine.m_reason));
-        break;
-    case Type::MetaChanged:
-        if (m_state == kPlaying) {
-            refreshPlayingStatus();
-        }
-        break;
-    case Type::Dropped:
-        // The stream ends here, as a dropped station does; the reconnect check decides what
-        // plays next.
+    case PlaybackState::Effect::Halt:
         halt();
-        setState(kMediaEnded, statusText(m_languageId, StatusKind::Ended));
-        break;
-    case Type::LogError: {
-        FailureReason reason = failureReasonFromLog(
-            std::string_view(event.message.constData(), static_cast<std::size_t>(event.message.size())));
-        if (reason.strength() > engine.m_reason.strength()) {
-            engine.m_reason = std::move(reason);
-            if (engine.m_failed) {
-                setState(kReady, errorStatusText(m_languageId, engine.m_reason));
-            }
-        }
         break;
     }
-    }
+    publish();
 }
 
-void VlcPlayer::setState(int state, const QString& status)
+void VlcPlayer::publish()
 {
-    if (state == m_state && status == m_status) {
+    if (m_playback.state() == m_shownState && m_playback.status() == m_shownStatus) {
         return;
     }
-    m_state = state;
-    m_status = status;
+    m_shownState = m_playback.state();
+    m_shownStatus = m_playback.status();
     if (m_view != nullptr) {
-        m_view->showStatus(m_status);
+        m_view->showStatus(m_shownStatus);
     }
-    emit statusChanged(m_state, m_status);
-}
-
-void VlcPlayer::refreshPlayingStatus()
-{
-    setState(kPlaying, statusText(m_languageId, StatusKind::Playing, playingTitle()));
-}
-
-QString VlcPlayer::playingTitle() const
-{
-    // The stream's now-playing text (ICY StreamTitle) when it sends one, else the station's
-    // name. Both come from the network: one line, no control characters.
-    QString title = m_engine->meta(libvlc_meta_NowPlaying).simplified();
-    if (title.isEmpty()) {
-        title = m_engine->meta(libvlc_meta_Title).simplified();
-    }
-    return title;
+    emit statusChanged(m_shownState, m_shownStatus);
 }
 
 void VlcPlayer::applyAudioSettings()
 {
     // Only once something plays: before that there is no audio output to take them. The
     // values are ours and never read back (some outputs report 0 for both).
-    if (m_engine == nullptr || !m_engine->m_started) {
+    if (m_engine == nullptr || !m_playback.started()) {
         return;
     }
     libvlc_audio_set_volume(m_engine->m_player, m_volume);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "player/playback_state.h"
 #include "player/player.h"
 
 #include <QPointer>
@@ -45,8 +46,8 @@ public:
     QString url() const override { return m_url; }
     PlayerControls& controls() override { return *this; }
     PlayerSettings& settings() override { return *this; }
-    int playState() const override { return m_state; }
-    QString status() const override { return m_status; }
+    int playState() const override;
+    QString status() const override;
     // Made on first use. A widget that nobody adopted is deleted with the player; once a
     // window took it as a child, the window owns it.
     QWidget* view() override;
@@ -56,8 +57,8 @@ signals:
     void statusChanged(int state, const QString& status);
 
 private:
+    // libVLC's handles and the hand-over of its events to this thread.
     struct Engine;
-    struct Event;
 
     // PlayerControls
     void play() override;
@@ -70,17 +71,17 @@ private:
 
     void start();
     void halt();
-    void handle(const Event& event);
-    void setState(int state, const QString& status);
-    void refreshPlayingStatus();
+    void handle(PlaybackEvent event);
+    // Tells the view and the listeners when the play state or status changed.
+    void publish();
     void applyAudioSettings();
-    QString playingTitle() const;
 
     const int m_languageId;
     std::unique_ptr<Engine> m_engine;
+    PlaybackState m_playback;
     QString m_url;
-    int m_state = kReady;
-    QString m_status;
+    int m_shownState = kReady;
+    QString m_shownStatus;
     bool m_mute = false;
     int m_volume = 100;
     QPointer<PlayerView> m_view;
