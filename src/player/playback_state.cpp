@@ -2,11 +2,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/playback_state.h"
 
+#include "player/playback_limits.h"
+
+#include <QUrl>
+
 #include <algorithm>
 #include <string_view>
 #include <utility>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace orvo::player {
+namespace {
+
+constexpr int kHttpPort = 80;
+
+// One spelling per address, so that a playlist naming itself is seen whatever case, default
+// port or access the two spellings use ("icyx" is how the engine reaches an ICY station).
+QString addressKey(const QString& address)
+{
+    QUrl url(address.trimmed());
+    if (!url.isValid()) {
+        return address.trimmed();
+    }
+    if (url.scheme() == "icyx"_L1) {
+        url.setScheme(u"http"_s);
+    }
+    if (url.scheme() == "http"_L1 && url.port() == kHttpPort) {
+        url.setPort(-1);
+    }
+    return url.adjusted(QUrl::NormalizePathSegments | QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
+}
+
+} // namespace
 
 PlaybackState::PlaybackState(int languageId)
     : m_languageId(languageId), m_status(statusText(languageId, StatusKind::Ready))
@@ -22,6 +50,33 @@ void PlaybackState::reset(quint64 generation)
     m_ended = false;
     m_percent = 0;
     m_reason = {};
+    m_chain.clear();
+    m_audioSeen = false;
+    m_lastProbeMs = 0;
+    m_audioAtMs = 0;
+    m_progressAtMs.reset();
+    forgetMedia();
+}
+
+void PlaybackState::begin(const QString& address)
+{
+    m_chain = {addressKey(address)};
+    showConnecting();
+}
+
+void PlaybackState::follow(quint64 generation)
+{
+    m_generation = generation;
+    m_started = false;
+    m_buffered = false;
+    m_percent = 0;
+    forgetMedia();
+}
+
+bool PlaybackState::isMakingProgress(qint64 elapsedMs) const
+{
+    return isRunning() && m_state != kPlaying && m_progressAtMs.has_value() &&
+           elapsedMs - *m_progressAtMs < limits::kStallPeriodMs;
 }
 
 void PlaybackState::showIdle()
@@ -32,11 +87,6 @@ void PlaybackState::showIdle()
 void PlaybackState::showStopped()
 {
     set(kStopped, statusText(m_languageId, StatusKind::Stopped));
-}
-
-void PlaybackState::showConnecting()
-{
-    set(kTransitioning, statusText(m_languageId, StatusKind::Connecting));
 }
 
 void PlaybackState::showFailure(const FailureReason& reason)
@@ -58,7 +108,7 @@ PlaybackState::Effect PlaybackState::handle(const PlaybackEvent& event)
         m_ended = false;
         m_percent = 0;
         showConnecting();
-        return Effect::FollowMedia;
+        return Effect::None;
     case Type::Opening:
         m_failed = false;
         m_ended = false;
@@ -93,8 +143,8 @@ PlaybackState::Effect PlaybackState::handle(const PlaybackEvent& event)
         set(kPaused, statusText(m_languageId, StatusKind::Paused));
         return Effect::None;
     case Type::Stopped:
-        // Our own stops are stale by the time this arrives; this one is the list player
-        // closing up after an end or an error, which says more than "stopped".
+        // Our own stops are stale by the time this arrives; this one is the engine closing
+        // up after an end or an error, which says more than "stopped".
         if (!m_failed && !m_ended) {
             showStopped();
         }
@@ -103,13 +153,12 @@ PlaybackState::Effect PlaybackState::handle(const PlaybackEvent& event)
         if (m_failed) {
             return Effect::None;
         }
-        // A playlist file "ends" as soon as it is read; the list player goes on to its entry.
-        if (event.hasEntries) {
-            showConnecting();
-        } else {
-            m_ended = true;
-            set(kMediaEnded, statusText(m_languageId, StatusKind::Ended));
+        // A playlist file "ends" as soon as it is read; its entry plays next.
+        if (event.entries > 0) {
+            return followPlaylist(event);
         }
+        m_ended = true;
+        set(kMediaEnded, statusText(m_languageId, StatusKind::Ended));
         return Effect::None;
     case Type::Error:
         // Latched: the engine follows an error with Stopped or Ended, which must not hide it.
@@ -128,6 +177,8 @@ PlaybackState::Effect PlaybackState::handle(const PlaybackEvent& event)
         // plays next.
         set(kMediaEnded, statusText(m_languageId, StatusKind::Ended));
         return Effect::Halt;
+    case Type::Probe:
+        return probe(event);
     case Type::LogError: {
         FailureReason reason = failureReasonFromLog(
             std::string_view(event.message.constData(), static_cast<std::size_t>(event.message.size())));
@@ -143,14 +194,99 @@ PlaybackState::Effect PlaybackState::handle(const PlaybackEvent& event)
     return Effect::None;
 }
 
+PlaybackState::Effect PlaybackState::followPlaylist(const PlaybackEvent& event)
+{
+    if (event.entries > limits::kMaxPlaylistEntries || event.bytes > limits::kMaxPlaylistBytes) {
+        return fail(FailureReason::Kind::PlaylistTooLarge);
+    }
+    if (m_chain.size() >= limits::kMaxPlaylistDepth) {
+        return fail(FailureReason::Kind::PlaylistTooDeep);
+    }
+    const QString next = addressKey(event.firstEntry);
+    if (m_chain.contains(next)) {
+        // Asking again would only fetch the same playlist once more, as fast as it answers.
+        return fail(FailureReason::Kind::PlaylistLoop);
+    }
+    m_chain.append(next);
+    showConnecting();
+    return Effect::PlayEntry;
+}
+
+PlaybackState::Effect PlaybackState::probe(const PlaybackEvent& event)
+{
+    if (!isRunning()) {
+        return Effect::None;
+    }
+    m_lastProbeMs = event.elapsedMs;
+    const bool countersKnown = event.audioBlocks >= 0;
+    if (event.audioBlocks > m_audioBlocks) {
+        m_audioBlocks = event.audioBlocks;
+        m_audioSeen = true;
+        m_audioAtMs = event.elapsedMs;
+        m_progressAtMs = event.elapsedMs;
+    }
+    if (event.bytes > m_bytes) {
+        m_bytes = event.bytes;
+        m_progressAtMs = event.elapsedMs;
+    }
+    if (countersKnown && m_state == kPlaying && event.elapsedMs - m_audioAtMs >= limits::kStallPeriodMs) {
+        // The station stopped sending but kept the connection: libVLC would wait for ever.
+        m_ended = true;
+        set(kMediaEnded, statusText(m_languageId, StatusKind::Ended));
+        return Effect::Halt;
+    }
+    if (m_audioSeen) {
+        return Effect::None;
+    }
+    if (event.memoryGrowthKb >= limits::kStartMemoryLimitKb) {
+        return fail(FailureReason::Kind::PlaylistTooLarge);
+    }
+    if (event.elapsedMs >= limits::kStartLimitMs || event.cpuMs >= limits::kStartCpuLimitMs) {
+        return fail(FailureReason::Kind::NoAudio);
+    }
+    return Effect::None;
+}
+
+PlaybackState::Effect PlaybackState::fail(FailureReason::Kind kind)
+{
+    m_failed = true;
+    m_started = false;
+    m_buffered = false;
+    m_reason = {};
+    m_reason.kind = kind;
+    showFailure(m_reason);
+    return Effect::Halt;
+}
+
+bool PlaybackState::isRunning() const
+{
+    return !m_failed && !m_ended && (m_state == kTransitioning || m_state == kBuffering || m_state == kPlaying);
+}
+
+void PlaybackState::forgetMedia()
+{
+    m_audioBlocks = 0;
+    m_bytes = 0;
+}
+
 void PlaybackState::set(int state, QString status)
 {
     m_state = state;
     m_status = std::move(status);
 }
 
+void PlaybackState::showConnecting()
+{
+    set(kTransitioning, statusText(m_languageId, StatusKind::Connecting));
+}
+
 void PlaybackState::showPlaying(const QString& title)
 {
+    if (m_state != kPlaying) {
+        // Audio flows from here; the stall watch counts from the last look at the engine.
+        m_audioSeen = true;
+        m_audioAtMs = m_lastProbeMs;
+    }
     set(kPlaying, statusText(m_languageId, StatusKind::Playing, title));
 }
 

@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/vlc_player.h"
 
+#include "player/playback_limits.h"
 #include "player/player_texts.h"
 #include "player/player_view.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QMetaObject>
+#include <QUrl>
 
 #include <vlc/vlc.h>
 
@@ -17,7 +19,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <optional>
+
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -49,6 +54,39 @@ std::optional<QByteArrayList> audioOutputArguments(const QString& output)
     return std::nullopt;
 }
 
+qint64 milliseconds(const timespec& time)
+{
+    constexpr qint64 kNsPerMs = 1000000;
+    constexpr qint64 kMsPerSecond = 1000;
+    return static_cast<qint64>(time.tv_sec) * kMsPerSecond + time.tv_nsec / kNsPerMs;
+}
+
+// Processor time of every thread but this one (the GUI thread): the work libVLC's threads
+// did. Called on the GUI thread.
+qint64 engineCpuMs()
+{
+    timespec process{};
+    timespec gui{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &gui);
+    return milliseconds(process) - milliseconds(gui);
+}
+
+// The program's resident memory, from /proc (0 where it cannot be read).
+qint64 residentKb()
+{
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) {
+        return 0;
+    }
+    long size = 0;
+    long resident = 0;
+    const bool read = std::fscanf(statm, "%ld %ld", &size, &resident) == 2;
+    std::fclose(statm);
+    constexpr qint64 kBytesPerKb = 1024;
+    return read ? static_cast<qint64>(resident) * sysconf(_SC_PAGESIZE) / kBytesPerKb : 0;
+}
+
 QString takeVlcString(char* text)
 {
     QString result = QString::fromUtf8(text);
@@ -74,11 +112,21 @@ struct VlcPlayer::Engine {
     quint64 halt();
     quint64 generation() const { return m_generation.load(std::memory_order_acquire); }
     bool start(const QString& address);
-    void watchMeta();
-    void unwatchMeta();
+    // Plays the first entry of the playlist that was just read; returns the generation of
+    // what comes next, or nothing when there is no entry to play.
+    std::optional<quint64> playFirstEntry();
     // What plays now, for the status line: one line, from the network.
     QString playingTitle() const;
-    bool currentHasSubitems() const;
+    // The entries of the item that just ended, when it was a playlist.
+    void describePlaylist(PlaybackEvent& ended) const;
+    // The counters of the item being played, for a probe.
+    void readCounters(PlaybackEvent& probe) const;
+    libvlc_media_player_t* player() const { return m_player; }
+
+private:
+    libvlc_media_t* newMedia(const QString& address) const;
+    void play(libvlc_media_t* media);
+    void release();
 
     static void onPlayerEvent(const libvlc_event_t* event, void* data);
     static void onMediaEvent(const libvlc_event_t* event, void* data);
@@ -90,16 +138,18 @@ struct VlcPlayer::Engine {
         libvlc_MediaPlayerPlaying,      libvlc_MediaPlayerPaused,           libvlc_MediaPlayerStopped,
         libvlc_MediaPlayerEndReached,   libvlc_MediaPlayerEncounteredError,
     };
+    static constexpr std::array kMediaEvents{libvlc_MediaMetaChanged};
 
     VlcPlayer& m_owner;
     libvlc_instance_t* m_instance = nullptr;
+    // A bare media player, no list player: a playlist address ends with its entries as
+    // sub-items, and the state machine decides whether the first one plays. The list player
+    // would follow any playlist by itself, into itself as often as it answers, and release
+    // media on its own thread while we stop it.
     libvlc_media_player_t* m_player = nullptr;
-    // Every address goes through the list player: it resolves playlist files (PLS, M3U, ASX,
-    // XSPF) into their entries and plays the first, where a bare media player would stop.
-    libvlc_media_list_player_t* m_listPlayer = nullptr;
-    libvlc_media_list_t* m_list = nullptr;
-    // The media whose metadata we follow (the playlist entry once one plays), retained.
-    libvlc_media_t* m_watched = nullptr;
+    // The item being played (the address, or the playlist entry it led to), retained, with
+    // our callbacks on it. Released on this thread only, after the player let go of it.
+    libvlc_media_t* m_media = nullptr;
     bool m_eventsAttached = false;
     bool m_logAttached = false;
     // Stamped on every event as it leaves libVLC's thread; the state machine drops the ones
@@ -113,11 +163,12 @@ bool VlcPlayer::Engine::open(const VlcPlayerOptions& options)
         "--no-video",
         "--no-xlib",
         "--no-spu",
-        "--no-stats",
         "--no-interact",
         "--no-metadata-network-access",
         "--network-caching=" + QByteArray::number(std::max(0, options.networkCachingMs)),
     };
+    // Statistics stay on: the decoded-audio and bytes-read counters are how the player sees a
+    // stream stall or a start make progress.
     arguments += audioOutputArguments(options.audioOutput).value_or(QByteArrayList{});
 
     std::vector<const char*> argv;
@@ -136,12 +187,9 @@ bool VlcPlayer::Engine::open(const VlcPlayerOptions& options)
     m_logAttached = true;
 
     m_player = libvlc_media_player_new(m_instance);
-    m_listPlayer = libvlc_media_list_player_new(m_instance);
-    if (m_player == nullptr || m_listPlayer == nullptr) {
+    if (m_player == nullptr) {
         return false;
     }
-    libvlc_media_list_player_set_media_player(m_listPlayer, m_player);
-
     libvlc_event_manager_t* events = libvlc_media_player_event_manager(m_player);
     for (const libvlc_event_e type : kPlayerEvents) {
         libvlc_event_attach(events, type, &Engine::onPlayerEvent, this);
@@ -160,19 +208,15 @@ VlcPlayer::Engine::~Engine()
             libvlc_event_detach(events, type, &Engine::onPlayerEvent, this);
         }
     }
-    unwatchMeta();
     if (m_logAttached) {
         libvlc_log_unset(m_instance);
     }
-    if (m_listPlayer != nullptr) {
-        libvlc_media_list_player_stop(m_listPlayer);
-        libvlc_media_list_player_release(m_listPlayer);
+    if (m_player != nullptr) {
+        libvlc_media_player_stop(m_player);
     }
+    release();
     if (m_player != nullptr) {
         libvlc_media_player_release(m_player);
-    }
-    if (m_list != nullptr) {
-        libvlc_media_list_release(m_list);
     }
     if (m_instance != nullptr) {
         libvlc_release(m_instance);
@@ -181,87 +225,154 @@ VlcPlayer::Engine::~Engine()
 
 quint64 VlcPlayer::Engine::halt()
 {
-    // Stop from the GUI thread only: stopping inside an engine callback deadlocks.
-    if (m_listPlayer != nullptr) {
-        libvlc_media_list_player_stop(m_listPlayer);
+    // Stop from the GUI thread only: stopping inside an engine callback deadlocks. Stopping
+    // waits for the input thread, so nothing of libVLC's still uses the item released next.
+    if (m_player != nullptr) {
+        libvlc_media_player_stop(m_player);
     }
-    unwatchMeta();
+    release();
     return m_generation.fetch_add(1, std::memory_order_acq_rel) + 1;
 }
 
 bool VlcPlayer::Engine::start(const QString& address)
 {
-    if (m_listPlayer == nullptr) {
+    if (m_player == nullptr) {
         return false;
     }
     // A new media each time: play() on the media already playing does nothing.
-    libvlc_media_t* media = libvlc_media_new_location(m_instance, address.toUtf8().constData());
+    libvlc_media_t* media = newMedia(address);
     if (media == nullptr) {
         return false;
     }
-    libvlc_media_list_t* list = libvlc_media_list_new(m_instance);
-    libvlc_media_list_add_media(list, media);
-    libvlc_media_release(media);
-    libvlc_media_list_player_set_media_list(m_listPlayer, list);
-    if (m_list != nullptr) {
-        libvlc_media_list_release(m_list);
-    }
-    m_list = list;
-    libvlc_media_list_player_play(m_listPlayer);
+    play(media);
     return true;
 }
 
-void VlcPlayer::Engine::watchMeta()
+std::optional<quint64> VlcPlayer::Engine::playFirstEntry()
 {
-    unwatchMeta();
-    m_watched = libvlc_media_player_get_media(m_player);
-    if (m_watched != nullptr) {
-        libvlc_event_attach(libvlc_media_event_manager(m_watched), libvlc_MediaMetaChanged, &Engine::onMediaEvent,
-                            this);
+    if (m_media == nullptr) {
+        return std::nullopt;
     }
+    libvlc_media_t* entry = nullptr;
+    if (libvlc_media_list_t* items = libvlc_media_subitems(m_media)) {
+        libvlc_media_list_lock(items);
+        if (libvlc_media_t* first = libvlc_media_list_item_at_index(items, 0)) {
+            char* mrl = libvlc_media_get_mrl(first);
+            char* title = libvlc_media_get_meta(first, libvlc_meta_Title);
+            if (mrl != nullptr) {
+                entry = newMedia(QString::fromUtf8(mrl));
+            }
+            // The playlist's name for the station, shown until the stream names itself.
+            if (entry != nullptr && title != nullptr) {
+                libvlc_media_set_meta(entry, libvlc_meta_Title, title);
+            }
+            libvlc_free(mrl);
+            libvlc_free(title);
+            libvlc_media_release(first);
+        }
+        libvlc_media_list_unlock(items);
+        libvlc_media_list_release(items);
+    }
+    if (entry == nullptr) {
+        return std::nullopt;
+    }
+    // The playlist's input has ended; what it still has in flight (its Stopped) belongs to
+    // the generation that ends here.
+    libvlc_media_player_stop(m_player);
+    release();
+    const quint64 next = m_generation.fetch_add(1, std::memory_order_acq_rel) + 1;
+    play(entry);
+    return next;
 }
 
-void VlcPlayer::Engine::unwatchMeta()
+libvlc_media_t* VlcPlayer::Engine::newMedia(const QString& address) const
 {
-    if (m_watched == nullptr) {
+    // libVLC's newer HTTP access opens the address, sees a station answer with ICY headers,
+    // closes the connection and hands the address to the older access ("icyx"), which opens
+    // it again: two requests per start, and some stations refuse the quick second one. The
+    // older access reads any HTTP stream or playlist, so it gets plain HTTP addresses first.
+    QUrl url(address);
+    if (url.scheme().compare("http"_L1, Qt::CaseInsensitive) == 0) {
+        url.setScheme(u"icyx"_s);
+    }
+    const QByteArray location = url.isValid() ? url.toEncoded() : address.toUtf8();
+    return libvlc_media_new_location(m_instance, location.constData());
+}
+
+void VlcPlayer::Engine::play(libvlc_media_t* media)
+{
+    libvlc_event_manager_t* events = libvlc_media_event_manager(media);
+    for (const libvlc_event_e type : kMediaEvents) {
+        libvlc_event_attach(events, type, &Engine::onMediaEvent, this);
+    }
+    m_media = media;
+    libvlc_media_player_set_media(m_player, media);
+    libvlc_media_player_play(m_player);
+}
+
+void VlcPlayer::Engine::release()
+{
+    if (m_media == nullptr) {
         return;
     }
-    libvlc_event_detach(libvlc_media_event_manager(m_watched), libvlc_MediaMetaChanged, &Engine::onMediaEvent, this);
-    libvlc_media_release(m_watched);
-    m_watched = nullptr;
+    libvlc_event_manager_t* events = libvlc_media_event_manager(m_media);
+    for (const libvlc_event_e type : kMediaEvents) {
+        libvlc_event_detach(events, type, &Engine::onMediaEvent, this);
+    }
+    libvlc_media_release(m_media);
+    m_media = nullptr;
 }
 
 QString VlcPlayer::Engine::playingTitle() const
 {
-    if (m_watched == nullptr) {
+    if (m_media == nullptr) {
         return {};
     }
     const auto meta = [this](libvlc_meta_t which) {
-        char* text = libvlc_media_get_meta(m_watched, which);
-        return text == nullptr ? QString() : takeVlcString(text);
+        char* text = libvlc_media_get_meta(m_media, which);
+        return text == nullptr ? QString() : plainLine(takeVlcString(text));
     };
     // The stream's now-playing text (ICY StreamTitle) when it sends one, else the station's
-    // name. Both come from the network: one line, no control characters.
-    QString title = meta(libvlc_meta_NowPlaying).simplified();
+    // name.
+    QString title = meta(libvlc_meta_NowPlaying);
     if (title.isEmpty()) {
-        title = meta(libvlc_meta_Title).simplified();
+        title = meta(libvlc_meta_Title);
     }
     return title;
 }
 
-bool VlcPlayer::Engine::currentHasSubitems() const
+void VlcPlayer::Engine::describePlaylist(PlaybackEvent& ended) const
 {
-    libvlc_media_t* media = libvlc_media_player_get_media(m_player);
-    if (media == nullptr) {
-        return false;
+    if (m_media == nullptr) {
+        return;
     }
-    bool has = false;
-    if (libvlc_media_list_t* items = libvlc_media_subitems(media)) {
-        has = libvlc_media_list_count(items) > 0;
+    if (libvlc_media_list_t* items = libvlc_media_subitems(m_media)) {
+        libvlc_media_list_lock(items);
+        ended.entries = libvlc_media_list_count(items);
+        if (libvlc_media_t* first = libvlc_media_list_item_at_index(items, 0)) {
+            if (char* mrl = libvlc_media_get_mrl(first)) {
+                ended.firstEntry = takeVlcString(mrl);
+            }
+            libvlc_media_release(first);
+        }
+        libvlc_media_list_unlock(items);
         libvlc_media_list_release(items);
     }
-    libvlc_media_release(media);
-    return has;
+    libvlc_media_stats_t stats{};
+    if (libvlc_media_get_stats(m_media, &stats)) {
+        ended.bytes = stats.i_read_bytes;
+    }
+}
+
+void VlcPlayer::Engine::readCounters(PlaybackEvent& probe) const
+{
+    libvlc_media_stats_t stats{};
+    if (m_media != nullptr && libvlc_media_get_stats(m_media, &stats)) {
+        probe.bytes = stats.i_read_bytes;
+        probe.audioBlocks = stats.i_decoded_audio;
+    } else {
+        probe.audioBlocks = -1;
+    }
 }
 
 void VlcPlayer::Engine::post(PlaybackEvent event)
@@ -361,6 +472,8 @@ VlcPlayer::VlcPlayer(int languageId, VlcPlayerOptions options, QObject* parent)
     }
     m_shownState = m_playback.state();
     m_shownStatus = m_playback.status();
+    m_probeTimer.setInterval(limits::kProbeIntervalMs);
+    connect(&m_probeTimer, &QTimer::timeout, this, &VlcPlayer::probe);
 }
 
 VlcPlayer::~VlcPlayer()
@@ -374,7 +487,14 @@ VlcPlayer::~VlcPlayer()
 
 void VlcPlayer::setUrl(const QString& url)
 {
+    const bool same = url.trimmed() == m_url.trimmed();
     m_url = url;
+    // The reconnect check hands over the same address every 7 s while nothing plays. An
+    // attempt that is still reading (a slow station filling its cache, a playlist arriving)
+    // would only lose what it has read and start over, never to finish.
+    if (same && m_playback.isMakingProgress(m_clock.elapsed())) {
+        return;
+    }
     start();
 }
 
@@ -452,7 +572,11 @@ void VlcPlayer::start()
     } else if (m_engine == nullptr) {
         return;
     } else if (m_engine->start(address)) {
-        m_playback.showConnecting();
+        m_playback.begin(address);
+        m_clock.start();
+        m_cpuAtStart = engineCpuMs();
+        m_memoryAtStartKb = residentKb();
+        m_probeTimer.start();
     } else {
         m_playback.showFailure({});
     }
@@ -461,9 +585,25 @@ void VlcPlayer::start()
 
 void VlcPlayer::halt()
 {
+    m_probeTimer.stop();
     if (m_engine != nullptr) {
         m_playback.reset(m_engine->halt());
     }
+}
+
+void VlcPlayer::probe()
+{
+    if (m_engine == nullptr) {
+        return;
+    }
+    PlaybackEvent event;
+    event.type = PlaybackEvent::Type::Probe;
+    event.generation = m_playback.generation();
+    event.elapsedMs = m_clock.elapsed();
+    event.cpuMs = engineCpuMs() - m_cpuAtStart;
+    event.memoryGrowthKb = residentKb() - m_memoryAtStartKb;
+    m_engine->readCounters(event);
+    handle(std::move(event));
 }
 
 void VlcPlayer::handle(PlaybackEvent event)
@@ -476,19 +616,24 @@ void VlcPlayer::handle(PlaybackEvent event)
     if (event.type == Type::Buffering || event.type == Type::Playing || event.type == Type::MetaChanged) {
         event.title = m_engine->playingTitle();
     } else if (event.type == Type::Ended) {
-        event.hasEntries = m_engine->currentHasSubitems();
+        m_engine->describePlaylist(event);
     }
     switch (m_playback.handle(event)) {
     case PlaybackState::Effect::None:
-        break;
-    case PlaybackState::Effect::FollowMedia:
-        m_engine->watchMeta();
         break;
     case PlaybackState::Effect::ApplyAudio:
         applyAudioSettings();
         break;
     case PlaybackState::Effect::Halt:
         halt();
+        break;
+    case PlaybackState::Effect::PlayEntry:
+        if (const std::optional<quint64> next = m_engine->playFirstEntry()) {
+            m_playback.follow(*next);
+        } else {
+            halt();
+            m_playback.showFailure({});
+        }
         break;
     }
     publish();
@@ -514,8 +659,8 @@ void VlcPlayer::applyAudioSettings()
     if (m_engine == nullptr || !m_playback.started()) {
         return;
     }
-    libvlc_audio_set_volume(m_engine->m_player, m_volume);
-    libvlc_audio_set_mute(m_engine->m_player, m_mute ? 1 : 0);
+    libvlc_audio_set_volume(m_engine->player(), m_volume);
+    libvlc_audio_set_mute(m_engine->player(), m_mute ? 1 : 0);
 }
 
 } // namespace orvo::player

@@ -5,8 +5,10 @@
 #include "player/playback_state.h"
 #include "player/player.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
@@ -71,6 +73,8 @@ private:
 
     void start();
     void halt();
+    // Reads the engine's counters into the state machine (limits::kProbeIntervalMs).
+    void probe();
     void handle(PlaybackEvent event);
     // Tells the view and the listeners when the play state or status changed.
     void publish();
@@ -82,6 +86,11 @@ private:
     QString m_url;
     int m_shownState = kReady;
     QString m_shownStatus;
+    // Since the current start: the clock of the state machine's limits.
+    QElapsedTimer m_clock;
+    qint64 m_cpuAtStart = 0;
+    qint64 m_memoryAtStartKb = 0;
+    QTimer m_probeTimer;
     bool m_mute = false;
     int m_volume = 100;
     QPointer<PlayerView> m_view;
