@@ -3,48 +3,36 @@
 // The real program under a private X server with a window manager and a tray, playing from the
 // local test station. Each test reads what a user would see or hear: the window title, the
 // window's state on the desktop, the tray, and what the station was asked for.
-#include "e2e/support/app_process.h"
-#include "e2e/support/test_station.h"
+#include "e2e/support/app_fixture.h"
+#include "e2e/support/wait.h"
 #include "e2e/support/wav_level.h"
-#include "e2e/support/x_desktop.h"
-#include "e2e/support/xvfb_session.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+#include <QSize>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
-#include <memory>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 
 using namespace Qt::Literals::StringLiterals;
-using orvo::e2e::AppProcess;
+using orvo::e2e::holds;
+using orvo::e2e::kFileMenuTitle;
+using orvo::e2e::kHoldMs;
+using orvo::e2e::kOnePeriodMs;
+using orvo::e2e::kQuickMs;
+using orvo::e2e::kStartupMs;
+using orvo::e2e::kTwoPeriodsMs;
 using orvo::e2e::StationLogEntry;
-using orvo::e2e::TestStation;
+using orvo::e2e::waitUntil;
 using orvo::e2e::WindowKind;
-using orvo::e2e::XDesktop;
-using orvo::e2e::XvfbSession;
 using orvo::e2e::XWindow;
 
 namespace {
-
-// Deadlines only bound a hung test; nothing here measures time. The program checks its player
-// every 7 s, so "within one period" allows a period plus generous slack.
-constexpr int kStartupMs = 20000;
-constexpr int kOnePeriodMs = 15000;
-constexpr int kTwoPeriodsMs = 25000;
-constexpr int kQuickMs = 10000;
-constexpr int kPollMs = 50;
-// How long a state must hold to count as kept (a window staying hidden, a stream staying open).
-constexpr int kHoldMs = 2500;
 
 constexpr int kBadAccess = 10;
 constexpr std::uint32_t kKeysymS = 's';
@@ -63,331 +51,8 @@ const QString kApplicationName = u"OrvoRadio2"_s;
 // height is enough.
 constexpr int kMenuBarHeightGuess = 20;
 constexpr int kStopButtonX = 40;
-// "File" is the first title of the menu bar.
-constexpr QPoint kFileMenuTitle{14, 9};
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QThread::msleep(kPollMs);
-    }
-    return true;
-}
-
-// True when `condition` holds throughout `ms`.
-bool holds(const std::function<bool()>& condition, int ms)
-{
-    const QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        if (!condition()) {
-            return false;
-        }
-        QThread::msleep(kPollMs);
-    }
-    return condition();
-}
-
-QString xmlEscaped(const QString& text)
-{
-    return text.toHtmlEscaped();
-}
-
-bool toolsPresent()
-{
-    for (const QString& tool : {u"Xvfb"_s, u"jwm"_s, u"xdotool"_s}) {
-        if (QStandardPaths::findExecutable(tool).isEmpty()) {
-            return false;
-        }
-    }
-    return true;
-}
-
-class AppE2E : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!toolsPresent()) {
-            GTEST_SKIP() << "Xvfb, jwm or xdotool not installed";
-        }
-        ASSERT_TRUE(m_dir.isValid());
-        const QDir dir(m_dir.path());
-        ASSERT_TRUE(dir.mkpath(u"data"_s) && dir.mkpath(u"home"_s) && dir.mkpath(u"runtime"_s));
-        QFile::setPermissions(dir.filePath(u"runtime"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_data = dir.filePath(u"data"_s);
-
-        ASSERT_TRUE(m_session.start()) << m_session.errorString().toStdString();
-        m_desktop = std::make_unique<XDesktop>(m_session.display());
-        ASSERT_TRUE(m_desktop->isConnected());
-        m_station = std::make_unique<TestStation>(m_dir.path());
-        ASSERT_TRUE(m_station->start()) << m_station->errorString().toStdString();
-
-        // The program seeds missing files from its defaults, which name stations on the
-        // internet: every test brings its own.
-        writeConfig({});
-        writeFile(u"Favorites.xml"_s, u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                      "<OrvoRadio version=\"Orvo Radio Favorites 2.0\">\n</OrvoRadio>\n"_s);
-        writePlaylist({});
-    }
-
-    void TearDown() override
-    {
-        if (m_app != nullptr) {
-            m_app->stop();
-        }
-        if (m_station != nullptr) {
-            m_station->stop();
-        }
-        m_session.stop();
-    }
-
-    void writeFile(const QString& name, const QString& text)
-    {
-        QFile file(QDir(m_data).filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text.toUtf8());
-    }
-
-    // The General group of Config.xml, one element per pair, in this order.
-    void writeConfig(const QList<std::pair<QString, QString>>& general)
-    {
-        QString text = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<OrvoRadio>\n    <General>\n"_s;
-        for (const auto& [key, value] : general) {
-            text += u"        <%1>%2</%1>\n"_s.arg(key, xmlEscaped(value));
-        }
-        text += u"    </General>\n</OrvoRadio>\n"_s;
-        writeFile(u"Config.xml"_s, text);
-    }
-
-    void writePlaylist(const QStringList& addresses)
-    {
-        QString text = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<OrvoRadio>\n<Playlist1>\n"_s;
-        int number = 0;
-        for (const QString& address : addresses) {
-            ++number;
-            text += u"<Station Name=\"Entry %1\" Icon=\"\" Detail=\"\">%2</Station>\n"_s.arg(number).arg(
-                xmlEscaped(address));
-        }
-        text += u"</Playlist1>\n</OrvoRadio>\n"_s;
-        writeFile(u"Playlist.xml"_s, text);
-    }
-
-    QProcessEnvironment environment(const QString& language) const
-    {
-        QProcessEnvironment env = m_session.environment();
-        // The language follows the locale variables; only LANG is set here.
-        for (const QString& name : {u"LC_ALL"_s, u"LC_MESSAGES"_s, u"LANGUAGE"_s, u"QT_QPA_PLATFORM"_s}) {
-            env.remove(name);
-        }
-        env.insert(u"LANG"_s, language);
-        env.insert(u"HOME"_s, QDir(m_dir.path()).filePath(u"home"_s));
-        env.insert(u"XDG_RUNTIME_DIR"_s, QDir(m_dir.path()).filePath(u"runtime"_s));
-        env.insert(u"NO_AT_BRIDGE"_s, u"1"_s);
-        return env;
-    }
-
-    // Starts the program with this test's data folder; `arguments` come after it.
-    void launch(const QStringList& arguments = {}, const QString& language = u"C"_s)
-    {
-        QStringList all{u"--data-dir="_s + m_data};
-        const bool audioGiven = std::any_of(arguments.begin(), arguments.end(),
-                                            [](const QString& a) { return a.startsWith(u"--audio-output"_s); });
-        if (!audioGiven) {
-            all.append(u"--audio-output=null"_s);
-        }
-        all += arguments;
-        m_app = std::make_unique<AppProcess>(QStringLiteral(ORVO_APP_PROGRAM),
-                                             QDir(m_dir.path()).filePath(u"orvoradio2.log"_s));
-        ASSERT_TRUE(m_app->start(environment(language), all)) << m_app->errorString().toStdString();
-    }
-
-    qint64 pid() const { return m_app->pid(); }
-
-    std::optional<XWindow> viewable(WindowKind kind) const { return m_desktop->viewableWindow(pid(), kind); }
-
-    // Waits for the main window to be shown; 0 when it is not.
-    XWindow waitForMainWindow(int timeoutMs = kStartupMs) const
-    {
-        std::optional<XWindow> window;
-        waitUntil(
-            [&] {
-                window = viewable(WindowKind::Main);
-                return window.has_value();
-            },
-            timeoutMs);
-        return window.value_or(0);
-    }
-
-    XWindow waitForViewable(WindowKind kind, int timeoutMs = kQuickMs) const
-    {
-        std::optional<XWindow> window;
-        waitUntil(
-            [&] {
-                window = viewable(kind);
-                return window.has_value();
-            },
-            timeoutMs);
-        return window.value_or(0);
-    }
-
-    QString mainTitle() const
-    {
-        const std::optional<XWindow> window = m_desktop->mainWindow(pid());
-        return window ? m_desktop->title(*window) : QString();
-    }
-
-    bool waitForTitle(const QString& title, int timeoutMs = kOnePeriodMs) const
-    {
-        return waitUntil([&] { return mainTitle() == title; }, timeoutMs);
-    }
-
-    // The program's display for xdotool.
-    bool xdo(const QStringList& arguments) const { return orvo::e2e::xdotool(m_session.environment(), arguments); }
-
-    bool key(const QString& keys) const { return xdo({u"key"_s, keys}); }
-
-    // Clicks at `pos` in the client area of `window` (button 1 left, 3 right).
-    bool click(XWindow window, QPoint pos, int button = 1, int repeat = 1) const
-    {
-        const QPoint at = m_desktop->geometry(window).topLeft() + pos;
-        return clickAt(at, button, repeat);
-    }
-
-    bool clickAt(QPoint screen, int button = 1, int repeat = 1) const
-    {
-        return xdo({u"mousemove"_s, u"--sync"_s, QString::number(screen.x()), QString::number(screen.y())}) &&
-               xdo({u"click"_s, u"--repeat"_s, QString::number(repeat), u"--delay"_s, u"120"_s,
-                    QString::number(button)});
-    }
-
-    // File > Open Url, by the mouse on the menu bar and the keyboard in the menu: the first
-    // item of File. Gives the dialog, 0 when none came up.
-    XWindow openUrlDialog(XWindow mainWindow) const
-    {
-        if (!click(mainWindow, kFileMenuTitle) || waitForViewable(WindowKind::PopupMenu) == 0) {
-            return 0;
-        }
-        if (!key(u"Down"_s) || !key(u"Return"_s)) {
-            return 0;
-        }
-        return waitForViewable(WindowKind::Dialog);
-    }
-
-    // Gives the edit box of the Open URL dialog the focus: the dialog starts with it on OK.
-    // The edit fills the right part of the dialog's upper half in every language.
-    bool focusUrlEdit(XWindow dialog) const
-    {
-        const QRect area = m_desktop->geometry(dialog);
-        return click(dialog, QPoint(area.width() * 6 / 10, area.height() / 4));
-    }
-
-    void screenshot(const QString& name) const
-    {
-        const QString folder = QStringLiteral(ORVO_E2E_SCREENSHOT_DIR);
-        QDir().mkpath(folder);
-        QProcess process;
-        process.setProcessEnvironment(m_session.environment());
-        process.start(u"import"_s, {u"-window"_s, u"root"_s, QDir(folder).filePath(name)});
-        if (!process.waitForFinished(kQuickMs)) {
-            process.kill();
-        }
-    }
-
-    // --- the station's side ---
-
-    qsizetype logSize() const { return m_station->log().size(); }
-
-    QList<StationLogEntry> requestsSince(qsizetype index, const QString& path) const
-    {
-        QList<StationLogEntry> found;
-        const QList<StationLogEntry> log = m_station->log();
-        for (qsizetype i = index; i < log.size(); ++i) {
-            if (log.at(i).event == u"request"_s && log.at(i).path == path) {
-                found.append(log.at(i));
-            }
-        }
-        return found;
-    }
-
-    bool waitForRequest(qsizetype since, const QString& path, int timeoutMs,
-                        const std::optional<QString>& query = std::nullopt) const
-    {
-        return waitUntil(
-            [&] {
-                const QList<StationLogEntry> requests = requestsSince(since, path);
-                return std::any_of(requests.begin(), requests.end(),
-                                   [&](const StationLogEntry& e) { return !query || e.query == *query; });
-            },
-            timeoutMs);
-    }
-
-    // The open connection that plays `path` (the one that asked for titles), if any.
-    std::optional<int> playingConnection(const QString& path) const
-    {
-        std::optional<int> id;
-        for (const StationLogEntry& entry : m_station->log()) {
-            if (entry.path != path) {
-                continue;
-            }
-            if (entry.event == u"request"_s && entry.icy) {
-                id = entry.id;
-            } else if (entry.event == u"closed"_s && id == entry.id) {
-                id.reset();
-            }
-        }
-        return id;
-    }
-
-    std::optional<StationLogEntry> closingOf(int id) const
-    {
-        for (const StationLogEntry& entry : m_station->log()) {
-            if (entry.event == u"closed"_s && entry.id == id) {
-                return entry;
-            }
-        }
-        return std::nullopt;
-    }
-
-    // What to print when a check fails: the program's output, the station's last lines and
-    // the program's windows.
-    std::string context() const
-    {
-        QString text = u"\n--- program output ---\n"_s + (m_app ? m_app->output() : QString());
-        text += u"--- station log (last lines) ---\n"_s;
-        const QList<StationLogEntry> log = m_station ? m_station->log() : QList<StationLogEntry>{};
-        for (qsizetype i = std::max<qsizetype>(0, log.size() - 16); i < log.size(); ++i) {
-            const StationLogEntry& e = log.at(i);
-            text += u"%1 #%2 %3?%4 icy=%5 %6\n"_s.arg(e.event)
-                        .arg(e.id)
-                        .arg(e.path, e.query)
-                        .arg(e.icy ? 1 : 0)
-                        .arg(e.reason);
-        }
-        if (m_app) {
-            text += u"--- windows ---\n"_s;
-            for (const auto& record : m_desktop->windowsOf(pid())) {
-                const std::optional<int> wmState = m_desktop->wmState(record.id);
-                text += u"0x%1 kind=%2 viewable=%3 WM_STATE=%4 [%5] title=\"%6\"\n"_s.arg(record.id, 0, 16)
-                            .arg(static_cast<int>(record.kind))
-                            .arg(record.viewable ? 1 : 0)
-                            .arg(wmState ? QString::number(*wmState) : u"none"_s)
-                            .arg(m_desktop->netWmState(record.id).join(u' '))
-                            .arg(m_desktop->title(record.id));
-            }
-        }
-        return text.toStdString();
-    }
-
-    QTemporaryDir m_dir;
-    QString m_data;
-    XvfbSession m_session;
-    std::unique_ptr<XDesktop> m_desktop;
-    std::unique_ptr<TestStation> m_station;
-    std::unique_ptr<AppProcess> m_app;
-};
+class AppE2E : public orvo::e2e::AppFixture {};
 
 } // namespace
 

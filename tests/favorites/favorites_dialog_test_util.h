@@ -6,6 +6,7 @@
 #include "favorites/new_favorite_slot.h"
 #include "station_list/station_list_editor.h"
 #include "support/fake_services.h"
+#include "support/printers.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,11 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace orvo::favorites {
 inline void PrintTo(const FavoriteStation& station, std::ostream* os)

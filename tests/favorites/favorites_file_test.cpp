@@ -5,6 +5,7 @@
 
 #include "platform/message_boxes.h"
 #include "settings/markup.h"
+#include "support/printers.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,11 +19,6 @@
 #include <ostream>
 
 using namespace Qt::Literals::StringLiterals;
-
-void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace orvo::favorites {
 void PrintTo(const FavoriteStation& station, std::ostream* os)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "overtime/overtime_file.h"
+#include "support/printers.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -12,11 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace orvo::overtime {
 inline void PrintTo(const OverTimeStation& station, std::ostream* os)

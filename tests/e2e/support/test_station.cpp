@@ -11,6 +11,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -208,6 +210,56 @@ int TestStation::openCount(const QString& path) const
         }
     }
     return open;
+}
+
+QList<StationLogEntry> TestStation::requestsSince(qsizetype index, const QString& path) const
+{
+    QList<StationLogEntry> found;
+    const QList<StationLogEntry> entries = log();
+    for (qsizetype i = index; i < entries.size(); ++i) {
+        if (entries.at(i).event == "request"_L1 && entries.at(i).path == path) {
+            found.append(entries.at(i));
+        }
+    }
+    return found;
+}
+
+std::optional<int> TestStation::playingConnection(const QString& path) const
+{
+    std::optional<int> id;
+    for (const StationLogEntry& entry : log()) {
+        if (entry.path != path) {
+            continue;
+        }
+        if (entry.event == "request"_L1 && entry.icy) {
+            id = entry.id;
+        } else if (entry.event == "closed"_L1 && id == entry.id) {
+            id.reset();
+        }
+    }
+    return id;
+}
+
+std::optional<StationLogEntry> TestStation::closingOf(int id) const
+{
+    for (const StationLogEntry& entry : log()) {
+        if (entry.event == "closed"_L1 && entry.id == id) {
+            return entry;
+        }
+    }
+    return std::nullopt;
+}
+
+QString TestStation::logTail(qsizetype lines) const
+{
+    QString text;
+    const QList<StationLogEntry> entries = log();
+    for (qsizetype i = std::max<qsizetype>(0, entries.size() - lines); i < entries.size(); ++i) {
+        const StationLogEntry& e = entries.at(i);
+        text +=
+            u"%1 #%2 %3?%4 icy=%5 %6\n"_s.arg(e.event).arg(e.id).arg(e.path, e.query).arg(e.icy ? 1 : 0).arg(e.reason);
+    }
+    return text;
 }
 
 bool TestStation::setTitle(const QString& text)

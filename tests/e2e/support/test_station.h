@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QProcess;
 
@@ -66,6 +67,14 @@ public:
     int icyRequestCount(const QString& path) const;
     // Connections to `path` that are still open (requested and not yet closed).
     int openCount(const QString& path) const;
+    // The requests for `path` logged from `index` on (an earlier log().size()).
+    QList<StationLogEntry> requestsSince(qsizetype index, const QString& path) const;
+    // The open connection that plays `path` (the one that asked for ICY titles), if any.
+    std::optional<int> playingConnection(const QString& path) const;
+    // The "closed" line of connection `id`, once it closed.
+    std::optional<StationLogEntry> closingOf(int id) const;
+    // The last `lines` lines of the log, one per text line, for failure messages.
+    QString logTail(qsizetype lines) const;
 
     // Changes the ICY title of every stream, at once.
     bool setTitle(const QString& text);

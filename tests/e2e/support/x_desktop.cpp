@@ -268,25 +268,59 @@ QRect XDesktop::frameGeometry(XWindow window) const
                           static_cast<int>(extents[3]));
 }
 
-int XDesktop::tryGrabAltKey(std::uint32_t keysym) const
+std::uint8_t XDesktop::keycodeOf(std::uint32_t keysym) const
 {
-    xcb_connection_t* c = m_connection.get();
-    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(m_connection.get());
     const Reply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols, keysym));
     xcb_key_symbols_free(symbols);
-    if (!codes || codes.get()[0] == XCB_NO_SYMBOL) {
+    return codes ? codes.get()[0] : std::uint8_t{XCB_NO_SYMBOL};
+}
+
+int XDesktop::grabAltKey(std::uint32_t keysym, std::uint16_t locks) const
+{
+    const xcb_keycode_t code = keycodeOf(keysym);
+    if (code == XCB_NO_SYMBOL) {
         return -1;
     }
-    const xcb_keycode_t code = codes.get()[0];
+    xcb_connection_t* c = m_connection.get();
     const xcb_void_cookie_t cookie =
-        xcb_grab_key_checked(c, 1, m_root, XCB_MOD_MASK_1, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        xcb_grab_key_checked(c, 1, m_root, XCB_MOD_MASK_1 | locks, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     const Reply<xcb_generic_error_t> error(xcb_request_check(c, cookie));
-    if (error) {
-        return error->error_code;
+    return error ? error->error_code : 0;
+}
+
+void XDesktop::ungrabAltKey(std::uint32_t keysym, std::uint16_t locks) const
+{
+    const xcb_keycode_t code = keycodeOf(keysym);
+    if (code == XCB_NO_SYMBOL) {
+        return;
     }
-    xcb_ungrab_key(c, code, m_root, XCB_MOD_MASK_1);
+    xcb_ungrab_key(m_connection.get(), code, m_root, XCB_MOD_MASK_1 | locks);
     sync();
-    return 0;
+}
+
+int XDesktop::tryGrabAltKey(std::uint32_t keysym) const
+{
+    const int error = grabAltKey(keysym);
+    if (error == 0) {
+        ungrabAltKey(keysym);
+    }
+    return error;
+}
+
+QString XDesktop::describeWindows(qint64 pid) const
+{
+    QString text;
+    for (const WindowRecord& record : windowsOf(pid)) {
+        const std::optional<int> state = wmState(record.id);
+        text += u"0x%1 kind=%2 viewable=%3 WM_STATE=%4 [%5] title=\"%6\"\n"_s.arg(record.id, 0, 16)
+                    .arg(static_cast<int>(record.kind))
+                    .arg(record.viewable ? 1 : 0)
+                    .arg(state ? QString::number(*state) : u"none"_s)
+                    .arg(netWmState(record.id).join(u' '))
+                    .arg(title(record.id));
+    }
+    return text;
 }
 
 void XDesktop::sync() const

@@ -63,14 +63,24 @@ public:
     // The outer rectangle: the window plus the frame the window manager put around it.
     QRect frameGeometry(XWindow window) const;
 
-    // Tries to grab Alt+`keysym` on the root window as another program would; gives the X
-    // error code (10 is BadAccess: someone else holds it) or 0 when granted (then released).
+    // Grabs Alt+`keysym`, with the extra modifiers `locks` (the lock keys' bits), on the root
+    // window as another program would, and holds it until ungrabAltKey. Gives the X error code
+    // (10 is BadAccess: someone else holds it), 0 when granted, -1 when no key gives `keysym`.
+    int grabAltKey(std::uint32_t keysym, std::uint16_t locks = 0) const;
+    void ungrabAltKey(std::uint32_t keysym, std::uint16_t locks = 0) const;
+    // grabAltKey without the locks, released again at once when granted.
     int tryGrabAltKey(std::uint32_t keysym) const;
+
+    // One line per window of `pid` (kind, whether viewable, its states and title), for
+    // failure messages.
+    QString describeWindows(qint64 pid) const;
 
 private:
     std::uint32_t atom(const char* name) const;
     QString atomName(std::uint32_t atom) const;
     std::optional<XWindow> trayOwner() const;
+    // The key that gives `keysym`, 0 when none does.
+    std::uint8_t keycodeOf(std::uint32_t keysym) const;
     bool isInside(XWindow window, XWindow ancestor) const;
     XWindow parentOf(XWindow window) const;
     void sync() const;
