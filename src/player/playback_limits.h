@@ -28,16 +28,19 @@ inline constexpr qint64 kMaxPlaylistBytes = 1024 * 1024;
 
 // libVLC reads a playlist whole, in one call, before it tells anything of it: neither its
 // entries nor its bytes can be counted while it is read, and each megabyte read becomes
-// about ten of memory. What shows is the memory itself: a start that grows the program by
-// this much before any audio is reading a playlist far over the limits above, and ends with
-// an error. A station's start grows it by about 12 MB.
-inline constexpr qint64 kStartMemoryLimitKb = 64 * 1024;
+// about ten of memory (junk read as a stream fills buffers too). What shows is the memory
+// itself: a start that grows the program by this much before any audio ends with an error.
+// A station's start grows it by about 12 MB.
+inline constexpr qint64 kStartMemoryLimitKb = 32 * 1024;
 
 // A playlist may name another playlist, that one a third...; deeper than this is an error.
 inline constexpr int kMaxPlaylistDepth = 5;
 
 // How often the player reads the engine's counters (bytes read, audio decoded, processor
-// time, memory). Often enough to stop a playlist being read within some 30 MB of memory.
-inline constexpr int kProbeIntervalMs = 250;
+// time, memory): while a start is on its way, often enough to stop a playlist being read
+// (some 100 MB of memory a second) soon after the memory limit; while audio plays, enough
+// to see a stall.
+inline constexpr int kStartProbeIntervalMs = 100;
+inline constexpr int kProbeIntervalMs = 1000;
 
 } // namespace orvo::player::limits

@@ -238,10 +238,8 @@ PlaybackState::Effect PlaybackState::probe(const PlaybackEvent& event)
     if (m_audioSeen) {
         return Effect::None;
     }
-    if (event.memoryGrowthKb >= limits::kStartMemoryLimitKb) {
-        return fail(FailureReason::Kind::PlaylistTooLarge);
-    }
-    if (event.elapsedMs >= limits::kStartLimitMs || event.cpuMs >= limits::kStartCpuLimitMs) {
+    if (event.elapsedMs >= limits::kStartLimitMs || event.cpuMs >= limits::kStartCpuLimitMs ||
+        event.memoryGrowthKb >= limits::kStartMemoryLimitKb) {
         return fail(FailureReason::Kind::NoAudio);
     }
     return Effect::None;

@@ -29,7 +29,7 @@ struct PlaybackEvent {
         MetaChanged,
         LogError, // an error line of the engine's log
         Dropped,  // the station closed the stream under the engine
-        Probe,    // the engine's counters, read every limits::kProbeIntervalMs
+        Probe,    // the engine's counters, read every limits::kProbeIntervalMs or so
     };
     Type type = Type::Opening;
     quint64 generation = 0;

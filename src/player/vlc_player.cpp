@@ -24,6 +24,10 @@
 
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace orvo::player {
@@ -87,6 +91,17 @@ qint64 residentKb()
     return read ? static_cast<qint64>(resident) * sysconf(_SC_PAGESIZE) / kBytesPerKb : 0;
 }
 
+// A playlist read in part leaves its entries' memory free but kept by the allocator, in the
+// arena of an input thread that is gone; the next start would begin on top of it, and the
+// start's memory limit would measure from there. Handing it back keeps the program small
+// after a hostile playlist and the limit honest.
+void giveBackFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 QString takeVlcString(char* text)
 {
     QString result = QString::fromUtf8(text);
@@ -148,7 +163,7 @@ private:
     // media on its own thread while we stop it.
     libvlc_media_player_t* m_player = nullptr;
     // The item being played (the address, or the playlist entry it led to), retained, with
-    // our callbacks on it. Released on this thread only, after the player let go of it.
+    // our callbacks on it. Released on this thread only, once the player stopped.
     libvlc_media_t* m_media = nullptr;
     bool m_eventsAttached = false;
     bool m_logAttached = false;
@@ -229,8 +244,11 @@ quint64 VlcPlayer::Engine::halt()
     // waits for the input thread, so nothing of libVLC's still uses the item released next.
     if (m_player != nullptr) {
         libvlc_media_player_stop(m_player);
+        // The player holds the item (and a playlist's entries) until it gets another one.
+        libvlc_media_player_set_media(m_player, nullptr);
     }
     release();
+    giveBackFreedMemory();
     return m_generation.fetch_add(1, std::memory_order_acq_rel) + 1;
 }
 
@@ -291,6 +309,9 @@ libvlc_media_t* VlcPlayer::Engine::newMedia(const QString& address) const
     // closes the connection and hands the address to the older access ("icyx"), which opens
     // it again: two requests per start, and some stations refuse the quick second one. The
     // older access reads any HTTP stream or playlist, so it gets plain HTTP addresses first.
+    if (address.trimmed().isEmpty()) {
+        return nullptr; // libVLC crashes on an empty address
+    }
     QUrl url(address);
     if (url.scheme().compare("http"_L1, Qt::CaseInsensitive) == 0) {
         url.setScheme(u"icyx"_s);
@@ -472,7 +493,6 @@ VlcPlayer::VlcPlayer(int languageId, VlcPlayerOptions options, QObject* parent)
     }
     m_shownState = m_playback.state();
     m_shownStatus = m_playback.status();
-    m_probeTimer.setInterval(limits::kProbeIntervalMs);
     connect(&m_probeTimer, &QTimer::timeout, this, &VlcPlayer::probe);
 }
 
@@ -576,7 +596,7 @@ void VlcPlayer::start()
         m_clock.start();
         m_cpuAtStart = engineCpuMs();
         m_memoryAtStartKb = residentKb();
-        m_probeTimer.start();
+        m_probeTimer.start(limits::kStartProbeIntervalMs);
     } else {
         m_playback.showFailure({});
     }
@@ -604,6 +624,10 @@ void VlcPlayer::probe()
     event.memoryGrowthKb = residentKb() - m_memoryAtStartKb;
     m_engine->readCounters(event);
     handle(std::move(event));
+    const int interval = m_playback.state() == kPlaying ? limits::kProbeIntervalMs : limits::kStartProbeIntervalMs;
+    if (m_probeTimer.isActive() && m_probeTimer.interval() != interval) {
+        m_probeTimer.setInterval(interval);
+    }
 }
 
 void VlcPlayer::handle(PlaybackEvent event)

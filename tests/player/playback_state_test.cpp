@@ -257,7 +257,7 @@ const std::vector<Sequence>& sequences()
          ps::kReady,
          u"Error: the playlist is too large"_s,
          {Effect::ApplyAudio, Effect::Halt}},
-        {"a start whose memory grows past the limit before audio is reading a huge playlist",
+        {"a start whose memory grows past the limit before audio ends with an error",
          {kChanged, playing(),
           [] {
               PlaybackEvent e = probe(750, 0);
@@ -265,7 +265,7 @@ const std::vector<Sequence>& sequences()
               return e;
           }()},
          ps::kReady,
-         u"Error: the playlist is too large"_s,
+         u"Error: no audio from this address"_s,
          {Effect::ApplyAudio, Effect::Halt}},
 
         // Stalls and starts that never get anywhere.

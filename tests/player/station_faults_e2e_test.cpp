@@ -117,8 +117,8 @@ TEST_F(StationFaults, NestedPlaylistsStopAtTheDepthLimit)
 }
 
 // A 50 MB playlist took 1.5 GB and a core for as long as it ran. libVLC reads a playlist
-// whole before it tells anything of it, so the reading is stopped by the limits on the
-// start (memory, processor time): an error either way, and the connection let go. A
+// whole before it tells anything of it, so the reading is stopped by the limits on a start
+// without audio (memory, processor time), with an error and the connection let go. A
 // playlist that is read to its end is held to the entry limit.
 TEST_F(StationFaults, OversizedPlaylistsEndWithAnError)
 {
@@ -131,8 +131,8 @@ TEST_F(StationFaults, OversizedPlaylistsEndWithAnError)
         EXPECT_TRUE(waitFor([&] { return m_station->openCount(path.section(u'?', 0, 0)) == 0; }));
     }
 
-    // About 14,000 entries: read in a moment, one entry list too long.
-    m_player->setUrl(m_station->url(u"/huge.m3u?mb=1.5"_s));
+    // Some 11,000 entries: read in a moment, and too many.
+    m_player->setUrl(m_station->url(u"/huge.m3u?mb=1.2"_s));
     expectStatus(u"Error: the playlist is too large"_s);
     EXPECT_EQ(m_station->requestCount(u"/stream.mp3"_s), 0);
 }
