@@ -79,6 +79,9 @@ public:
     // The engine moved on to a playlist's entry, under a new generation.
     void follow(quint64 generation);
 
+    // A start is under way: connecting, buffering or playing, not failed or ended. Only then
+    // do probes matter.
+    bool isRunning() const;
     // Still on its way to playing: not failed, and bytes or audio came within the stall
     // period before `elapsedMs`. Such an attempt is better left to finish than begun
     // again.
@@ -97,7 +100,6 @@ private:
     void showPlaying(const QString& title);
     void showBuffering();
     void forgetMedia();
-    bool isRunning() const;
     Effect fail(FailureReason::Kind kind);
     Effect followPlaylist(const PlaybackEvent& event);
     Effect probe(const PlaybackEvent& event);

@@ -494,6 +494,7 @@ VlcPlayer::VlcPlayer(int languageId, VlcPlayerOptions options, QObject* parent)
     m_shownState = m_playback.state();
     m_shownStatus = m_playback.status();
     connect(&m_probeTimer, &QTimer::timeout, this, &VlcPlayer::probe);
+    m_clock.start(); // restarted with every start; valid from here on
 }
 
 VlcPlayer::~VlcPlayer()
@@ -624,6 +625,10 @@ void VlcPlayer::probe()
     event.memoryGrowthKb = residentKb() - m_memoryAtStartKb;
     m_engine->readCounters(event);
     handle(std::move(event));
+    if (!m_playback.isRunning()) {
+        m_probeTimer.stop(); // ended or failed: nothing left to watch until the next start
+        return;
+    }
     const int interval = m_playback.state() == kPlaying ? limits::kProbeIntervalMs : limits::kStartProbeIntervalMs;
     if (m_probeTimer.isActive() && m_probeTimer.interval() != interval) {
         m_probeTimer.setInterval(interval);

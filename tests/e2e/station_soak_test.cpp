@@ -38,19 +38,31 @@ constexpr int kAwaySpreadMs = 3000;
 class StationSoak : public orvo::e2e::AppFixture {
 protected:
     // The connection that plays `path`, requested after log line `since`, once it has held.
+    // Connection ids start again with every start of the station: only lines from `since` on
+    // are looked at.
     std::optional<StationLogEntry> playingSince(qsizetype since, const QString& path) const
     {
-        const std::optional<int> id = playingConnection(path);
-        if (!id) {
-            return std::nullopt;
-        }
-        for (const StationLogEntry& request : requestsSince(since, path)) {
-            if (request.id == *id) {
-                const bool held = holds([&] { return !closingOf(*id).has_value(); }, kPlayingHoldMs);
-                return held ? std::optional(request) : std::nullopt;
+        const QList<StationLogEntry> log = m_station->log();
+        std::optional<qsizetype> at;
+        for (qsizetype i = since; i < log.size(); ++i) {
+            if (log[i].event == "request"_L1 && log[i].path == path && log[i].icy) {
+                at = i;
             }
         }
-        return std::nullopt;
+        if (!at) {
+            return std::nullopt;
+        }
+        const StationLogEntry request = log[*at];
+        const auto open = [&] {
+            const QList<StationLogEntry> now = m_station->log();
+            for (qsizetype i = *at + 1; i < now.size(); ++i) {
+                if (now[i].event == "closed"_L1 && now[i].id == request.id) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        return holds(open, kPlayingHoldMs) ? std::optional(request) : std::nullopt;
     }
 };
 
