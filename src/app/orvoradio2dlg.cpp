@@ -257,7 +257,9 @@ void COrvoRadio2Dlg::OnTimer(int id)
         break;
     case kStatusTimer:
         if (m_parts.player.playState() == player::kPlaying) {
-            setWindowTitle(m_parts.player.status());
+            // Qt takes "[*]" in a title for its modified-mark placeholder and drops it; a
+            // station's title keeps it when written twice.
+            setWindowTitle(m_parts.player.status().replace(u"[*]"_s, u"[*][*]"_s));
         }
         break;
     default:

@@ -28,6 +28,10 @@ struct Texts {
     const char* hostNotFound;
     const char* unreachable;
     const char* cannotOpen;
+    const char* noAudio;
+    const char* playlistLoop;
+    const char* playlistTooDeep;
+    const char* playlistTooLarge;
 };
 
 constexpr Texts kEnglish{
@@ -45,11 +49,16 @@ constexpr Texts kEnglish{
     "host not found",
     "network unreachable",
     "cannot open the address",
+    "no audio from this address",
+    "the playlist leads back to itself",
+    "playlists nested too deep",
+    "the playlist is too large",
 };
 
 constexpr Texts kChineseTexts{
-    "就绪",     "正在连接...", "正在缓冲 %1%", "正在播放: %1", "正在播放",   "已暂停",     "已停止",
-    "播放结束", "错误: %1",    "连接被拒绝",   "连接超时",     "找不到主机", "网络不可达", "无法打开该地址",
+    "就绪",       "正在连接...",    "正在缓冲 %1%",   "正在播放: %1",     "正在播放",         "已暂停",
+    "已停止",     "播放结束",       "错误: %1",       "连接被拒绝",       "连接超时",         "找不到主机",
+    "网络不可达", "无法打开该地址", "该地址没有音频", "播放列表指向自身", "播放列表嵌套过深", "播放列表过大",
 };
 
 const Texts& textsFor(int languageId)
@@ -90,6 +99,11 @@ int FailureReason::strength() const
         return 2;
     case Kind::HttpStatus:
         return 3;
+    case Kind::NoAudio:
+    case Kind::PlaylistLoop:
+    case Kind::PlaylistTooDeep:
+    case Kind::PlaylistTooLarge:
+        return 4; // the player's own finding; nothing the log says afterwards explains more
     }
     return 0;
 }
@@ -175,8 +189,34 @@ QString errorStatusText(int languageId, const FailureReason& reason)
     case FailureReason::Kind::Other:
         why = reason.detail;
         break;
+    case FailureReason::Kind::NoAudio:
+        why = utf8(t.noAudio);
+        break;
+    case FailureReason::Kind::PlaylistLoop:
+        why = utf8(t.playlistLoop);
+        break;
+    case FailureReason::Kind::PlaylistTooDeep:
+        why = utf8(t.playlistTooDeep);
+        break;
+    case FailureReason::Kind::PlaylistTooLarge:
+        why = utf8(t.playlistTooLarge);
+        break;
     }
     return statusText(languageId, StatusKind::Error, why);
+}
+
+QString plainLine(const QString& text)
+{
+    QString line;
+    line.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() != QChar::Other_Control) {
+            line.append(c);
+        } else if (c.isSpace()) {
+            line.append(u' ');
+        }
+    }
+    return line.simplified();
 }
 
 } // namespace orvo::player

@@ -13,7 +13,20 @@ enum class StatusKind { Ready, Connecting, Buffering, Playing, Paused, Stopped, 
 
 // Why an address could not be played, as far as the engine's log tells.
 struct FailureReason {
-    enum class Kind { None, HttpStatus, ConnectionRefused, TimedOut, HostNotFound, Unreachable, Other };
+    enum class Kind {
+        None,
+        HttpStatus,
+        ConnectionRefused,
+        TimedOut,
+        HostNotFound,
+        Unreachable,
+        Other,
+        // Found by the player itself rather than the engine's log.
+        NoAudio,          // nothing playable came within the start's limits
+        PlaylistLoop,     // a playlist leads back to itself
+        PlaylistTooDeep,  // playlists nested deeper than the player follows
+        PlaylistTooLarge, // more entries or bytes than a station's playlist ever needs
+    };
     Kind kind = Kind::None;
     int httpStatus = 0;
     QString detail; // the engine's own words, for Kind::Other
@@ -31,5 +44,10 @@ FailureReason failureReasonFromLog(std::string_view message);
 // Buffering.
 QString statusText(int languageId, StatusKind kind, const QString& detail = {}, int percent = 0);
 QString errorStatusText(int languageId, const FailureReason& reason);
+
+// A text from the network (a stream title, a station name) as one line of plain text: line
+// breaks and tabs become single spaces, every other control character goes, the rest stays
+// as it came (markup included: it is shown, never rendered).
+QString plainLine(const QString& text);
 
 } // namespace orvo::player

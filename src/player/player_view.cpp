@@ -3,12 +3,15 @@
 #include "player/player_view.h"
 
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
+#include <QTextDocument>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace orvo::player {
 namespace {
@@ -176,6 +179,18 @@ bool PlayerView::eventFilter(QObject* watched, QEvent* event)
         }
         if (event->type() == QEvent::Resize) {
             elideStatus();
+        }
+        if (event->type() == QEvent::ToolTip) {
+            // Qt renders any tooltip that looks like markup as rich text, and the status
+            // carries a station's words: it goes out as escaped text, shown as it is.
+            const auto* help = static_cast<QHelpEvent*>(event);
+            if (m_status.isEmpty()) {
+                QToolTip::hideText();
+            } else {
+                QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(m_status, Qt::WhiteSpaceNormal),
+                                   m_statusLabel);
+            }
+            return true;
         }
     }
     return QWidget::eventFilter(watched, event);

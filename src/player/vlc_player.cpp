@@ -2,13 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/vlc_player.h"
 
+#include "player/playback_limits.h"
 #include "player/player_texts.h"
 #include "player/player_view.h"
 #include "player/vlc_modules.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QCoreApplication>
 #include <QMetaObject>
+#include <QUrl>
 
 #include <vlc/vlc.h>
 
@@ -18,7 +21,14 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <optional>
+
+#include <unistd.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -51,6 +61,50 @@ std::optional<QByteArrayList> audioOutputArguments(const QString& output)
     return std::nullopt;
 }
 
+qint64 milliseconds(const timespec& time)
+{
+    constexpr qint64 kNsPerMs = 1000000;
+    constexpr qint64 kMsPerSecond = 1000;
+    return static_cast<qint64>(time.tv_sec) * kMsPerSecond + time.tv_nsec / kNsPerMs;
+}
+
+// Processor time of every thread but this one (the GUI thread): the work libVLC's threads
+// did. Called on the GUI thread.
+qint64 engineCpuMs()
+{
+    timespec process{};
+    timespec gui{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &gui);
+    return milliseconds(process) - milliseconds(gui);
+}
+
+// The program's resident memory, from /proc (0 where it cannot be read).
+qint64 residentKb()
+{
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) {
+        return 0;
+    }
+    long size = 0;
+    long resident = 0;
+    const bool read = std::fscanf(statm, "%ld %ld", &size, &resident) == 2;
+    std::fclose(statm);
+    constexpr qint64 kBytesPerKb = 1024;
+    return read ? static_cast<qint64>(resident) * sysconf(_SC_PAGESIZE) / kBytesPerKb : 0;
+}
+
+// A playlist read in part leaves its entries' memory free but kept by the allocator, in the
+// arena of an input thread that is gone; the next start would begin on top of it, and the
+// start's memory limit would measure from there. Handing it back keeps the program small
+// after a hostile playlist and the limit honest.
+void giveBackFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 QString takeVlcString(char* text)
 {
     QString result = QString::fromUtf8(text);
@@ -65,73 +119,60 @@ bool isValidAudioOutput(const QString& output)
     return audioOutputArguments(output).has_value();
 }
 
-// An engine event, copied out of libVLC's thread. `generation` says which start it belongs
-// to: whatever arrives for an earlier one is dropped.
-struct VlcPlayer::Event {
-    enum class Type {
-        MediaChanged,
-        Opening,
-        Buffering,
-        Playing,
-        Paused,
-        Stopped,
-        Ended,
-        Error,
-        MetaChanged,
-        LogError,
-        Dropped
-    };
-    Type type = Type::Opening;
-    quint64 generation = 0;
-    float cache = 0;
-    QByteArray message;
-};
-
 struct VlcPlayer::Engine {
     explicit Engine(VlcPlayer& owner) : m_owner(owner) {}
     ~Engine();
     Q_DISABLE_COPY_MOVE(Engine)
 
     bool open(const VlcPlayerOptions& options);
-    // Stops whatever plays and makes everything still in flight from it stale.
-    void halt();
+    // Stops whatever plays and makes everything still in flight from it stale; returns the
+    // generation of what comes next.
+    quint64 halt();
+    quint64 generation() const { return m_generation.load(std::memory_order_acquire); }
     bool start(const QString& address);
-    void watchMeta();
-    void unwatchMeta();
-    QString meta(libvlc_meta_t which) const;
-    bool currentHasSubitems() const;
+    // Plays the first entry of the playlist that was just read; returns the generation of
+    // what comes next, or nothing when there is no entry to play.
+    std::optional<quint64> playFirstEntry();
+    // What plays now, for the status line: one line, from the network.
+    QString playingTitle() const;
+    // The entries of the item that just ended, when it was a playlist.
+    void describePlaylist(PlaybackEvent& ended) const;
+    // The counters of the item being played, for a probe.
+    void readCounters(PlaybackEvent& probe) const;
+    libvlc_media_player_t* player() const { return m_player; }
+
+private:
+    libvlc_media_t* newMedia(const QString& address) const;
+    void play(libvlc_media_t* media);
+    void release();
 
     static void onPlayerEvent(const libvlc_event_t* event, void* data);
     static void onMediaEvent(const libvlc_event_t* event, void* data);
     static void onLog(void* data, int level, const libvlc_log_t* context, const char* format, va_list args);
-    void post(Event event);
+    void post(PlaybackEvent event);
 
     static constexpr std::array kPlayerEvents{
         libvlc_MediaPlayerMediaChanged, libvlc_MediaPlayerOpening,          libvlc_MediaPlayerBuffering,
         libvlc_MediaPlayerPlaying,      libvlc_MediaPlayerPaused,           libvlc_MediaPlayerStopped,
         libvlc_MediaPlayerEndReached,   libvlc_MediaPlayerEncounteredError,
     };
+    static constexpr std::array kMediaEvents{libvlc_MediaMetaChanged};
 
     VlcPlayer& m_owner;
     libvlc_instance_t* m_instance = nullptr;
+    // A bare media player, no list player: a playlist address ends with its entries as
+    // sub-items, and the state machine decides whether the first one plays. The list player
+    // would follow any playlist by itself, into itself as often as it answers, and release
+    // media on its own thread while we stop it.
     libvlc_media_player_t* m_player = nullptr;
-    // Every address goes through the list player: it resolves playlist files (PLS, M3U, ASX,
-    // XSPF) into their entries and plays the first, where a bare media player would stop.
-    libvlc_media_list_player_t* m_listPlayer = nullptr;
-    libvlc_media_list_t* m_list = nullptr;
-    // The media whose metadata we follow (the playlist entry once one plays), retained.
-    libvlc_media_t* m_watched = nullptr;
+    // The item being played (the address, or the playlist entry it led to), retained, with
+    // our callbacks on it. Released on this thread only, once the player stopped.
+    libvlc_media_t* m_media = nullptr;
     bool m_eventsAttached = false;
     bool m_logAttached = false;
+    // Stamped on every event as it leaves libVLC's thread; the state machine drops the ones
+    // of an earlier start.
     std::atomic<quint64> m_generation{1};
-
-    // Per start, on the GUI thread.
-    bool m_started = false;  // the engine said Playing
-    bool m_buffered = false; // the cache filled: audio flows
-    bool m_failed = false;   // an error was reported; later Stopped/Ended must not hide it
-    bool m_ended = false;    // the stream ended by itself; the list player's Stopped follows
-    int m_percent = 0;
-    FailureReason m_reason;
 };
 
 bool VlcPlayer::Engine::open(const VlcPlayerOptions& options)
@@ -140,11 +181,12 @@ bool VlcPlayer::Engine::open(const VlcPlayerOptions& options)
         "--no-video",
         "--no-xlib",
         "--no-spu",
-        "--no-stats",
         "--no-interact",
         "--no-metadata-network-access",
         "--network-caching=" + QByteArray::number(std::max(0, options.networkCachingMs)),
     };
+    // Statistics stay on: the decoded-audio and bytes-read counters are how the player sees a
+    // stream stall or a start make progress.
     arguments += audioOutputArguments(options.audioOutput).value_or(QByteArrayList{});
     arguments += trimmedEngineArguments();
 
@@ -164,12 +206,9 @@ bool VlcPlayer::Engine::open(const VlcPlayerOptions& options)
     m_logAttached = true;
 
     m_player = libvlc_media_player_new(m_instance);
-    m_listPlayer = libvlc_media_list_player_new(m_instance);
-    if (m_player == nullptr || m_listPlayer == nullptr) {
+    if (m_player == nullptr) {
         return false;
     }
-    libvlc_media_list_player_set_media_player(m_listPlayer, m_player);
-
     libvlc_event_manager_t* events = libvlc_media_player_event_manager(m_player);
     for (const libvlc_event_e type : kPlayerEvents) {
         libvlc_event_attach(events, type, &Engine::onPlayerEvent, this);
@@ -188,143 +227,217 @@ VlcPlayer::Engine::~Engine()
             libvlc_event_detach(events, type, &Engine::onPlayerEvent, this);
         }
     }
-    unwatchMeta();
     if (m_logAttached) {
         libvlc_log_unset(m_instance);
     }
-    if (m_listPlayer != nullptr) {
-        libvlc_media_list_player_stop(m_listPlayer);
-        libvlc_media_list_player_release(m_listPlayer);
+    if (m_player != nullptr) {
+        libvlc_media_player_stop(m_player);
     }
+    release();
     if (m_player != nullptr) {
         libvlc_media_player_release(m_player);
-    }
-    if (m_list != nullptr) {
-        libvlc_media_list_release(m_list);
     }
     if (m_instance != nullptr) {
         libvlc_release(m_instance);
     }
 }
 
-void VlcPlayer::Engine::halt()
+quint64 VlcPlayer::Engine::halt()
 {
-    // Stop from the GUI thread only: stopping inside an engine callback deadlocks.
-    if (m_listPlayer != nullptr) {
-        libvlc_media_list_player_stop(m_listPlayer);
+    // Stop from the GUI thread only: stopping inside an engine callback deadlocks. Stopping
+    // waits for the input thread, so nothing of libVLC's still uses the item released next.
+    if (m_player != nullptr) {
+        libvlc_media_player_stop(m_player);
+        // The player holds the item (and a playlist's entries) until it gets another one.
+        libvlc_media_player_set_media(m_player, nullptr);
     }
-    unwatchMeta();
-    m_generation.fetch_add(1, std::memory_order_acq_rel);
-    m_started = false;
-    m_buffered = false;
-    m_failed = false;
-    m_ended = false;
-    m_percent = 0;
-    m_reason = {};
+    release();
+    giveBackFreedMemory();
+    return m_generation.fetch_add(1, std::memory_order_acq_rel) + 1;
 }
 
 bool VlcPlayer::Engine::start(const QString& address)
 {
-    if (m_listPlayer == nullptr) {
+    if (m_player == nullptr) {
         return false;
     }
     // A new media each time: play() on the media already playing does nothing.
-    libvlc_media_t* media = libvlc_media_new_location(m_instance, address.toUtf8().constData());
+    libvlc_media_t* media = newMedia(address);
     if (media == nullptr) {
         return false;
     }
-    libvlc_media_list_t* list = libvlc_media_list_new(m_instance);
-    libvlc_media_list_add_media(list, media);
-    libvlc_media_release(media);
-    libvlc_media_list_player_set_media_list(m_listPlayer, list);
-    if (m_list != nullptr) {
-        libvlc_media_list_release(m_list);
-    }
-    m_list = list;
-    libvlc_media_list_player_play(m_listPlayer);
+    play(media);
     return true;
 }
 
-void VlcPlayer::Engine::watchMeta()
+std::optional<quint64> VlcPlayer::Engine::playFirstEntry()
 {
-    unwatchMeta();
-    m_watched = libvlc_media_player_get_media(m_player);
-    if (m_watched != nullptr) {
-        libvlc_event_attach(libvlc_media_event_manager(m_watched), libvlc_MediaMetaChanged, &Engine::onMediaEvent,
-                            this);
+    if (m_media == nullptr) {
+        return std::nullopt;
     }
-}
-
-void VlcPlayer::Engine::unwatchMeta()
-{
-    if (m_watched == nullptr) {
-        return;
-    }
-    libvlc_event_detach(libvlc_media_event_manager(m_watched), libvlc_MediaMetaChanged, &Engine::onMediaEvent, this);
-    libvlc_media_release(m_watched);
-    m_watched = nullptr;
-}
-
-QString VlcPlayer::Engine::meta(libvlc_meta_t which) const
-{
-    if (m_watched == nullptr) {
-        return {};
-    }
-    char* text = libvlc_media_get_meta(m_watched, which);
-    return text == nullptr ? QString() : takeVlcString(text);
-}
-
-bool VlcPlayer::Engine::currentHasSubitems() const
-{
-    libvlc_media_t* media = libvlc_media_player_get_media(m_player);
-    if (media == nullptr) {
-        return false;
-    }
-    bool has = false;
-    if (libvlc_media_list_t* items = libvlc_media_subitems(media)) {
-        has = libvlc_media_list_count(items) > 0;
+    libvlc_media_t* entry = nullptr;
+    if (libvlc_media_list_t* items = libvlc_media_subitems(m_media)) {
+        libvlc_media_list_lock(items);
+        if (libvlc_media_t* first = libvlc_media_list_item_at_index(items, 0)) {
+            char* mrl = libvlc_media_get_mrl(first);
+            char* title = libvlc_media_get_meta(first, libvlc_meta_Title);
+            if (mrl != nullptr) {
+                entry = newMedia(QString::fromUtf8(mrl));
+            }
+            // The playlist's name for the station, shown until the stream names itself.
+            if (entry != nullptr && title != nullptr) {
+                libvlc_media_set_meta(entry, libvlc_meta_Title, title);
+            }
+            libvlc_free(mrl);
+            libvlc_free(title);
+            libvlc_media_release(first);
+        }
+        libvlc_media_list_unlock(items);
         libvlc_media_list_release(items);
     }
-    libvlc_media_release(media);
-    return has;
+    if (entry == nullptr) {
+        return std::nullopt;
+    }
+    // The playlist's input has ended; what it still has in flight (its Stopped) belongs to
+    // the generation that ends here.
+    libvlc_media_player_stop(m_player);
+    release();
+    const quint64 next = m_generation.fetch_add(1, std::memory_order_acq_rel) + 1;
+    play(entry);
+    return next;
 }
 
-void VlcPlayer::Engine::post(Event event)
+libvlc_media_t* VlcPlayer::Engine::newMedia(const QString& address) const
+{
+    // libVLC's newer HTTP access opens the address, sees a station answer with ICY headers,
+    // closes the connection and hands the address to the older access ("icyx"), which opens
+    // it again: two requests per start, and some stations refuse the quick second one. The
+    // older access reads any HTTP stream or playlist, so it gets plain HTTP addresses first.
+    if (address.trimmed().isEmpty()) {
+        return nullptr; // libVLC crashes on an empty address
+    }
+    QUrl url(address);
+    if (url.scheme().compare("http"_L1, Qt::CaseInsensitive) == 0) {
+        url.setScheme(u"icyx"_s);
+    }
+    const QByteArray location = url.isValid() ? url.toEncoded() : address.toUtf8();
+    return libvlc_media_new_location(m_instance, location.constData());
+}
+
+void VlcPlayer::Engine::play(libvlc_media_t* media)
+{
+    libvlc_event_manager_t* events = libvlc_media_event_manager(media);
+    for (const libvlc_event_e type : kMediaEvents) {
+        libvlc_event_attach(events, type, &Engine::onMediaEvent, this);
+    }
+    m_media = media;
+    libvlc_media_player_set_media(m_player, media);
+    libvlc_media_player_play(m_player);
+}
+
+void VlcPlayer::Engine::release()
+{
+    if (m_media == nullptr) {
+        return;
+    }
+    libvlc_event_manager_t* events = libvlc_media_event_manager(m_media);
+    for (const libvlc_event_e type : kMediaEvents) {
+        libvlc_event_detach(events, type, &Engine::onMediaEvent, this);
+    }
+    libvlc_media_release(m_media);
+    m_media = nullptr;
+}
+
+QString VlcPlayer::Engine::playingTitle() const
+{
+    if (m_media == nullptr) {
+        return {};
+    }
+    const auto meta = [this](libvlc_meta_t which) {
+        char* text = libvlc_media_get_meta(m_media, which);
+        return text == nullptr ? QString() : plainLine(takeVlcString(text));
+    };
+    // The stream's now-playing text (ICY StreamTitle) when it sends one, else the station's
+    // name.
+    QString title = meta(libvlc_meta_NowPlaying);
+    if (title.isEmpty()) {
+        title = meta(libvlc_meta_Title);
+    }
+    return title;
+}
+
+void VlcPlayer::Engine::describePlaylist(PlaybackEvent& ended) const
+{
+    if (m_media == nullptr) {
+        return;
+    }
+    if (libvlc_media_list_t* items = libvlc_media_subitems(m_media)) {
+        libvlc_media_list_lock(items);
+        ended.entries = libvlc_media_list_count(items);
+        if (libvlc_media_t* first = libvlc_media_list_item_at_index(items, 0)) {
+            if (char* mrl = libvlc_media_get_mrl(first)) {
+                ended.firstEntry = takeVlcString(mrl);
+            }
+            libvlc_media_release(first);
+        }
+        libvlc_media_list_unlock(items);
+        libvlc_media_list_release(items);
+    }
+    libvlc_media_stats_t stats{};
+    if (libvlc_media_get_stats(m_media, &stats)) {
+        ended.bytes = stats.i_read_bytes;
+    }
+}
+
+void VlcPlayer::Engine::readCounters(PlaybackEvent& probe) const
+{
+    libvlc_media_stats_t stats{};
+    if (m_media != nullptr && libvlc_media_get_stats(m_media, &stats)) {
+        probe.bytes = stats.i_read_bytes;
+        probe.audioBlocks = stats.i_decoded_audio;
+    } else {
+        probe.audioBlocks = -1;
+    }
+}
+
+void VlcPlayer::Engine::post(PlaybackEvent event)
 {
     event.generation = m_generation.load(std::memory_order_acquire);
     // Queued to the GUI thread; dropped by Qt if the player is gone by then.
     QMetaObject::invokeMethod(
-        &m_owner, [owner = &m_owner, event = std::move(event)] { owner->handle(event); }, Qt::QueuedConnection);
+        &m_owner, [owner = &m_owner, event = std::move(event)]() mutable { owner->handle(std::move(event)); },
+        Qt::QueuedConnection);
 }
 
 void VlcPlayer::Engine::onPlayerEvent(const libvlc_event_t* event, void* data)
 {
-    Event copy;
+    using Type = PlaybackEvent::Type;
+    PlaybackEvent copy;
     switch (event->type) {
     case libvlc_MediaPlayerMediaChanged:
-        copy.type = Event::Type::MediaChanged;
+        copy.type = Type::MediaChanged;
         break;
     case libvlc_MediaPlayerOpening:
-        copy.type = Event::Type::Opening;
+        copy.type = Type::Opening;
         break;
     case libvlc_MediaPlayerBuffering:
-        copy.type = Event::Type::Buffering;
+        copy.type = Type::Buffering;
         copy.cache = event->u.media_player_buffering.new_cache;
         break;
     case libvlc_MediaPlayerPlaying:
-        copy.type = Event::Type::Playing;
+        copy.type = Type::Playing;
         break;
     case libvlc_MediaPlayerPaused:
-        copy.type = Event::Type::Paused;
+        copy.type = Type::Paused;
         break;
     case libvlc_MediaPlayerStopped:
-        copy.type = Event::Type::Stopped;
+        copy.type = Type::Stopped;
         break;
     case libvlc_MediaPlayerEndReached:
-        copy.type = Event::Type::Ended;
+        copy.type = Type::Ended;
         break;
     case libvlc_MediaPlayerEncounteredError:
-        copy.type = Event::Type::Error;
+        copy.type = Type::Error;
         break;
     default:
         return;
@@ -337,8 +450,8 @@ void VlcPlayer::Engine::onMediaEvent(const libvlc_event_t* event, void* data)
     if (event->type != libvlc_MediaMetaChanged) {
         return;
     }
-    Event copy;
-    copy.type = Event::Type::MetaChanged;
+    PlaybackEvent copy;
+    copy.type = PlaybackEvent::Type::MetaChanged;
     static_cast<Engine*>(data)->post(std::move(copy));
 }
 
@@ -349,8 +462,8 @@ void VlcPlayer::Engine::onLog(void* data, int level, const libvlc_log_t* /*conte
     // the station dropped: an OverTime entry would then hold the player forever instead of
     // giving way to the chosen station at the next reconnect check. That is only logged.
     if (level == LIBVLC_DEBUG && std::strcmp(format, kDisconnectedMessage) == 0) {
-        Event dropped;
-        dropped.type = Event::Type::Dropped;
+        PlaybackEvent dropped;
+        dropped.type = PlaybackEvent::Type::Dropped;
         static_cast<Engine*>(data)->post(std::move(dropped));
         return;
     }
@@ -364,23 +477,28 @@ void VlcPlayer::Engine::onLog(void* data, int level, const libvlc_log_t* /*conte
     va_copy(copyOfArgs, args);
     std::vsnprintf(line.data(), line.size(), format, copyOfArgs);
     va_end(copyOfArgs);
-    Event copy;
-    copy.type = Event::Type::LogError;
+    PlaybackEvent copy;
+    copy.type = PlaybackEvent::Type::LogError;
     copy.message = QByteArray(line.data());
     static_cast<Engine*>(data)->post(std::move(copy));
 }
 
 VlcPlayer::VlcPlayer(int languageId, VlcPlayerOptions options, QObject* parent)
-    : Player(parent), m_languageId(languageId), m_engine(std::make_unique<Engine>(*this))
+    : Player(parent), m_languageId(languageId), m_engine(std::make_unique<Engine>(*this)), m_playback(languageId)
 {
-    m_status = statusText(m_languageId, StatusKind::Ready);
-    if (!m_engine->open(options)) {
+    if (m_engine->open(options)) {
+        m_playback.reset(m_engine->generation());
+    } else {
         m_engine.reset();
         FailureReason reason;
         reason.kind = FailureReason::Kind::Other;
         reason.detail = u"libVLC could not start"_s;
-        m_status = errorStatusText(m_languageId, reason);
+        m_playback.showFailure(reason);
     }
+    m_shownState = m_playback.state();
+    m_shownStatus = m_playback.status();
+    connect(&m_probeTimer, &QTimer::timeout, this, &VlcPlayer::probe);
+    m_clock.start(); // restarted with every start; valid from here on
 }
 
 VlcPlayer::~VlcPlayer()
@@ -394,14 +512,31 @@ VlcPlayer::~VlcPlayer()
 
 void VlcPlayer::setUrl(const QString& url)
 {
+    const bool same = url.trimmed() == m_url.trimmed();
     m_url = url;
+    // The reconnect check hands over the same address every 7 s while nothing plays. An
+    // attempt that is still reading (a slow station filling its cache, a playlist arriving)
+    // would only lose what it has read and start over, never to finish.
+    if (same && m_playback.isMakingProgress(m_clock.elapsed())) {
+        return;
+    }
     emit urlChanged(m_url);
     start();
 }
 
+int VlcPlayer::playState() const
+{
+    return m_playback.state();
+}
+
+QString VlcPlayer::status() const
+{
+    return m_playback.status();
+}
+
 QString VlcPlayer::title() const
 {
-    return m_state == kPlaying && m_engine != nullptr ? playingTitle() : QString();
+    return m_playback.state() == kPlaying && m_engine != nullptr ? m_engine->playingTitle() : QString();
 }
 
 QWidget* VlcPlayer::view()
@@ -413,7 +548,7 @@ QWidget* VlcPlayer::view()
         connect(m_view, &PlayerView::muteToggled, this, [this](bool on) { setMute(on); });
         connect(m_view, &PlayerView::volumeChosen, this, [this](int value) { setVolume(value); });
         connect(m_view, &PlayerView::doubleClicked, this, &Player::doubleClick);
-        m_view->showStatus(m_status);
+        m_view->showStatus(m_playback.status());
         m_view->showSettings(m_mute, m_volume);
     }
     return m_view;
@@ -422,7 +557,8 @@ QWidget* VlcPlayer::view()
 void VlcPlayer::play()
 {
     // Plays the current media again unless it is already on its way.
-    if (m_state == kPlaying || m_state == kBuffering || m_state == kTransitioning) {
+    const int state = m_playback.state();
+    if (state == kPlaying || state == kBuffering || state == kTransitioning) {
         return;
     }
     start();
@@ -431,8 +567,12 @@ void VlcPlayer::play()
 void VlcPlayer::stop()
 {
     halt();
-    setState(m_url.trimmed().isEmpty() ? kReady : kStopped,
-             statusText(m_languageId, m_url.trimmed().isEmpty() ? StatusKind::Ready : StatusKind::Stopped));
+    if (m_url.trimmed().isEmpty()) {
+        m_playback.showIdle();
+    } else {
+        m_playback.showStopped();
+    }
+    publish();
 }
 
 void VlcPlayer::setMute(bool on)
@@ -468,171 +608,118 @@ void VlcPlayer::start()
     const QString address = m_url.trimmed();
     // libVLC crashes on an empty address: an empty address means "nothing to play".
     if (address.isEmpty()) {
-        setState(kReady, statusText(m_languageId, StatusKind::Ready));
+        m_playback.showIdle();
+    } else if (m_engine == nullptr) {
         return;
+    } else if (m_engine->start(address)) {
+        m_playback.begin(address);
+        m_clock.start();
+        m_cpuAtStart = engineCpuMs();
+        m_memoryAtStartKb = residentKb();
+        watch();
+    } else {
+        m_playback.showFailure({});
     }
-    if (m_engine == nullptr) {
-        return;
-    }
-    if (!m_engine->start(address)) {
-        setState(kReady, statusText(m_languageId, StatusKind::Error));
-        return;
-    }
-    setState(kTransitioning, statusText(m_languageId, StatusKind::Connecting));
+    publish();
 }
 
 void VlcPlayer::halt()
 {
+    m_probeTimer.stop();
     if (m_engine != nullptr) {
-        m_engine->halt();
+        m_playback.reset(m_engine->halt());
     }
 }
 
-void VlcPlayer::handle(const Event& event)
+void VlcPlayer::probe()
 {
     if (m_engine == nullptr) {
         return;
     }
-    Engine& engine = *m_engine;
-    if (event.generation != engine.m_generation.load(std::memory_order_acquire)) {
+    PlaybackEvent event;
+    event.type = PlaybackEvent::Type::Probe;
+    event.generation = m_playback.generation();
+    event.elapsedMs = m_clock.elapsed();
+    event.cpuMs = engineCpuMs() - m_cpuAtStart;
+    event.memoryGrowthKb = residentKb() - m_memoryAtStartKb;
+    m_engine->readCounters(event);
+    handle(std::move(event));
+    if (!m_playback.isRunning()) {
+        m_probeTimer.stop(); // ended or failed: nothing left to watch until the next start
         return;
     }
-    using Type = Event::Type;
-    switch (event.type) {
-    case Type::MediaChanged:
-        // A new item: the address itself, or the entry a playlist led to.
-        engine.watchMeta();
-        engine.m_started = false;
-        engine.m_buffered = false;
-        engine.m_failed = false;
-        engine.m_ended = false;
-        engine.m_percent = 0;
-        setState(kTransitioning, statusText(m_languageId, StatusKind::Connecting));
+    const int interval = m_playback.state() == kPlaying ? limits::kProbeIntervalMs : limits::kStartProbeIntervalMs;
+    if (m_probeTimer.isActive() && m_probeTimer.interval() != interval) {
+        m_probeTimer.setInterval(interval);
+    }
+}
+
+void VlcPlayer::handle(PlaybackEvent event)
+{
+    if (m_engine == nullptr) {
+        return;
+    }
+    // What the state machine needs to know of the engine, read here on the GUI thread.
+    using Type = PlaybackEvent::Type;
+    if (event.type == Type::Buffering || event.type == Type::Playing || event.type == Type::MetaChanged) {
+        event.title = m_engine->playingTitle();
+    } else if (event.type == Type::Ended) {
+        m_engine->describePlaylist(event);
+    }
+    switch (m_playback.handle(event)) {
+    case PlaybackState::Effect::None:
         break;
-    case Type::Opening:
-        engine.m_failed = false;
-        engine.m_ended = false;
-        setState(kTransitioning, statusText(m_languageId, StatusKind::Connecting));
-        break;
-    case Type::Buffering:
-        if (engine.m_failed) {
-            break;
-        }
-        engine.m_percent = std::clamp(static_cast<int>(event.cache), 0, 100);
-        engine.m_buffered = event.cache >= 100.0F;
-        if (!engine.m_started) {
-            break; // still connecting; the cache fills only once the stream opened
-        }
-        if (engine.m_buffered) {
-            applyAudioSettings();
-            refreshPlayingStatus();
-        } else {
-            setState(kBuffering, statusText(m_languageId, StatusKind::Buffering, {}, engine.m_percent));
-        }
-        break;
-    case Type::Playing:
-        engine.m_started = true;
-        engine.m_failed = false;
+    case PlaybackState::Effect::ApplyAudio:
         applyAudioSettings();
-        // The engine says Playing before the cache filled; audio flows only at 100 %.
-        if (engine.m_buffered) {
-            refreshPlayingStatus();
-        } else {
-            setState(kBuffering, statusText(m_languageId, StatusKind::Buffering, {}, engine.m_percent));
-        }
         break;
-    case Type::Paused:
-        setState(kPaused, statusText(m_languageId, StatusKind::Paused));
-        break;
-    case Type::Stopped:
-        // Our own stops are stale by the time this arrives; this one is the list player
-        // closing up after an end or an error, which says more than "stopped".
-        if (!engine.m_failed && !engine.m_ended) {
-            setState(kStopped, statusText(m_languageId, StatusKind::Stopped));
-        }
-        break;
-    case Type::Ended:
-        if (engine.m_failed) {
-            break;
-        }
-        // A playlist file "ends" as soon as it is read; the list player goes on to its entry.
-        if (engine.currentHasSubitems()) {
-            setState(kTransitioning, statusText(m_languageId, StatusKind::Connecting));
-        } else {
-            engine.m_ended = true;
-            setState(kMediaEnded, statusText(m_languageId, StatusKind::Ended));
-        }
-        break;
-    case Type::Error:
-        // Latched: the engine follows an error with Stopped or Ended, which must not hide it.
-        engine.m_failed = true;
-        engine.m_started = false;
-        engine.m_buffered = false;
-        setState(kReady, errorStatusText(m_languageId, engine.m_reason));
-        break;
-    case Type::MetaChanged:
-        if (m_state == kPlaying) {
-            refreshPlayingStatus();
-        }
-        break;
-    case Type::Dropped:
-        // The stream ends here, as a dropped station does; the reconnect check decides what
-        // plays next.
+    case PlaybackState::Effect::Halt:
         halt();
-        setState(kMediaEnded, statusText(m_languageId, StatusKind::Ended));
         break;
-    case Type::LogError: {
-        FailureReason reason = failureReasonFromLog(
-            std::string_view(event.message.constData(), static_cast<std::size_t>(event.message.size())));
-        if (reason.strength() > engine.m_reason.strength()) {
-            engine.m_reason = std::move(reason);
-            if (engine.m_failed) {
-                setState(kReady, errorStatusText(m_languageId, engine.m_reason));
-            }
+    case PlaybackState::Effect::PlayEntry:
+        if (const std::optional<quint64> next = m_engine->playFirstEntry()) {
+            m_playback.follow(*next);
+        } else {
+            halt();
+            m_playback.showFailure({});
         }
         break;
     }
-    }
+    watch();
+    publish();
 }
 
-void VlcPlayer::setState(int state, const QString& status)
+void VlcPlayer::watch()
 {
-    if (state == m_state && status == m_status) {
+    // Start-up may give the player its address before the application object exists, when no
+    // timer can run yet; the engine's first event, handled once the event loop runs, arms it.
+    if (QCoreApplication::instance() == nullptr || m_probeTimer.isActive() || !m_playback.isRunning()) {
         return;
     }
-    m_state = state;
-    m_status = status;
+    m_probeTimer.start(m_playback.state() == kPlaying ? limits::kProbeIntervalMs : limits::kStartProbeIntervalMs);
+}
+
+void VlcPlayer::publish()
+{
+    if (m_playback.state() == m_shownState && m_playback.status() == m_shownStatus) {
+        return;
+    }
+    m_shownState = m_playback.state();
+    m_shownStatus = m_playback.status();
     if (m_view != nullptr) {
-        m_view->showStatus(m_status);
+        m_view->showStatus(m_shownStatus);
     }
-    emit statusChanged(m_state, m_status);
-}
-
-void VlcPlayer::refreshPlayingStatus()
-{
-    setState(kPlaying, statusText(m_languageId, StatusKind::Playing, playingTitle()));
-}
-
-QString VlcPlayer::playingTitle() const
-{
-    // The stream's now-playing text (ICY StreamTitle) when it sends one, else the station's
-    // name. Both come from the network: one line, no control characters.
-    QString title = m_engine->meta(libvlc_meta_NowPlaying).simplified();
-    if (title.isEmpty()) {
-        title = m_engine->meta(libvlc_meta_Title).simplified();
-    }
-    return title;
+    emit statusChanged(m_shownState, m_shownStatus);
 }
 
 void VlcPlayer::applyAudioSettings()
 {
     // Only once something plays: before that there is no audio output to take them. The
     // values are ours and never read back (some outputs report 0 for both).
-    if (m_engine == nullptr || !m_engine->m_started) {
+    if (m_engine == nullptr || !m_playback.started()) {
         return;
     }
-    libvlc_audio_set_volume(m_engine->m_player, m_volume);
-    libvlc_audio_set_mute(m_engine->m_player, m_mute ? 1 : 0);
+    libvlc_audio_set_volume(m_engine->player(), m_volume);
+    libvlc_audio_set_mute(m_engine->player(), m_mute ? 1 : 0);
 }
 
 } // namespace orvo::player

@@ -2,10 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "player/playback_state.h"
 #include "player/player.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
@@ -46,16 +49,16 @@ public:
     QString url() const override { return m_url; }
     PlayerControls& controls() override { return *this; }
     PlayerSettings& settings() override { return *this; }
-    int playState() const override { return m_state; }
-    QString status() const override { return m_status; }
+    int playState() const override;
+    QString status() const override;
     QString title() const override;
     // Made on first use. A widget that nobody adopted is deleted with the player; once a
     // window took it as a child, the window owns it.
     QWidget* view() override;
 
 private:
+    // libVLC's handles and the hand-over of its events to this thread.
     struct Engine;
-    struct Event;
 
     // PlayerControls
     void play() override;
@@ -68,17 +71,26 @@ private:
 
     void start();
     void halt();
-    void handle(const Event& event);
-    void setState(int state, const QString& status);
-    void refreshPlayingStatus();
+    // Reads the engine's counters into the state machine (limits::kProbeIntervalMs).
+    void probe();
+    // Arms the probe timer while an attempt runs.
+    void watch();
+    void handle(PlaybackEvent event);
+    // Tells the view and the listeners when the play state or status changed.
+    void publish();
     void applyAudioSettings();
-    QString playingTitle() const;
 
     const int m_languageId;
     std::unique_ptr<Engine> m_engine;
+    PlaybackState m_playback;
     QString m_url;
-    int m_state = kReady;
-    QString m_status;
+    int m_shownState = kReady;
+    QString m_shownStatus;
+    // Since the current start: the clock of the state machine's limits.
+    QElapsedTimer m_clock;
+    qint64 m_cpuAtStart = 0;
+    qint64 m_memoryAtStartKb = 0;
+    QTimer m_probeTimer;
     bool m_mute = false;
     int m_volume = 100;
     QPointer<PlayerView> m_view;

@@ -5,11 +5,15 @@
 
 #include "support/fake_player.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +107,26 @@ TEST(PlayerView, StatusIsPlainTextAndElided)
     EXPECT_TRUE(status->text().startsWith(u"Playing: <b>Loud</b>"_s)) << status->text().toStdString();
     EXPECT_LT(status->text().size(), title.size());
     EXPECT_LE(view.width(), 330);
+}
+
+// The status carries a station's title, which may hold markup: its tooltip must show the
+// characters, not render them (and never load a picture the title names).
+TEST(PlayerView, StatusTooltipShowsMarkupAsCharacters)
+{
+    PlayerView view(kEnglish);
+    view.resize(330, 28);
+    view.show();
+    const QString title = u"Playing: <b>x</b><img src=file:///etc/passwd> & [*]"_s;
+    view.showStatus(title);
+    QLabel* status = child<QLabel>(&view, "status");
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), status->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(status, &help);
+    ASSERT_TRUE(QToolTip::isVisible());
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    EXPECT_EQ(shown.toPlainText().toStdString(), title.toStdString());
+    EXPECT_FALSE(QToolTip::text().contains(u"<img"_s));
+    QToolTip::hideText();
 }
 
 // The main window's client area is about 330 x 40 pixels (389 x 97 outside).

@@ -5,14 +5,25 @@
 
 Serves an endless MP3 stream, paced in real time, from a small audio file, with ICY metadata
 for clients that ask for it, the same stream behind the usual playlist formats, and a few
-broken endpoints (404, a server that never answers, a stream that drops). Every request is
-written to a JSON-lines log that the tests read. Python standard library only.
+broken endpoints (404, a server that never answers, a stream that drops) and the faults of
+real stations (a stream that stalls, playlists that name themselves, nest without end or never
+end, hostile titles). Every request is written to a JSON-lines log that the tests read. Python
+standard library only.
 
 Paths:
   /stream.mp3                  the endless stream (ICY metadata when "Icy-MetaData: 1"); with
                                --burst, each connection first gets that many bytes at once
   /drop.mp3?after=N            the stream, closed by the server after N seconds (default --drop-after)
+  /stall.mp3?after=N           the stream for N seconds (default --stall-after), then not another
+                               byte on the open connection until the client gives up
+  Any stream takes title=T: its own ICY title for this connection, percent-encoded bytes sent
+  as they are (markup, control characters, broken UTF-8)
   /list.pls /list.m3u /list.asx /list.xspf   playlists naming /stream.mp3
+  /self.m3u /self.pls          a playlist whose only entry is its own address
+  /nested.m3u?level=N          a playlist naming /nested.m3u?level=N+1, without end
+  /huge.m3u?mb=N               an M3U of N megabytes (default 50), thousands of entries
+  /endless.m3u                 an M3U that never ends, sent as fast as the client reads
+  /zeros                       an "audio/mpeg" stream of zero bytes, as fast as the client reads
   /missing (and any unknown path)            404
   /silent                      accepts the request and never answers
   /control/title?text=T        changes the ICY title of all streams
@@ -29,7 +40,7 @@ import sys
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
-from urllib.parse import parse_qs, urlsplit
+from urllib.parse import parse_qs, unquote_to_bytes, urlsplit
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_AUDIO = os.path.join(HERE, "..", "data", "audio", "tone.mp3")
@@ -90,6 +101,7 @@ class Station:
         self.name = args.name
         self.drop_after = args.drop_after
         self.burst = args.burst
+        self.stall_after = args.stall_after
         self.stopping = threading.Event()
         self._lock = threading.Lock()
         self._title = args.title
@@ -167,7 +179,9 @@ def burst_seconds(frames, burst_bytes):
 
 
 def icy_block(title):
-    text = f"StreamTitle='{title}';".encode("utf-8")
+    """`title` as str (sent as UTF-8) or bytes (sent as they are)."""
+    raw = title if isinstance(title, bytes) else title.encode("utf-8")
+    text = b"StreamTitle='" + raw + b"';"
     blocks = (len(text) + 15) // 16
     if blocks > 255:
         text = text[: 255 * 16]
@@ -204,14 +218,32 @@ class Handler(BaseHTTPRequestHandler):
             "/list.asx": ("video/x-ms-asf", self.asx),
             "/list.xspf": ("application/xspf+xml", self.xspf),
         }
+        title = self.raw_title(parts.query)
         if parts.path == "/stream.mp3":
-            self.stream(ident, parts.path, None)
+            self.stream(ident, parts.path, None, title=title)
         elif parts.path == "/drop.mp3":
             after = float(query.get("after", [self.station.drop_after])[0])
-            self.stream(ident, parts.path, after)
+            self.stream(ident, parts.path, after, title=title)
+        elif parts.path == "/stall.mp3":
+            after = float(query.get("after", [self.station.stall_after])[0])
+            self.stream(ident, parts.path, after, stall=True, title=title)
         elif parts.path in playlists:
             mime, body = playlists[parts.path]
             self.reply(200, mime, body(self.station.url("/stream.mp3")))
+        elif parts.path == "/self.m3u":
+            self.reply(200, "audio/x-mpegurl", self.m3u(self.station.url(self.path)))
+        elif parts.path == "/self.pls":
+            self.reply(200, "audio/x-scpls", self.pls(self.station.url(self.path)))
+        elif parts.path == "/nested.m3u":
+            level = int(query.get("level", ["0"])[0])
+            self.reply(200, "audio/x-mpegurl", self.m3u(self.station.url(f"/nested.m3u?level={level + 1}")))
+        elif parts.path == "/huge.m3u":
+            size = int(float(query.get("mb", ["50"])[0]) * 1024 * 1024)
+            self.flood(ident, parts.path, "audio/x-mpegurl", self.m3u_entries(), size)
+        elif parts.path == "/endless.m3u":
+            self.flood(ident, parts.path, "audio/x-mpegurl", self.m3u_entries(), None)
+        elif parts.path == "/zeros":
+            self.flood(ident, parts.path, "audio/mpeg", iter(lambda: bytes(16384), None), None)
         elif parts.path == "/silent":
             self.silent(ident)
         elif parts.path == "/control/title":
@@ -225,13 +257,60 @@ class Handler(BaseHTTPRequestHandler):
         else:
             self.reply(404, "text/plain", "not found\n")
 
+    @staticmethod
+    def raw_title(query):
+        for pair in query.split("&"):
+            name, _, value = pair.partition("=")
+            if name == "title":
+                return unquote_to_bytes(value.replace("+", " "))
+        return None
+
+    def m3u_entries(self):
+        """Blocks of an M3U naming the stream over and over, each entry a distinct address."""
+        yield b"#EXTM3U\n"
+        number = 0
+        while True:
+            block = bytearray()
+            for _ in range(256):
+                number += 1
+                block += f"#EXTINF:-1,Entry {number}\n{self.station.url('/stream.mp3')}?entry={number}\n".encode()
+            yield bytes(block)
+
+    def flood(self, ident, path, mime, blocks, size):
+        """Sends `blocks` as fast as the client takes them: `size` bytes, or without end when None."""
+        self.send_response(200)
+        self.send_header("Content-Type", mime)
+        if size is not None:
+            self.send_header("Content-Length", str(size))
+        self.end_headers()
+        sent = 0
+        reason = "stopped"
+        try:
+            for block in blocks:
+                if self.station.stopping.is_set():
+                    break
+                if size is not None:
+                    block = block[: size - sent]
+                self.wfile.write(block)
+                sent += len(block)
+                if size is not None and sent >= size:
+                    reason = "done"
+                    break
+        except (BrokenPipeError, ConnectionResetError, OSError):
+            reason = "client"
+        self.station.log(event="closed", id=ident, path=path, reason=reason, bytes=sent)
+        self.close_connection = True
+
     def reply(self, code, mime, text):
         body = text.encode("utf-8")
         self.send_response(code)
         self.send_header("Content-Type", mime)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
-        self.wfile.write(body)
+        try:
+            self.wfile.write(body)
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the client went away first; nothing to tell it
 
     def pls(self, url):
         return f"[playlist]\nNumberOfEntries=1\nFile1={url}\nTitle1={self.station.name}\nLength1=-1\nVersion=2\n"
@@ -257,22 +336,25 @@ class Handler(BaseHTTPRequestHandler):
 
     def silent(self, ident):
         # Holds the connection open without a byte of answer until the client gives up.
-        self.connection.settimeout(0.2)
-        reason = "stopped"
-        while not self.station.stopping.is_set():
-            try:
-                if self.connection.recv(1024) == b"":
-                    reason = "client"
-                    break
-            except socket.timeout:
-                continue
-            except OSError:
-                reason = "client"
-                break
+        reason = self.hold_open()
         self.station.log(event="closed", id=ident, path="/silent", reason=reason, bytes=0)
         self.close_connection = True
 
-    def stream(self, ident, path, drop_after):
+    def hold_open(self):
+        """Waits, sending nothing, until the client closes ("client") or the station stops ("stopped")."""
+        self.connection.settimeout(0.2)
+        while not self.station.stopping.is_set():
+            try:
+                if self.connection.recv(1024) == b"":
+                    return "client"
+            except socket.timeout:
+                continue
+            except OSError:
+                return "client"
+        return "stopped"
+
+    def stream(self, ident, path, drop_after, stall=False, title=None):
+        """The real-time stream; after `drop_after` seconds it is closed, or held open silent when `stall`."""
         want_icy = self.headers.get("Icy-MetaData", "") == "1"
         self.send_response(200)
         self.send_header("Content-Type", "audio/mpeg")
@@ -295,7 +377,11 @@ class Handler(BaseHTTPRequestHandler):
         try:
             while not self.station.stopping.is_set():
                 if drop_after is not None and clock >= drop_after:
-                    reason = "dropped"
+                    if stall:
+                        self.station.log(event="stalled", id=ident, path=path, bytes=sent)
+                        reason = self.hold_open()
+                    else:
+                        reason = "dropped"
                     break
                 # Real time: send every frame whose moment has come, then sleep to the next one.
                 now = time.monotonic() - start
@@ -314,7 +400,7 @@ class Handler(BaseHTTPRequestHandler):
                     while len(view) >= until_meta:
                         out += view[:until_meta]
                         view = view[until_meta:]
-                        out += icy_block(self.station.title)
+                        out += icy_block(self.station.title if title is None else title)
                         until_meta = ICY_METAINT
                     out += view
                     until_meta -= len(view)
@@ -360,6 +446,7 @@ def main():
     parser.add_argument("--title", default="Test Tone", help="ICY stream title")
     parser.add_argument("--name", default="Orvo Test Station", help="station name (icy-name, playlists)")
     parser.add_argument("--drop-after", type=float, default=3.0, help="seconds /drop.mp3 plays")
+    parser.add_argument("--stall-after", type=float, default=3.0, help="seconds /stall.mp3 plays before it stalls")
     parser.add_argument("--log", help="JSON-lines request log")
     parser.add_argument("--burst", type=int, default=0, help="bytes of audio sent at once to each new stream listener")
     parser.add_argument("--audio", default=DEFAULT_AUDIO, help="MP3 file looped as the stream")

@@ -1,0 +1,296 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "player/playback_state.h"
+
+#include "player/playback_limits.h"
+
+#include <QUrl>
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvo::player {
+namespace {
+
+constexpr int kHttpPort = 80;
+
+// One spelling per address, so that a playlist naming itself is seen whatever case, default
+// port or access the two spellings use ("icyx" is how the engine reaches an ICY station).
+QString addressKey(const QString& address)
+{
+    QUrl url(address.trimmed());
+    if (!url.isValid()) {
+        return address.trimmed();
+    }
+    if (url.scheme() == "icyx"_L1) {
+        url.setScheme(u"http"_s);
+    }
+    if (url.scheme() == "http"_L1 && url.port() == kHttpPort) {
+        url.setPort(-1);
+    }
+    return url.adjusted(QUrl::NormalizePathSegments | QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
+}
+
+} // namespace
+
+PlaybackState::PlaybackState(int languageId)
+    : m_languageId(languageId), m_status(statusText(languageId, StatusKind::Ready))
+{
+}
+
+void PlaybackState::reset(quint64 generation)
+{
+    m_generation = generation;
+    m_started = false;
+    m_buffered = false;
+    m_failed = false;
+    m_ended = false;
+    m_percent = 0;
+    m_reason = {};
+    m_chain.clear();
+    m_audioSeen = false;
+    m_lastProbeMs = 0;
+    m_audioAtMs = 0;
+    m_progressAtMs.reset();
+    forgetMedia();
+}
+
+void PlaybackState::begin(const QString& address)
+{
+    m_chain = {addressKey(address)};
+    showConnecting();
+}
+
+void PlaybackState::follow(quint64 generation)
+{
+    m_generation = generation;
+    m_started = false;
+    m_buffered = false;
+    m_percent = 0;
+    forgetMedia();
+}
+
+bool PlaybackState::isMakingProgress(qint64 elapsedMs) const
+{
+    return isRunning() && m_state != kPlaying && m_progressAtMs.has_value() &&
+           elapsedMs - *m_progressAtMs < limits::kStallPeriodMs;
+}
+
+void PlaybackState::showIdle()
+{
+    set(kReady, statusText(m_languageId, StatusKind::Ready));
+}
+
+void PlaybackState::showStopped()
+{
+    set(kStopped, statusText(m_languageId, StatusKind::Stopped));
+}
+
+void PlaybackState::showFailure(const FailureReason& reason)
+{
+    set(kReady, errorStatusText(m_languageId, reason));
+}
+
+PlaybackState::Effect PlaybackState::handle(const PlaybackEvent& event)
+{
+    if (event.generation != m_generation) {
+        return Effect::None;
+    }
+    using Type = PlaybackEvent::Type;
+    switch (event.type) {
+    case Type::MediaChanged:
+        m_started = false;
+        m_buffered = false;
+        m_failed = false;
+        m_ended = false;
+        m_percent = 0;
+        showConnecting();
+        return Effect::None;
+    case Type::Opening:
+        m_failed = false;
+        m_ended = false;
+        showConnecting();
+        return Effect::None;
+    case Type::Buffering:
+        if (m_failed) {
+            return Effect::None;
+        }
+        m_percent = std::clamp(static_cast<int>(event.cache), 0, 100);
+        m_buffered = event.cache >= 100.0F;
+        if (!m_started) {
+            return Effect::None; // still connecting; the cache fills only once the stream opened
+        }
+        if (m_buffered) {
+            showPlaying(event.title);
+            return Effect::ApplyAudio;
+        }
+        showBuffering();
+        return Effect::None;
+    case Type::Playing:
+        m_started = true;
+        m_failed = false;
+        // The engine says Playing before the cache filled; audio flows only at 100 %.
+        if (m_buffered) {
+            showPlaying(event.title);
+        } else {
+            showBuffering();
+        }
+        return Effect::ApplyAudio;
+    case Type::Paused:
+        set(kPaused, statusText(m_languageId, StatusKind::Paused));
+        return Effect::None;
+    case Type::Stopped:
+        // Our own stops are stale by the time this arrives; this one is the engine closing
+        // up after an end or an error, which says more than "stopped".
+        if (!m_failed && !m_ended) {
+            showStopped();
+        }
+        return Effect::None;
+    case Type::Ended:
+        if (m_failed) {
+            return Effect::None;
+        }
+        // A playlist file "ends" as soon as it is read; its entry plays next.
+        if (event.entries > 0) {
+            return followPlaylist(event);
+        }
+        m_ended = true;
+        set(kMediaEnded, statusText(m_languageId, StatusKind::Ended));
+        return Effect::None;
+    case Type::Error:
+        // Latched: the engine follows an error with Stopped or Ended, which must not hide it.
+        m_failed = true;
+        m_started = false;
+        m_buffered = false;
+        showFailure(m_reason);
+        return Effect::None;
+    case Type::MetaChanged:
+        if (m_state == kPlaying) {
+            showPlaying(event.title);
+        }
+        return Effect::None;
+    case Type::Dropped:
+        // The stream ends here, as a dropped station does; the reconnect check decides what
+        // plays next.
+        set(kMediaEnded, statusText(m_languageId, StatusKind::Ended));
+        return Effect::Halt;
+    case Type::Probe:
+        return probe(event);
+    case Type::LogError: {
+        FailureReason reason = failureReasonFromLog(
+            std::string_view(event.message.constData(), static_cast<std::size_t>(event.message.size())));
+        if (reason.strength() > m_reason.strength()) {
+            m_reason = std::move(reason);
+            if (m_failed) {
+                showFailure(m_reason);
+            }
+        }
+        return Effect::None;
+    }
+    }
+    return Effect::None;
+}
+
+PlaybackState::Effect PlaybackState::followPlaylist(const PlaybackEvent& event)
+{
+    if (event.entries > limits::kMaxPlaylistEntries || event.bytes > limits::kMaxPlaylistBytes) {
+        return fail(FailureReason::Kind::PlaylistTooLarge);
+    }
+    if (m_chain.size() >= limits::kMaxPlaylistDepth) {
+        return fail(FailureReason::Kind::PlaylistTooDeep);
+    }
+    const QString next = addressKey(event.firstEntry);
+    if (m_chain.contains(next)) {
+        // Asking again would only fetch the same playlist once more, as fast as it answers.
+        return fail(FailureReason::Kind::PlaylistLoop);
+    }
+    m_chain.append(next);
+    showConnecting();
+    return Effect::PlayEntry;
+}
+
+PlaybackState::Effect PlaybackState::probe(const PlaybackEvent& event)
+{
+    if (!isRunning()) {
+        return Effect::None;
+    }
+    m_lastProbeMs = event.elapsedMs;
+    const bool countersKnown = event.audioBlocks >= 0;
+    if (event.audioBlocks > m_audioBlocks) {
+        m_audioBlocks = event.audioBlocks;
+        m_audioSeen = true;
+        m_audioAtMs = event.elapsedMs;
+        m_progressAtMs = event.elapsedMs;
+    }
+    if (event.bytes > m_bytes) {
+        m_bytes = event.bytes;
+        m_progressAtMs = event.elapsedMs;
+    }
+    if (countersKnown && m_state == kPlaying && event.elapsedMs - m_audioAtMs >= limits::kStallPeriodMs) {
+        // The station stopped sending but kept the connection: libVLC would wait for ever.
+        m_ended = true;
+        set(kMediaEnded, statusText(m_languageId, StatusKind::Ended));
+        return Effect::Halt;
+    }
+    if (m_audioSeen) {
+        return Effect::None;
+    }
+    if (event.elapsedMs >= limits::kStartLimitMs || event.cpuMs >= limits::kStartCpuLimitMs ||
+        event.memoryGrowthKb >= limits::kStartMemoryLimitKb) {
+        return fail(FailureReason::Kind::NoAudio);
+    }
+    return Effect::None;
+}
+
+PlaybackState::Effect PlaybackState::fail(FailureReason::Kind kind)
+{
+    m_failed = true;
+    m_started = false;
+    m_buffered = false;
+    m_reason = {};
+    m_reason.kind = kind;
+    showFailure(m_reason);
+    return Effect::Halt;
+}
+
+bool PlaybackState::isRunning() const
+{
+    return !m_failed && !m_ended && (m_state == kTransitioning || m_state == kBuffering || m_state == kPlaying);
+}
+
+void PlaybackState::forgetMedia()
+{
+    m_audioBlocks = 0;
+    m_bytes = 0;
+}
+
+void PlaybackState::set(int state, QString status)
+{
+    m_state = state;
+    m_status = std::move(status);
+}
+
+void PlaybackState::showConnecting()
+{
+    set(kTransitioning, statusText(m_languageId, StatusKind::Connecting));
+}
+
+void PlaybackState::showPlaying(const QString& title)
+{
+    if (m_state != kPlaying) {
+        // Audio flows from here; the stall watch counts from the last look at the engine.
+        m_audioSeen = true;
+        m_audioAtMs = m_lastProbeMs;
+    }
+    set(kPlaying, statusText(m_languageId, StatusKind::Playing, title));
+}
+
+void PlaybackState::showBuffering()
+{
+    set(kBuffering, statusText(m_languageId, StatusKind::Buffering, {}, m_percent));
+}
+
+} // namespace orvo::player

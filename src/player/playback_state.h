@@ -1,0 +1,129 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "player/player.h"
+#include "player/player_texts.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace orvo::player {
+
+// Something the engine reported, copied off its thread, or a look at its counters. `generation`
+// names the start it belongs to; the fields after it are filled only for the types that use them.
+struct PlaybackEvent {
+    enum class Type {
+        MediaChanged, // the engine took the address
+        Opening,
+        Buffering,
+        Playing,
+        Paused,
+        Stopped,
+        Ended,
+        Error,
+        MetaChanged,
+        LogError, // an error line of the engine's log
+        Dropped,  // the station closed the stream under the engine
+        Probe,    // the engine's counters, read every limits::kProbeIntervalMs or so
+    };
+    Type type = Type::Opening;
+    quint64 generation = 0;
+    float cache = 0;    // Buffering: how full the cache is, in percent
+    QString title;      // Buffering, Playing, MetaChanged: what plays now, one line
+    QByteArray message; // LogError: the log line
+    int entries = 0;    // Ended: entries of the playlist that was read
+    QString firstEntry; // Ended: the address the playlist names first
+    qint64 bytes = 0;   // Ended, Probe: bytes read of the item
+    // Probe: since the start, the time, the engine's processor time and the growth of the
+    // program's memory; and the blocks of audio decoded so far (-1 when the engine cannot say).
+    qint64 elapsedMs = 0;
+    qint64 cpuMs = 0;
+    qint64 memoryGrowthKb = 0;
+    qint64 audioBlocks = 0;
+};
+
+// The play state of one player, fed with engine events: the state the main window polls,
+// the status text it shows and the buffering percent. It also keeps a start within the
+// bounds of limits.h: it follows playlists to their first entry no deeper than allowed and
+// never in a circle, ends a stream that stalls, and gives up on a start that finds no audio.
+// It knows nothing of the engine; what the engine has to do in return comes back as an
+// Effect.
+class PlaybackState final {
+public:
+    enum class Effect {
+        None,
+        ApplyAudio, // the audio output exists now: give it volume and mute
+        Halt,       // stop the engine; the stream is over
+        PlayEntry,  // the playlist was read: play its first entry, then call follow()
+    };
+
+    explicit PlaybackState(int languageId);
+
+    int state() const { return m_state; }
+    const QString& status() const { return m_status; }
+    int percent() const { return m_percent; }
+    // The engine said Playing for this start, so an audio output exists.
+    bool started() const { return m_started; }
+    quint64 generation() const { return m_generation; }
+
+    // A new start or a stop: events of earlier generations are ignored from now on, and
+    // nothing of the previous start is remembered. The state and status stay as they are.
+    void reset(quint64 generation);
+    // The engine took `address`; the player's clock for this start begins at 0.
+    void begin(const QString& address);
+    // The engine moved on to a playlist's entry, under a new generation.
+    void follow(quint64 generation);
+
+    // A start is under way: connecting, buffering or playing, not failed or ended. Only then
+    // do probes matter.
+    bool isRunning() const;
+    // Still on its way to playing: not failed, and bytes or audio came within the stall
+    // period before `elapsedMs`. Such an attempt is better left to finish than begun
+    // again.
+    bool isMakingProgress(qint64 elapsedMs) const;
+
+    // What the player shows when it, not the engine, decides.
+    void showIdle();    // nothing to play
+    void showStopped(); // stopped by the user
+    void showFailure(const FailureReason& reason);
+
+    Effect handle(const PlaybackEvent& event);
+
+private:
+    void set(int state, QString status);
+    void showConnecting();
+    void showPlaying(const QString& title);
+    void showBuffering();
+    void forgetMedia();
+    Effect fail(FailureReason::Kind kind);
+    Effect followPlaylist(const PlaybackEvent& event);
+    Effect probe(const PlaybackEvent& event);
+
+    const int m_languageId;
+    quint64 m_generation = 0;
+    int m_state = kReady;
+    QString m_status;
+
+    // Per start.
+    bool m_started = false;  // the engine said Playing
+    bool m_buffered = false; // the cache filled: audio flows
+    bool m_failed = false;   // an error was reported; later Stopped/Ended must not hide it
+    bool m_ended = false;    // the stream ended by itself; a Stopped follows
+    int m_percent = 0;
+    FailureReason m_reason;
+    QStringList m_chain; // the address and the playlist entries followed from it
+    bool m_audioSeen = false;
+    qint64 m_lastProbeMs = 0;
+    qint64 m_audioAtMs = 0; // when audio was last decoded (or began to play)
+    std::optional<qint64> m_progressAtMs;
+    // The engine's counters at the last probe; they start from 0 with every item.
+    qint64 m_audioBlocks = 0;
+    qint64 m_bytes = 0;
+};
+
+} // namespace orvo::player

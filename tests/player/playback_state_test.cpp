@@ -1,0 +1,376 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The play state the main window polls, driven by the engine's events in the orders libVLC
+// sends them. Only play state 3 keeps the reconnect check away, so each sequence pins both
+// the state and the status text that the window title shows, and what the engine is told
+// to do: the limits that keep a station from hanging or flooding the player live here.
+#include "player/playback_state.h"
+
+#include "player/playback_limits.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+using orvo::player::PlaybackEvent;
+using orvo::player::PlaybackState;
+namespace ps = orvo::player;
+
+namespace {
+
+constexpr int kEnglish = 1033;
+constexpr quint64 kCurrent = 7;
+// Every sequence starts with this address handed to the engine.
+const QString kAddress = u"http://radio.test/list.m3u"_s;
+const QString kStream = u"http://radio.test/stream.mp3"_s;
+namespace limits = orvo::player::limits;
+
+using Type = PlaybackEvent::Type;
+using Effect = PlaybackState::Effect;
+
+PlaybackEvent event(Type type)
+{
+    PlaybackEvent e;
+    e.type = type;
+    e.generation = kCurrent;
+    return e;
+}
+
+PlaybackEvent buffering(float cache, const QString& title = {})
+{
+    PlaybackEvent e = event(Type::Buffering);
+    e.cache = cache;
+    e.title = title;
+    return e;
+}
+
+PlaybackEvent playing(const QString& title = {})
+{
+    PlaybackEvent e = event(Type::Playing);
+    e.title = title;
+    return e;
+}
+
+PlaybackEvent meta(const QString& title)
+{
+    PlaybackEvent e = event(Type::MetaChanged);
+    e.title = title;
+    return e;
+}
+
+// The item that ended; a playlist when it has entries.
+PlaybackEvent ended(int entries = 0, const QString& firstEntry = {}, qint64 bytes = 0)
+{
+    PlaybackEvent e = event(Type::Ended);
+    e.entries = entries;
+    e.firstEntry = firstEntry;
+    e.bytes = bytes;
+    return e;
+}
+
+PlaybackEvent playlistOf(const QString& firstEntry)
+{
+    return ended(1, firstEntry, 100);
+}
+
+// A look at the engine's counters `ms` after the start.
+PlaybackEvent probe(qint64 ms, qint64 audioBlocks, qint64 bytes = 0, qint64 cpuMs = 0)
+{
+    PlaybackEvent e = event(Type::Probe);
+    e.elapsedMs = ms;
+    e.audioBlocks = audioBlocks;
+    e.bytes = bytes;
+    e.cpuMs = cpuMs;
+    return e;
+}
+
+PlaybackEvent logged(const char* line)
+{
+    PlaybackEvent e = event(Type::LogError);
+    e.message = line;
+    return e;
+}
+
+// An event that was on its way when the player started something else.
+PlaybackEvent stale(PlaybackEvent e)
+{
+    e.generation = kCurrent - 1;
+    return e;
+}
+
+const PlaybackEvent kChanged = event(Type::MediaChanged);
+const PlaybackEvent kOpening = event(Type::Opening);
+const PlaybackEvent kStopped = event(Type::Stopped);
+const PlaybackEvent kError = event(Type::Error);
+const PlaybackEvent kDropped = event(Type::Dropped);
+
+// A stream that plays, as the engine reports it.
+std::vector<PlaybackEvent> playingStream(std::vector<PlaybackEvent> then = {})
+{
+    std::vector<PlaybackEvent> events{kChanged, kOpening, playing(), buffering(100, u"Tone"_s)};
+    events.insert(events.end(), then.begin(), then.end());
+    return events;
+}
+
+struct Sequence {
+    const char* name;
+    std::vector<PlaybackEvent> events;
+    int state;
+    QString status;
+    // What the engine is asked to do, in order (Effect::None left out).
+    std::vector<Effect> effects;
+};
+
+const std::vector<Sequence>& sequences()
+{
+    static const std::vector<Sequence> table{
+        {"a stream plays once its cache is full",
+         {kChanged, kOpening, playing(), buffering(40), buffering(100, u"Morning Tone"_s)},
+         ps::kPlaying,
+         u"Playing: Morning Tone"_s,
+         {Effect::ApplyAudio, Effect::ApplyAudio}},
+        {"a cache that filled before Playing plays at once",
+         {kChanged, kOpening, buffering(100), playing(u"Test Tone"_s)},
+         ps::kPlaying,
+         u"Playing: Test Tone"_s,
+         {Effect::ApplyAudio}},
+        {"buffering below 100 % is not playing",
+         {kChanged, kOpening, playing(), buffering(99.9F)},
+         ps::kBuffering,
+         u"Buffering 99%"_s,
+         {Effect::ApplyAudio}},
+        {"a cache filling before the stream opened is still connecting",
+         {kChanged, kOpening, buffering(100)},
+         ps::kTransitioning,
+         u"Connecting..."_s,
+         {}},
+        {"a playlist that ends hands over to its entry",
+         {kChanged, kOpening, playing(), playlistOf(kStream)},
+         ps::kTransitioning,
+         u"Connecting..."_s,
+         {Effect::ApplyAudio, Effect::PlayEntry}},
+        {"a playlist that ends and then plays its entry",
+         {kChanged, kOpening, playing(), playlistOf(kStream), kChanged, kOpening, playing(),
+          buffering(100, u"Test Tone"_s)},
+         ps::kPlaying,
+         u"Playing: Test Tone"_s,
+         {Effect::ApplyAudio, Effect::PlayEntry, Effect::ApplyAudio, Effect::ApplyAudio}},
+        {"a stream that ended stays ended when the list player stops",
+         {kChanged, kOpening, playing(), buffering(100), ended(), kStopped},
+         ps::kMediaEnded,
+         u"Stream ended"_s,
+         {Effect::ApplyAudio, Effect::ApplyAudio}},
+        {"an error followed by Stopped and Ended stays an error",
+         {kChanged, kOpening, logged("HTTP 404 error"), kError, kStopped, ended()},
+         ps::kReady,
+         u"Error: HTTP 404"_s,
+         {}},
+        {"a reason logged after the error still names it",
+         {kChanged, kOpening, kError, logged("connection failed: Connection refused"), kStopped},
+         ps::kReady,
+         u"Error: connection refused"_s,
+         {}},
+        {"a vaguer reason does not replace a specific one",
+         {kChanged, kOpening, logged("HTTP 404 error"), logged("connection failed: Protocol error"), kError},
+         ps::kReady,
+         u"Error: HTTP 404"_s,
+         {}},
+        {"buffering after an error does not hide it",
+         {kChanged, kOpening, kError, buffering(100)},
+         ps::kReady,
+         u"Error: cannot open the address"_s,
+         {}},
+        {"opening again after an error plays",
+         {kChanged, kError, kOpening, playing(), buffering(100)},
+         ps::kPlaying,
+         u"Playing"_s,
+         {Effect::ApplyAudio, Effect::ApplyAudio}},
+        {"a drop ends the stream and stops the engine",
+         {kChanged, kOpening, playing(), buffering(100, u"Test Tone"_s), kDropped},
+         ps::kMediaEnded,
+         u"Stream ended"_s,
+         {Effect::ApplyAudio, Effect::ApplyAudio, Effect::Halt}},
+        {"a new title shows while playing",
+         {kChanged, playing(), buffering(100, u"First"_s), meta(u"Second"_s)},
+         ps::kPlaying,
+         u"Playing: Second"_s,
+         {Effect::ApplyAudio, Effect::ApplyAudio}},
+        {"a new title does not make buffering look like playing",
+         {kChanged, playing(), buffering(50), meta(u"Second"_s)},
+         ps::kBuffering,
+         u"Buffering 50%"_s,
+         {Effect::ApplyAudio}},
+        {"pause",
+         {kChanged, playing(), buffering(100), event(Type::Paused)},
+         ps::kPaused,
+         u"Paused"_s,
+         {Effect::ApplyAudio, Effect::ApplyAudio}},
+        {"events of an earlier start are ignored",
+         {stale(kChanged), stale(playing()), stale(buffering(100)), stale(kError), stale(kDropped), stale(ended())},
+         ps::kTransitioning,
+         u"Connecting..."_s,
+         {}},
+        {"an earlier start's error does not spoil this one",
+         {kChanged, playing(), stale(kError), buffering(100, u"Test Tone"_s), stale(kStopped)},
+         ps::kPlaying,
+         u"Playing: Test Tone"_s,
+         {Effect::ApplyAudio, Effect::ApplyAudio}},
+
+        // Playlists: followed to their first entry, within bounds.
+        {"a playlist naming itself ends with an error after one fetch",
+         {kChanged, kOpening, playing(), playlistOf(kAddress), kStopped},
+         ps::kReady,
+         u"Error: the playlist leads back to itself"_s,
+         {Effect::ApplyAudio, Effect::Halt}},
+        {"a playlist naming itself in another spelling is still itself",
+         {kChanged, playlistOf(u"HTTP://Radio.Test:80/list.m3u#top"_s)},
+         ps::kReady,
+         u"Error: the playlist leads back to itself"_s,
+         {Effect::Halt}},
+        {"two playlists naming each other end with an error",
+         {kChanged, playlistOf(u"http://radio.test/other.pls"_s), kChanged, playlistOf(kAddress)},
+         ps::kReady,
+         u"Error: the playlist leads back to itself"_s,
+         {Effect::PlayEntry, Effect::Halt}},
+        {"playlists nested deeper than the limit end with an error",
+         {playlistOf(u"http://radio.test/2.m3u"_s), playlistOf(u"http://radio.test/3.m3u"_s),
+          playlistOf(u"http://radio.test/4.m3u"_s), playlistOf(u"http://radio.test/5.m3u"_s),
+          playlistOf(u"http://radio.test/6.m3u"_s)},
+         ps::kReady,
+         u"Error: playlists nested too deep"_s,
+         {Effect::PlayEntry, Effect::PlayEntry, Effect::PlayEntry, Effect::PlayEntry, Effect::Halt}},
+        {"a playlist within the nesting limit plays",
+         {playlistOf(u"http://radio.test/2.m3u"_s), playlistOf(u"http://radio.test/3.m3u"_s),
+          playlistOf(u"http://radio.test/4.m3u"_s), playlistOf(kStream), playing(), buffering(100)},
+         ps::kPlaying,
+         u"Playing"_s,
+         {Effect::PlayEntry, Effect::PlayEntry, Effect::PlayEntry, Effect::PlayEntry, Effect::ApplyAudio,
+          Effect::ApplyAudio}},
+        {"a playlist with too many entries ends with an error",
+         {kChanged, playing(), ended(limits::kMaxPlaylistEntries + 1, kStream, 100)},
+         ps::kReady,
+         u"Error: the playlist is too large"_s,
+         {Effect::ApplyAudio, Effect::Halt}},
+        {"a playlist of too many bytes ends with an error",
+         {kChanged, playing(), ended(1, kStream, limits::kMaxPlaylistBytes + 1)},
+         ps::kReady,
+         u"Error: the playlist is too large"_s,
+         {Effect::ApplyAudio, Effect::Halt}},
+        {"a start whose memory grows past the limit before audio ends with an error",
+         {kChanged, playing(),
+          [] {
+              PlaybackEvent e = probe(750, 0);
+              e.memoryGrowthKb = limits::kStartMemoryLimitKb;
+              return e;
+          }()},
+         ps::kReady,
+         u"Error: no audio from this address"_s,
+         {Effect::ApplyAudio, Effect::Halt}},
+
+        // Stalls and starts that never get anywhere.
+        {"a stream that decodes no new audio for the stall period ends as a drop",
+         playingStream({probe(1000, 40), probe(5000, 200), probe(5000 + limits::kStallPeriodMs, 200), kStopped}),
+         ps::kMediaEnded,
+         u"Stream ended"_s,
+         {Effect::ApplyAudio, Effect::ApplyAudio, Effect::Halt}},
+        {"a stream whose audio keeps coming plays on",
+         playingStream({probe(1000, 40), probe(30000, 900), probe(60000, 1800)}),
+         ps::kPlaying,
+         u"Playing: Tone"_s,
+         {Effect::ApplyAudio, Effect::ApplyAudio}},
+        {"a stream that just began to play is not taken for stalled",
+         {kChanged, probe(20000, 0, 500), playing(), buffering(100), probe(21000, 0, 900)},
+         ps::kPlaying,
+         u"Playing"_s,
+         {Effect::ApplyAudio, Effect::ApplyAudio}},
+        {"counters the engine cannot read stop nothing",
+         playingStream({probe(1000, -1), probe(60000, -1)}),
+         ps::kPlaying,
+         u"Playing: Tone"_s,
+         {Effect::ApplyAudio, Effect::ApplyAudio}},
+        {"a start without audio within the start limit ends with an error",
+         {kChanged, kOpening, playing(), probe(1000, 0, 4000), probe(limits::kStartLimitMs, 0, 90000)},
+         ps::kReady,
+         u"Error: no audio from this address"_s,
+         {Effect::ApplyAudio, Effect::Halt}},
+        {"a start that keeps the engine busy without audio ends with an error",
+         {kChanged, kOpening, probe(1000, 0, 0, limits::kStartCpuLimitMs)},
+         ps::kReady,
+         u"Error: no audio from this address"_s,
+         {Effect::Halt}},
+        {"once audio came, processor time is no concern",
+         playingStream({probe(1000, 40, 9000, 5 * limits::kStartCpuLimitMs)}),
+         ps::kPlaying,
+         u"Playing: Tone"_s,
+         {Effect::ApplyAudio, Effect::ApplyAudio}},
+        {"an error is not turned into a drop by a later probe",
+         {kChanged, kError, probe(limits::kStartLimitMs, 0)},
+         ps::kReady,
+         u"Error: cannot open the address"_s,
+         {}},
+    };
+    return table;
+}
+
+} // namespace
+
+TEST(PlaybackState, EventSequencesEndInTheirStateAndStatus)
+{
+    for (const Sequence& sequence : sequences()) {
+        SCOPED_TRACE(sequence.name);
+        PlaybackState playback(kEnglish);
+        playback.reset(kCurrent);
+        playback.begin(kAddress);
+        std::vector<Effect> effects;
+        for (const PlaybackEvent& e : sequence.events) {
+            const Effect effect = playback.handle(e);
+            if (effect == Effect::PlayEntry) {
+                // The engine plays the entry; the table's events go on under the generation
+                // they carry.
+                playback.follow(kCurrent);
+            } else if (effect == Effect::Halt) {
+                // The engine stops; whatever it still sends belongs to the attempt that ended.
+                playback.reset(kCurrent + 1);
+            }
+            if (effect != Effect::None) {
+                effects.push_back(effect);
+            }
+        }
+        EXPECT_EQ(playback.state(), sequence.state);
+        EXPECT_EQ(playback.status().toStdString(), sequence.status.toStdString());
+        EXPECT_EQ(effects, sequence.effects);
+    }
+}
+
+// The reconnect check hands the same address over every 7 s while nothing plays; only an
+// attempt that is getting somewhere is left to finish.
+TEST(PlaybackState, AnAttemptMakesProgressWhileBytesArrive)
+{
+    struct Case {
+        const char* name;
+        std::vector<PlaybackEvent> events;
+        qint64 askedAtMs;
+        bool progressing;
+    };
+    const Case cases[] = {
+        {"buffering while bytes arrive", {kChanged, playing(), probe(1000, 0, 800), probe(2000, 0, 1600)}, 7000, true},
+        {"buffering, the last bytes a stall period ago",
+         {kChanged, playing(), probe(1000, 0, 800), probe(12000, 0, 800)},
+         1000 + limits::kStallPeriodMs,
+         false},
+        {"connecting, with nothing read yet", {kChanged, kOpening}, 7000, false},
+        {"failed", {kChanged, playing(), probe(1000, 0, 800), kError}, 2000, false},
+        {"playing: a new start is asked for", playingStream({probe(1000, 40, 800)}), 2000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlaybackState playback(kEnglish);
+        playback.reset(kCurrent);
+        playback.begin(kAddress);
+        for (const PlaybackEvent& e : c.events) {
+            playback.handle(e);
+        }
+        EXPECT_EQ(playback.isMakingProgress(c.askedAtMs), c.progressing);
+    }
+}
