@@ -3,6 +3,7 @@
 #include "favorites/favoriteeditdlg.h"
 #include "favorites/favorites_dialog_test_util.h"
 #include "resources/resource_ids.h"
+#include "station_list/sample_stations.h"
 #include "support/dialog_driver.h"
 
 #include <QLabel>
@@ -30,20 +31,8 @@ using orvo::test::showActive;
 using platform::MessageAnswer;
 using platform::MessageButtons;
 
-const Stations kFive{
-    {u"Zero"_s, u"http://0.example/"_s},  {u"One"_s, u"http://1.example/"_s},  {u"Two"_s, u"http://2.example/"_s},
-    {u"Three"_s, u"http://3.example/"_s}, {u"Four"_s, u"http://4.example/"_s},
-};
-
-// Stations `indexes` of kFive, in that order.
-Stations pick(const QList<int>& indexes)
-{
-    Stations stations;
-    for (const int index : indexes) {
-        stations.append(kFive.at(index));
-    }
-    return stations;
-}
+using station_list::test::kFive;
+using station_list::test::pick;
 
 class FavoriteEditDlgTest : public FavoritesDialogTest {
 protected:

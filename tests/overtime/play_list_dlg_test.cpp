@@ -5,6 +5,7 @@
 #include "overtime/playlistdlg.h"
 #include "platform/list_view.h"
 #include "resources/resource_ids.h"
+#include "station_list/sample_stations.h"
 #include "support/dialog_driver.h"
 
 #include <QApplication>
@@ -40,19 +41,8 @@ const QString kConfirm = u"Confirm it!?"_s;
 const QString kAllQuestion = u"You will deleteing All ListAddress??"_s;
 const QString kAllDeleted = u"All Deleted!!!"_s;
 
-const Stations kFive{
-    {u"Zero"_s, u"http://0.example/"_s},  {u"One"_s, u"http://1.example/"_s},  {u"Two"_s, u"http://2.example/"_s},
-    {u"Three"_s, u"http://3.example/"_s}, {u"Four"_s, u"http://4.example/"_s},
-};
-
-Stations pick(const QList<int>& indexes)
-{
-    Stations stations;
-    for (const int index : indexes) {
-        stations.append(kFive.at(index));
-    }
-    return stations;
-}
+using station_list::test::kFive;
+using station_list::test::pick;
 
 class PlayListDlgTest : public OverTimeDialogTest {
 protected:

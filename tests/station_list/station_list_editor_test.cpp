@@ -9,6 +9,7 @@
 #include "overtime/playlistdlg.h"
 #include "platform/list_view.h"
 #include "resources/resource_ids.h"
+#include "station_list/sample_stations.h"
 #include "support/dialog_driver.h"
 #include "support/fake_services.h"
 #include "support/printers.h"
@@ -69,21 +70,6 @@ struct OverTimeList {
 };
 
 namespace {
-
-const Stations kFive{
-    {u"Zero"_s, u"http://0.example/"_s},  {u"One"_s, u"http://1.example/"_s},  {u"Two"_s, u"http://2.example/"_s},
-    {u"Three"_s, u"http://3.example/"_s}, {u"Four"_s, u"http://4.example/"_s},
-};
-
-// Stations `indexes` of kFive, in that order.
-Stations pick(const QList<int>& indexes)
-{
-    Stations stations;
-    for (const int index : indexes) {
-        stations.append(kFive.at(index));
-    }
-    return stations;
-}
 
 QByteArray readBytes(const QString& path)
 {
