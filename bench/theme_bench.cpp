@@ -6,7 +6,6 @@
 // against a request that parses the file every time.
 #include "settings/config_theme.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
@@ -85,19 +84,3 @@ void BM_GenerationCheckUnchangedFile(benchmark::State& state)
 BENCHMARK(BM_GenerationCheckUnchangedFile);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // The picture brushes need a GUI application; no display is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
