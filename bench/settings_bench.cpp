@@ -5,7 +5,7 @@
 // request), and the favorites menu reads the whole Favorites.xml each time it opens: these are
 // the costs measured here.
 #include "settings/config_file.h"
-#include "settings/markup.h"
+#include "document/markup.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "settings/file_stamp.h"
+#include "document/file_stamp.h"
 
 #include <QString>
 #include <QStringList>

@@ -21,7 +21,7 @@
 #include "resources/build_settings.h"
 #include "resources/resource_ids.h"
 #include "settings/config_theme.h"
-#include "settings/markup.h"
+#include "document/markup.h"
 #include "settings/settingdlg.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "platform/language.h"
 #include "player/vlc_player.h"
 #include "settings/config_file.h"
-#include "settings/markup.h"
+#include "document/markup.h"
 
 namespace orvo::app {
 

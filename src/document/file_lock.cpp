@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings/file_lock.h"
+#include "document/file_lock.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings/foreign_file.h"
+#include "document/foreign_file.h"
 
-#include "settings/markup.h"
+#include "document/markup.h"
 
 #include <QFileInfo>
 

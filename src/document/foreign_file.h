@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "settings/save_result.h"
+#include "document/save_result.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings/markup.h"
+#include "document/markup.h"
 
-#include "settings/text_encoding.h"
+#include "document/text_encoding.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,7 +37,6 @@ constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_comments | pu
 constexpr unsigned kFormatOptions = pugi::format_raw | pugi::format_no_escapes | pugi::format_no_declaration;
 
 constexpr std::string_view kLineBreak = "\r\n";
-constexpr std::string_view kBlanks = " \t\r\n";
 
 class StringWriter final : public pugi::xml_writer {
 public:
@@ -47,7 +46,7 @@ public:
 
 bool isBlank(std::string_view text)
 {
-    return text.find_first_not_of(kBlanks) == std::string_view::npos;
+    return text.find_first_not_of(detail::kXmlBlanks) == std::string_view::npos;
 }
 
 bool isText(const pugi::xml_node& node)
@@ -249,7 +248,7 @@ void keepSourceForms(pugi::xml_document& doc, std::string_view source)
 }
 
 struct ParseOutcome {
-    bool complete = false; // the parser read to the end without an error
+    bool parsedWhole = false; // the parser read to the end without an error
     bool strayText = false;
     int topLevelElements = 0;
 };
@@ -258,7 +257,8 @@ ParseOutcome parseInto(pugi::xml_document& doc, std::string_view utf8)
 {
     doc.reset();
     ParseOutcome outcome;
-    outcome.complete = static_cast<bool>(doc.load_buffer(utf8.data(), utf8.size(), kParseOptions, pugi::encoding_utf8));
+    outcome.parsedWhole =
+        static_cast<bool>(doc.load_buffer(utf8.data(), utf8.size(), kParseOptions, pugi::encoding_utf8));
     keepSourceForms(doc, utf8);
     for (const pugi::xml_node node : doc.children()) {
         outcome.topLevelElements += node.type() == pugi::node_element ? 1 : 0;
@@ -568,10 +568,10 @@ bool Markup::load(const QString& fileName)
     detail::DecodedFile decodedFile = detail::decodeFile(bytes, g_ansiLanguageId.load());
     d.encoding = std::move(decodedFile.encoding);
     const ParseOutcome outcome = parseInto(d.doc, decodedFile.utf8);
-    if (!outcome.complete || !decodedFile.exact) {
+    if (!outcome.parsedWhole || !decodedFile.exact) {
         d.originalToKeep = QFileInfo(fileName).absoluteFilePath();
     }
-    return outcome.complete && decodedFile.exact && !outcome.strayText && outcome.topLevelElements == 1;
+    return outcome.parsedWhole && decodedFile.exact && !outcome.strayText && outcome.topLevelElements == 1;
 }
 
 QString Markup::backupFileName(const QString& fileName)
@@ -645,7 +645,7 @@ bool Markup::setDoc(const QString& text)
     }
     d.encoding = std::move(*declared);
     const ParseOutcome outcome = parseInto(d.doc, utf8.utf8);
-    return utf8.complete && outcome.complete && !outcome.strayText && outcome.topLevelElements <= 1;
+    return utf8.complete && outcome.parsedWhole && !outcome.strayText && outcome.topLevelElements <= 1;
 }
 
 QString Markup::doc() const

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings/text_encoding.h"
+#include "document/text_encoding.h"
 
 #include <iconv.h>
 
@@ -73,11 +73,10 @@ constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 constexpr std::string_view kUtf32LeMark("\xFF\xFE\0\0", 4);
 constexpr std::string_view kUtf32BeMark("\0\0\xFE\xFF", 4);
-constexpr std::string_view kBlanks = " \t\r\n";
 
-bool isBlank(char c)
+bool isXmlSpace(char c)
 {
-    return kBlanks.find(c) != std::string_view::npos;
+    return kXmlBlanks.find(c) != std::string_view::npos;
 }
 
 QByteArray bytesOf(std::string_view text)
@@ -118,19 +117,20 @@ struct Span {
 std::optional<Span> declaredEncodingSpan(std::string_view text)
 {
     constexpr std::string_view kStart = "<?xml";
-    if (!text.starts_with(kStart) || text.size() == kStart.size() || !isBlank(text[kStart.size()])) {
+    if (!text.starts_with(kStart) || text.size() == kStart.size() || !isXmlSpace(text[kStart.size()])) {
         return std::nullopt;
     }
     size_t pos = kStart.size();
     const auto skipBlanks = [&text, &pos] {
-        while (pos < text.size() && isBlank(text[pos])) {
+        while (pos < text.size() && isXmlSpace(text[pos])) {
             ++pos;
         }
     };
     for (;;) {
         skipBlanks();
         const size_t nameStart = pos;
-        while (pos < text.size() && !isBlank(text[pos]) && text[pos] != '=' && text[pos] != '?' && text[pos] != '>') {
+        while (pos < text.size() && !isXmlSpace(text[pos]) && text[pos] != '=' && text[pos] != '?' &&
+               text[pos] != '>') {
             ++pos;
         }
         const std::string_view name = text.substr(nameStart, pos - nameStart);

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "settings/charsets.h"
+#include "document/charsets.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -14,6 +14,9 @@
 // How the bytes of an XML file become text and back. Internal to the settings library: the
 // document class works on UTF-8 and leaves bytes, marks and code pages to these functions.
 namespace orvo::settings::detail {
+
+// The white space of XML, between the parts of a declaration and around elements.
+inline constexpr std::string_view kXmlBlanks = " \t\r\n";
 
 // The encoding a document is written in.
 struct FileEncoding {

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "overtime/overtime_file.h"
 
-#include "settings/file_lock.h"
-#include "settings/foreign_file.h"
-#include "settings/markup.h"
-#include "settings/program_files.h"
+#include "document/file_lock.h"
+#include "document/foreign_file.h"
+#include "document/markup.h"
+#include "document/program_files.h"
 
 #include <memory>
 

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/config_file.h"
 
-#include "settings/file_lock.h"
-#include "settings/foreign_file.h"
-#include "settings/program_files.h"
+#include "document/file_lock.h"
+#include "document/foreign_file.h"
+#include "document/program_files.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "settings/foreign_file.h"
-#include "settings/markup.h"
+#include "document/foreign_file.h"
+#include "document/markup.h"
 
 #include <QString>
 #include <QStringList>

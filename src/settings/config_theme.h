@@ -4,7 +4,7 @@
 
 #include "platform/services.h"
 #include "settings/config_file.h"
-#include "settings/file_stamp.h"
+#include "document/file_stamp.h"
 
 #include <QBrush>
 #include <QHash>

@@ -6,7 +6,7 @@
 #include "platform/message_boxes.h"
 #include "platform/tab_control.h"
 #include "resources/resource_ids.h"
-#include "settings/save_result.h"
+#include "document/save_result.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/live_fields_dialog.h"
-#include "settings/file_stamp.h"
-#include "settings/save_result.h"
+#include "document/file_stamp.h"
+#include "document/save_result.h"
 #include "station_list/hand_over_slot.h"
 #include "station_list/station.h"
 

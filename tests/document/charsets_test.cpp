@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings/charsets.h"
+#include "document/charsets.h"
 
 #include <gtest/gtest.h>
 

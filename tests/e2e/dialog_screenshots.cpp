@@ -8,7 +8,7 @@
 #include "resources/resource_ids.h"
 #include "settings/config_theme.h"
 #include "settings/settingdlg.h"
-#include "settings/settings_test_util.h"
+#include "document/document_test_util.h"
 #include "support/fake_services.h"
 
 #include "app/aboutdlg.h"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "favorites/favorites_file.h"
-#include "settings/markup.h"
+#include "document/markup.h"
 #include "support/printers.h"
 
 #include <QDir>

@@ -17,8 +17,8 @@
 #include "favorites/favorites_file.h"
 #include "overtime/overtime_file.h"
 #include "settings/config_file.h"
-#include "settings/markup.h"
-#include "settings/text_encoding.h"
+#include "document/markup.h"
+#include "document/text_encoding.h"
 
 #include <QDir>
 #include <QFile>

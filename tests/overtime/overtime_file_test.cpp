@@ -3,7 +3,7 @@
 #include "overtime/overtime_file.h"
 #include "overtime/overtime_test_util.h"
 
-#include "settings/markup.h"
+#include "document/markup.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/config_file.h"
 #include "settings/config_theme.h"
-#include "settings/settings_test_util.h"
+#include "document/document_test_util.h"
 
 #include <QDateTime>
 #include <QImage>

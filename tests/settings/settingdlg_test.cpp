@@ -5,7 +5,7 @@
 #include "settings/config_file.h"
 #include "settings/config_theme.h"
 #include "settings/settingdlg.h"
-#include "settings/settings_test_util.h"
+#include "document/document_test_util.h"
 #include "support/fake_services.h"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "favorites/favorites_file.h"
 #include "overtime/overtime_file.h"
 #include "settings/config_file.h"
-#include "settings/file_lock.h"
-#include "settings/markup.h"
+#include "document/file_lock.h"
+#include "document/markup.h"
 #include "support/printers.h"
 
 #include <QFile>
