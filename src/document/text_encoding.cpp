@@ -81,15 +81,14 @@ bool isXmlSpace(char c)
 
 QByteArray bytesOf(std::string_view text)
 {
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    return QByteArrayView(text).toByteArray();
 }
 
 const Label* findLabel(std::string_view name)
 {
     const QByteArray upper = bytesOf(name).toUpper();
-    const auto* it = std::find_if(std::begin(kLabels), std::end(kLabels), [&upper](const Label& label) {
-        return QByteArrayView(label.name.data(), static_cast<qsizetype>(label.name.size())) == upper;
-    });
+    const auto* it = std::find_if(std::begin(kLabels), std::end(kLabels),
+                                  [&upper](const Label& label) { return QByteArrayView(label.name) == upper; });
     return it == std::end(kLabels) ? nullptr : it;
 }
 
@@ -175,7 +174,8 @@ public:
     {
         std::string out;
         bool complete = true;
-        char* in = const_cast<char*>(input.data()); // iconv takes `char**` but does not write through it
+        char* in =
+            const_cast<char*>(QByteArrayView(input).constData()); // iconv takes `char**` but does not write through it
         size_t inLeft = input.size();
         while (inLeft > 0) {
             if (convertSome(&in, &inLeft, out) != static_cast<size_t>(-1) || errno == E2BIG) {
@@ -277,7 +277,7 @@ std::optional<DecodedFile> decodeMarked(std::string_view all)
 
 DecodedFile decodeFile(QByteArrayView bytes, int ansiLanguageId)
 {
-    const std::string_view all(bytes.data(), static_cast<size_t>(bytes.size()));
+    const std::string_view all(bytes.constData(), static_cast<size_t>(bytes.size()));
     if (std::optional<DecodedFile> marked = decodeMarked(all)) {
         return std::move(*marked);
     }
