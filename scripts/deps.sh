@@ -22,6 +22,7 @@ build_pkgs=(
 test_pkgs=(
     libgtest-dev libgmock-dev libbenchmark-dev clang-format-15 clang libclang-rt-14-dev
     python3 xdotool imagemagick ccache
+    libxml2-utils
     vlc-bin mpv
 )
 

@@ -9,6 +9,7 @@
 #include <QDir>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -53,9 +54,10 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    // Whether this start found no data folder is decided here, before the lock below makes it.
     const QString folder = orvo::app::dataFolderOf(options);
-    if (!QDir().mkpath(folder)) {
-        print(stderr, u"orvoradio2: cannot create %1\n"_s.arg(folder));
+    if (const std::optional<QString> error = orvo::app::createDataFolder(folder)) {
+        print(stderr, u"orvoradio2: %1\n"_s.arg(*error));
         return 1;
     }
     SingleInstance instance(folder);

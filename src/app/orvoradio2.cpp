@@ -9,6 +9,7 @@
 #include "app/startup_playback.h"
 #include "desktop/mpris_service.h"
 #include "desktop/single_instance.h"
+#include "document/markup.h"
 #include "favorites/addtofavoritedlg.h"
 #include "favorites/favoriteeditdlg.h"
 #include "overtime/playlistdlg.h"
@@ -21,7 +22,6 @@
 #include "resources/build_settings.h"
 #include "resources/resource_ids.h"
 #include "settings/config_theme.h"
-#include "document/markup.h"
 #include "settings/settingdlg.h"
 
 #include <QApplication>
@@ -107,25 +107,41 @@ QString dataFolderOf(const AppOptions& options)
                                      : options.dataDir;
 }
 
-std::optional<QString> prepareDataFolder(const QString& folder)
+std::optional<QString> createDataFolder(const QString& folder)
 {
-    QDir dir(folder);
-    // Seeded only when made here: in a folder that exists, a missing file is one the user
-    // deleted, and it stays deleted.
-    const bool created = !dir.exists();
-    if (!dir.mkpath(u"."_s)) {
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    // The folder holds the user's stations and the lock of the one running copy: the user's
+    // alone. Its parents are ordinary folders (~/.local/share) and get the usual mode.
+    if (!QDir().mkpath(QFileInfo(path).path())) {
         return u"cannot create %1"_s.arg(folder);
     }
-    for (const QString& name : {u"Config.xml"_s, u"Favorites.xml"_s, u"Playlist.xml"_s}) {
-        const QString target = dir.filePath(name);
-        if (!created || QFile::exists(target)) {
-            continue;
-        }
-        QFile::copy(u":/defaults/"_s + name, target);
-        // Resource files are read-only; the user's copy must not be.
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // Made here or not is what mkdir answers, so two starts at once never both seed.
+    const bool created = QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!created && !QFileInfo(path).isDir()) {
+        return u"cannot create %1"_s.arg(folder);
     }
-    if (!QDir::setCurrent(dir.absolutePath())) {
+    if (!created) {
+        // In a folder that exists, a missing file is one the user deleted, and it stays deleted.
+        return std::nullopt;
+    }
+    for (const QString& name : {u"Config.xml"_s, u"Favorites.xml"_s, u"Playlist.xml"_s}) {
+        QFile shipped(u":/defaults/"_s + name);
+        QFile target(QDir(path).filePath(name));
+        if (!shipped.open(QIODevice::ReadOnly) ||
+            !target.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner) ||
+            target.write(shipped.readAll()) != shipped.size()) {
+            return u"cannot write %1: %2"_s.arg(target.fileName(), target.errorString());
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> prepareDataFolder(const QString& folder)
+{
+    if (std::optional<QString> error = createDataFolder(folder)) {
+        return error;
+    }
+    if (!QDir::setCurrent(folder)) {
         return u"cannot enter %1"_s.arg(folder);
     }
     return std::nullopt;

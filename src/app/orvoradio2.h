@@ -82,9 +82,14 @@ private:
 void openModelessDialog(int templateId, platform::Services& services, QWidget* parent,
                         std::function<QString()> currentAddress);
 
-// Makes `folder` the current folder. When it does not exist yet, it is created and receives
-// the shipped Config.xml, Favorites.xml and Playlist.xml; an existing folder is left as it is,
-// so a file the user deleted stays deleted. Gives the reason when the folder cannot be used.
+// Creates `folder` (mode 0700, with its parents) when it does not exist yet and gives it the
+// shipped Config.xml, Favorites.xml and Playlist.xml (mode 0600); an existing folder is left as
+// it is, so a file the user deleted stays deleted. Start-up calls it before anything else makes
+// the folder (the lock of the one running copy lives in it). Gives the reason when the folder
+// cannot be made or filled.
+std::optional<QString> createDataFolder(const QString& folder);
+
+// createDataFolder(), then makes `folder` the current folder.
 std::optional<QString> prepareDataFolder(const QString& folder);
 
 } // namespace orvo::app

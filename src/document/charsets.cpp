@@ -4,6 +4,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -345,6 +346,45 @@ private:
     std::unordered_map<char32_t, PackedCode> m_supplementaryCodes;
 };
 
+// ---- Strict sets inside a double-byte code page ----
+
+// The characters of a strict set (GB2312, GBK) among those of GB18030: the GB18030 two-byte code
+// of each must read as the same character in the C library's converter of the strict set.
+// Neither has characters outside the Basic Multilingual Plane.
+class Repertoire final {
+public:
+    static const Repertoire& of(Charset charset)
+    {
+        static const Repertoire gb2312(DoubleByteTable::gb18030(), "GB2312");
+        static const Repertoire gbk(DoubleByteTable::gb18030(), "GBK");
+        return charset == Charset::Gb2312 ? gb2312 : gbk;
+    }
+
+    bool holds(char32_t cp) const { return cp < 0x80 || (cp <= 0xFFFF && m_held[cp]); }
+
+private:
+    Repertoire(const DoubleByteTable& superset, const char* name) : m_held(0x10000, false)
+    {
+        Iconv toUnicode("UTF-32LE", name);
+        if (!toUnicode.valid()) {
+            return; // without the converter only ASCII is written as bytes
+        }
+        for (char32_t cp = 0x80; cp <= 0xFFFF; ++cp) {
+            const PackedCode code = superset.encode(cp);
+            if (packedLength(code) != 2) {
+                continue;
+            }
+            std::string bytes;
+            appendPacked(code, bytes);
+            const std::string unicode = toUnicode.convert(bytes);
+            m_held[cp] = unicode.size() == 4 && static_cast<unsigned char>(unicode[0]) == (cp & 0xFF) &&
+                         static_cast<unsigned char>(unicode[1]) == (cp >> 8) && unicode[2] == 0 && unicode[3] == 0;
+        }
+    }
+
+    std::vector<bool> m_held;
+};
+
 // ---- Decoders of the Unicode forms ----
 
 DecodedText decodeUtf8(std::string_view bytes)
@@ -440,6 +480,10 @@ QString charsetName(Charset charset)
         return u"UTF-16BE"_s;
     case Charset::Gb18030:
         return u"GB18030"_s;
+    case Charset::Gbk:
+        return u"GBK"_s;
+    case Charset::Gb2312:
+        return u"GB2312"_s;
     case Charset::Big5:
         return u"Big5"_s;
     case Charset::Latin1:
@@ -461,6 +505,8 @@ DecodedText decodeAs(Charset charset, std::string_view bytes)
     case Charset::Utf16Be:
         return decodeUtf16(bytes, charset == Charset::Utf16Be);
     case Charset::Gb18030:
+    case Charset::Gbk:
+    case Charset::Gb2312:
         return DoubleByteTable::gb18030().decode(bytes);
     case Charset::Big5:
         return DoubleByteTable::big5().decode(bytes);
@@ -510,6 +556,9 @@ bool canHold(Charset charset, char32_t cp)
         return DoubleByteTable::gb18030().encode(cp) != 0;
     case Charset::Big5:
         return DoubleByteTable::big5().encode(cp) != 0;
+    case Charset::Gbk:
+    case Charset::Gb2312:
+        return Repertoire::of(charset).holds(cp);
     case Charset::Latin1:
         return cp <= 0xFF;
     case Charset::Windows1252:
@@ -525,9 +574,12 @@ std::string encodeAs(Charset charset, std::string_view utf8)
     if (charset == Charset::Utf8) {
         return std::string(utf8);
     }
-    const DoubleByteTable* table = charset == Charset::Gb18030 ? &DoubleByteTable::gb18030()
-                                   : charset == Charset::Big5  ? &DoubleByteTable::big5()
-                                                               : nullptr;
+    const bool gb = charset == Charset::Gb18030 || charset == Charset::Gbk || charset == Charset::Gb2312;
+    const DoubleByteTable* table = gb                         ? &DoubleByteTable::gb18030()
+                                   : charset == Charset::Big5 ? &DoubleByteTable::big5()
+                                                              : nullptr;
+    const Repertoire* strict =
+        charset == Charset::Gbk || charset == Charset::Gb2312 ? &Repertoire::of(charset) : nullptr;
     std::string out;
     out.reserve(charset == Charset::Utf16Le || charset == Charset::Utf16Be ? utf8.size() * 2 : utf8.size());
     char32_t cp = 0;
@@ -546,8 +598,10 @@ std::string encodeAs(Charset charset, std::string_view utf8)
             appendUtf16(cp, charset == Charset::Utf16Be, out);
             continue;
         case Charset::Gb18030:
+        case Charset::Gbk:
+        case Charset::Gb2312:
         case Charset::Big5:
-            if (const PackedCode code = table->encode(cp)) {
+            if (const PackedCode code = table->encode(cp); code != 0 && (strict == nullptr || strict->holds(cp))) {
                 appendPacked(code, out);
                 continue;
             }
@@ -574,6 +628,26 @@ std::string encodeAs(Charset charset, std::string_view utf8)
             break;
         }
         appendReference(cp, out);
+    }
+    return out;
+}
+
+std::string referencingUnheld(Charset charset, std::string_view utf8)
+{
+    if (charset == Charset::Utf8 || charset == Charset::Utf16Le || charset == Charset::Utf16Be) {
+        return std::string(utf8);
+    }
+    std::string out;
+    out.reserve(utf8.size());
+    char32_t cp = 0;
+    while (!utf8.empty()) {
+        const size_t length = std::max<size_t>(utf8Sequence(utf8, &cp), 1);
+        if (static_cast<unsigned char>(utf8.front()) >= 0x80 && length > 1 && !canHold(charset, cp)) {
+            appendReference(cp, out);
+        } else {
+            out.append(utf8.substr(0, length));
+        }
+        utf8.remove_prefix(length);
     }
     return out;
 }

@@ -14,7 +14,13 @@ namespace orvo::settings::detail {
 // Each of these reads a byte sequence only when it writes that character back as the very same
 // bytes, so a text nobody edited is written back byte for byte. Where a code page gives two
 // codes one character, the code its writer uses is read and the other one is not.
-enum class Charset { Utf8, Utf16Le, Utf16Be, Gb18030, Big5, Latin1, Windows1252, Ascii };
+//
+// GBK and GB2312 read as GB18030, the code page Windows programs write under those labels; they
+// write only the characters the named set itself has (as the C library's converter of that name
+// reads them), each with GB18030's code, so that a strict reader of the label takes every byte
+// written. What the set lacks is written as a character reference. (Big5 is CP950 both ways:
+// the C library's Big5 reader takes every CP950 code.)
+enum class Charset { Utf8, Utf16Le, Utf16Be, Gb18030, Gbk, Gb2312, Big5, Latin1, Windows1252, Ascii };
 
 // The name messages give it.
 QString charsetName(Charset charset);
@@ -35,6 +41,10 @@ bool canHold(Charset charset, char32_t codePoint);
 // character reference; the caller makes sure such characters stand only where a reference means
 // the character (text and attribute values).
 std::string encodeAs(Charset charset, std::string_view utf8);
+
+// `utf8` (well-formed) with every character `charset` cannot hold replaced by its character
+// reference: new text for a document whose declared encoding lacks some of its characters.
+std::string referencingUnheld(Charset charset, std::string_view utf8);
 
 // Length of the well-formed UTF-8 sequence at the start of `text` (0 when there is none), with
 // its code point.

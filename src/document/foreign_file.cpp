@@ -30,4 +30,13 @@ QString foreignFileKeptText(const QString& fileName, const QString& backupName)
            u"%1 不是本程序的数据文件：原文件已保存为 %2，新的 %1 保存了您确认的内容。"_s.arg(file, backup);
 }
 
+SaveResult saveTellingBackup(const Markup& doc, const QString& fileName, const Notify& notify)
+{
+    SaveResult saved = doc.save(fileName);
+    if (saved && !saved.backup.isEmpty() && notify) {
+        notify(foreignFileKeptText(fileName, saved.backup));
+    }
+    return saved;
+}
+
 } // namespace orvo::settings

@@ -26,4 +26,11 @@ BackupCopy keepBackupCopy(const QString& fileName);
 // Shown the same in every system language, so it carries both.
 QString foreignFileKeptText(const QString& fileName, const QString& backupName);
 
+class Markup;
+
+// Saves `doc` to `fileName`. A file that did not load cleanly (cut short, bytes that do not
+// decode) is copied aside by the save before it is written over (SaveResult::backup); the user
+// is then told where the old file went, with the same text as for a foreign one.
+SaveResult saveTellingBackup(const Markup& doc, const QString& fileName, const Notify& notify);
+
 } // namespace orvo::settings

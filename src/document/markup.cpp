@@ -79,7 +79,7 @@ bool endsLine(std::string_view text)
     return last != std::string_view::npos && text[last] == '\n';
 }
 
-std::string escaped(const QString& text, bool attribute)
+std::string escapedMarkup(const QString& text, bool attribute)
 {
     const QByteArray utf8 = text.toUtf8();
     std::string out;
@@ -108,6 +108,13 @@ std::string escaped(const QString& text, bool attribute)
         }
     }
     return out;
+}
+
+// `text` as it stands in the document: markup characters escaped, NUL left out, and every
+// character that `charset` (what new text is written with) cannot hold as a character reference.
+std::string escaped(const QString& text, bool attribute, detail::Charset charset)
+{
+    return detail::referencingUnheld(charset, escapedMarkup(text, attribute));
 }
 
 // Appends what the reference `&name;` stands for; false for a reference we do not know,
@@ -316,20 +323,20 @@ QString textOf(const pugi::xml_node& element)
     return text;
 }
 
-bool setTextOf(pugi::xml_node element, const QString& text)
+bool setTextOf(pugi::xml_node element, const QString& text, detail::Charset charset)
 {
     if (!element || hasElementChild(element)) {
         return false;
     }
     element.remove_children();
     if (!text.isEmpty()) {
-        const std::string value = escaped(text, false);
+        const std::string value = escaped(text, false, charset);
         element.append_child(pugi::node_pcdata).set_value(value.data(), value.size());
     }
     return true;
 }
 
-bool setAttributeOf(pugi::xml_node element, const QString& name, const QString& value)
+bool setAttributeOf(pugi::xml_node element, const QString& name, const QString& value, detail::Charset charset)
 {
     const QByteArray key = name.toUtf8();
     if (!element || !isName(key)) {
@@ -339,7 +346,7 @@ bool setAttributeOf(pugi::xml_node element, const QString& name, const QString& 
     if (!attribute) {
         attribute = element.append_attribute(key.constData());
     }
-    const std::string raw = escaped(value, true);
+    const std::string raw = escaped(value, true, charset);
     return attribute.set_value(raw.data(), raw.size());
 }
 
@@ -367,7 +374,7 @@ pugi::xml_node splitAfterLineBreak(pugi::xml_node text)
 // The new element goes on a line of its own: after the line break that ends the line of
 // `after`, or at the end of `parent` when `after` is null.
 pugi::xml_node addElement(pugi::xml_node parent, const pugi::xml_node& after, const QByteArray& name,
-                          const QString& text)
+                          const QString& text, detail::Charset charset)
 {
     // A loaded `<P></P>` holds an empty text to keep its end tag; for adding it is empty.
     if (pugi::xml_node only = parent.first_child();
@@ -399,7 +406,7 @@ pugi::xml_node addElement(pugi::xml_node parent, const pugi::xml_node& after, co
     pugi::xml_node element =
         anchor ? parent.insert_child_after(pugi::node_element, anchor) : parent.prepend_child(pugi::node_element);
     element.set_name(name.constData());
-    setTextOf(element, text);
+    setTextOf(element, text, charset);
     insertText(parent, element, kLineBreak);
     return element;
 }
@@ -607,7 +614,10 @@ SaveResult Markup::save(const QString& fileName) const
     const QByteArray bytes = text.empty() ? QByteArray() : detail::encodeText(text, d.encoding);
 
     const bool overOriginal = !d.originalToKeep.isEmpty() && isSameFile(fileName, d.originalToKeep);
+    QString backup;
     if (overOriginal && QFileInfo::exists(fileName)) {
+        // Named before copying: keepBackup picks the same first free name.
+        backup = backupFileName(fileName);
         if (SaveResult kept = keepBackup(fileName); !kept) {
             return kept;
         }
@@ -629,7 +639,7 @@ SaveResult Markup::save(const QString& fileName) const
     if (overOriginal) {
         d.originalToKeep.clear(); // the file now holds this document's own text
     }
-    return {true, {}};
+    return {true, {}, backup};
 }
 
 bool Markup::setDoc(const QString& text)
@@ -731,7 +741,7 @@ QString Markup::childData() const
 
 bool Markup::setData(const QString& text)
 {
-    return setTextOf(m_impl->current, text);
+    return setTextOf(m_impl->current, text, m_impl->encoding.newText);
 }
 
 QString Markup::attrib(const QString& name) const
@@ -746,12 +756,12 @@ QString Markup::childAttrib(const QString& name) const
 
 bool Markup::setAttrib(const QString& name, const QString& value)
 {
-    return setAttributeOf(m_impl->current, name, value);
+    return setAttributeOf(m_impl->current, name, value, m_impl->encoding.newText);
 }
 
 bool Markup::setChildAttrib(const QString& name, const QString& value)
 {
-    return setAttributeOf(m_impl->child, name, value);
+    return setAttributeOf(m_impl->child, name, value, m_impl->encoding.newText);
 }
 
 bool Markup::addElem(const QString& name, const QString& text)
@@ -761,7 +771,7 @@ bool Markup::addElem(const QString& name, const QString& text)
     if (!isName(tag)) {
         return false;
     }
-    d.current = addElement(d.parent, d.current, tag, text);
+    d.current = addElement(d.parent, d.current, tag, text, d.encoding.newText);
     d.child = {};
     return true;
 }
@@ -773,7 +783,7 @@ bool Markup::addChildElem(const QString& name, const QString& text)
     if (!d.current || !isName(tag)) {
         return false;
     }
-    d.child = addElement(d.current, d.child, tag, text);
+    d.child = addElement(d.current, d.child, tag, text, d.encoding.newText);
     return true;
 }
 

@@ -39,14 +39,17 @@ public:
     // Writes the whole document atomically (temporary file, then rename), in the encoding and
     // with the byte-order mark it was loaded with, so that every byte nobody edited stays as it
     // was; a document not loaded from a file is written in the encoding its declaration names,
-    // else in UTF-8 without a mark. A character the encoding cannot hold goes out as a
+    // else in UTF-8 without a mark. Text set or added is written only with characters of the
+    // declared encoding's own set, even where loading reads a larger one (GB18030 under GB2312
+    // or GBK). A character the encoding cannot hold goes out as a
     // character reference (`&#x4E2D;`) in text and attribute values; anywhere else (a name, a
     // comment, a processing instruction, CDATA) the save fails with a message saying so and
     // writes nothing. An empty document writes an empty file.
     // A file load() did not hold exactly (a parse that stopped at a fault, so the document holds
     // only the part before it; bytes that did not decode; an encoding we cannot write back) is
-    // kept with keepBackup() before the first save over it, and the save fails without writing
-    // if that copy cannot be made. Such a document is written in UTF-8, its declaration saying
+    // kept with keepBackup() before the first save over it (the result's `backup` names the
+    // copy, so that the writer can tell the user), and the save fails without writing if that
+    // copy cannot be made. Such a document is written in UTF-8, its declaration saying
     // so. Other ill-formed files (several top-level elements, stray text) are held and saved
     // whole.
     SaveResult save(const QString& fileName) const;

@@ -10,6 +10,9 @@ namespace orvo::settings {
 struct SaveResult {
     bool ok = false;
     QString error; // empty when ok
+    // The copy a save kept of an ill-formed file before writing over it (Markup::save); empty
+    // when none was made. The writers tell the user where it went, with foreignFileKeptText().
+    QString backup{};
     explicit operator bool() const { return ok; }
 };
 

@@ -13,35 +13,37 @@ namespace orvo::settings::detail {
 namespace {
 
 // The encoding labels we read and write back exactly. Windows programs write GBK under the label
-// GB2312 and CP950 under Big5, so the GB labels are read and written as GB18030, which holds
-// all of them and every other character as well, and Big5 as CP950.
+// GB2312 and CP950 under Big5, so the GB labels are read as GB18030, which holds all of them and
+// every other character as well, and Big5 as CP950; new text is written only with characters of
+// the label's own set (`written`), which strict readers of the label take.
 struct Label {
     std::string_view name;
     Charset charset;
+    Charset written;
     std::string_view markOfNewFile;
     bool twoByteMarkup; // only a mark or two-byte markup can announce it
 };
 
 constexpr Label kLabels[] = {
-    {"UTF-8", Charset::Utf8, "", false},
-    {"UTF8", Charset::Utf8, "", false},
-    {"UTF-16", Charset::Utf16Le, "\xFF\xFE", true},
-    {"UTF-16LE", Charset::Utf16Le, "", true},
-    {"UTF-16BE", Charset::Utf16Be, "", true},
-    {"GB2312", Charset::Gb18030, "", false},
-    {"GBK", Charset::Gb18030, "", false},
-    {"CP936", Charset::Gb18030, "", false},
-    {"X-GBK", Charset::Gb18030, "", false},
-    {"GB18030", Charset::Gb18030, "", false},
-    {"BIG5", Charset::Big5, "", false},
-    {"BIG-5", Charset::Big5, "", false},
-    {"CP950", Charset::Big5, "", false},
-    {"ISO-8859-1", Charset::Latin1, "", false},
-    {"LATIN1", Charset::Latin1, "", false},
-    {"WINDOWS-1252", Charset::Windows1252, "", false},
-    {"CP1252", Charset::Windows1252, "", false},
-    {"US-ASCII", Charset::Ascii, "", false},
-    {"ASCII", Charset::Ascii, "", false},
+    {"UTF-8", Charset::Utf8, Charset::Utf8, "", false},
+    {"UTF8", Charset::Utf8, Charset::Utf8, "", false},
+    {"UTF-16", Charset::Utf16Le, Charset::Utf16Le, "\xFF\xFE", true},
+    {"UTF-16LE", Charset::Utf16Le, Charset::Utf16Le, "", true},
+    {"UTF-16BE", Charset::Utf16Be, Charset::Utf16Be, "", true},
+    {"GB2312", Charset::Gb18030, Charset::Gb2312, "", false},
+    {"GBK", Charset::Gb18030, Charset::Gbk, "", false},
+    {"CP936", Charset::Gb18030, Charset::Gbk, "", false},
+    {"X-GBK", Charset::Gb18030, Charset::Gbk, "", false},
+    {"GB18030", Charset::Gb18030, Charset::Gb18030, "", false},
+    {"BIG5", Charset::Big5, Charset::Big5, "", false},
+    {"BIG-5", Charset::Big5, Charset::Big5, "", false},
+    {"CP950", Charset::Big5, Charset::Big5, "", false},
+    {"ISO-8859-1", Charset::Latin1, Charset::Latin1, "", false},
+    {"LATIN1", Charset::Latin1, Charset::Latin1, "", false},
+    {"WINDOWS-1252", Charset::Windows1252, Charset::Windows1252, "", false},
+    {"CP1252", Charset::Windows1252, Charset::Windows1252, "", false},
+    {"US-ASCII", Charset::Ascii, Charset::Ascii, "", false},
+    {"ASCII", Charset::Ascii, Charset::Ascii, "", false},
 };
 
 // The legacy code page of a system language, for files without any sign of their encoding:
@@ -238,7 +240,7 @@ DecodedFile finish(DecodedText text, FileEncoding encoding, bool listed)
         return {std::move(text.utf8), std::move(encoding), true};
     }
     const QByteArray mark = encoding.mark == bytesOf(kUtf8Mark) ? encoding.mark : QByteArray();
-    return {declaringUtf8(text.utf8), {Charset::Utf8, mark}, false};
+    return {declaringUtf8(text.utf8), {Charset::Utf8, mark, Charset::Utf8}, false};
 }
 
 // A file whose mark, or whose declaration's first "<?" in two or four bytes each, tells its
@@ -267,7 +269,8 @@ std::optional<DecodedFile> decodeMarked(std::string_view all)
     for (const Marked& marked : kMarked) {
         if (all.starts_with(marked.start)) {
             const std::string_view mark = marked.isMark ? marked.start : std::string_view();
-            return finish(decodeAs(marked.charset, all.substr(mark.size())), {marked.charset, bytesOf(mark)}, true);
+            return finish(decodeAs(marked.charset, all.substr(mark.size())),
+                          {marked.charset, bytesOf(mark), marked.charset}, true);
         }
     }
     return std::nullopt;
@@ -285,13 +288,13 @@ DecodedFile decodeFile(QByteArrayView bytes, int ansiLanguageId)
         const std::string_view label = all.substr(span->offset, span->length);
         const Label* known = findLabel(label);
         if (known != nullptr && !known->twoByteMarkup) {
-            return finish(decodeAs(known->charset, all), {known->charset, {}}, true);
+            return finish(decodeAs(known->charset, all), {known->charset, {}, known->written}, true);
         }
         // A label we do not write exactly, or one that cannot describe one-byte markup.
         return finish(decodeUnlisted(label, all, *span), {}, false);
     }
     const Charset charset = isValidUtf8(all) ? Charset::Utf8 : ansiCharset(ansiLanguageId);
-    return finish(decodeAs(charset, all), {charset, {}}, true);
+    return finish(decodeAs(charset, all), {charset, {}, charset}, true);
 }
 
 std::optional<FileEncoding> encodingForLabel(std::string_view label)
@@ -300,7 +303,8 @@ std::optional<FileEncoding> encodingForLabel(std::string_view label)
         return FileEncoding{};
     }
     if (const Label* known = findLabel(label)) {
-        return FileEncoding{known->charset, bytesOf(known->markOfNewFile)};
+        // All of a new document's text is new.
+        return FileEncoding{known->written, bytesOf(known->markOfNewFile), known->written};
     }
     return std::nullopt;
 }

@@ -22,6 +22,11 @@ inline constexpr std::string_view kXmlBlanks = " \t\r\n";
 struct FileEncoding {
     Charset charset = Charset::Utf8;
     QByteArray mark; // byte-order mark written before the text
+    // What new or changed text is written with: the declared encoding's own set, where
+    // `charset` reads it leniently as a larger code page (GB2312 as GB18030), so that text as
+    // loaded goes back byte for byte while what the user adds stays inside the label. A
+    // character outside it goes into the document as a character reference.
+    Charset newText = Charset::Utf8;
     bool operator==(const FileEncoding&) const = default;
 };
 

@@ -90,6 +90,25 @@ SaveResult loadOrRebuild(std::unique_ptr<Markup>& doc, const Notify& notify, con
     return rebuildInto(*doc, notify, fileName);
 }
 
+// Leaves the `OrvoRadio` root of `doc` current. A loaded file whose root is another one is
+// another program's: what the user confirmed has no place in it, so it is copied aside (its
+// copy's path in `backupName`) and `doc` becomes a new file's document.
+SaveResult startOverIfForeign(std::unique_ptr<Markup>& doc, const QString& fileName, QString* backupName)
+{
+    if (doc->findElem(kRootTag)) {
+        return succeeded();
+    }
+    settings::BackupCopy backup = settings::keepBackupCopy(fileName);
+    if (!backup.result) {
+        return backup.result;
+    }
+    *backupName = backup.name;
+    doc = std::make_unique<Markup>();
+    startNewFile(*doc);
+    doc->findElem(kRootTag);
+    return succeeded();
+}
+
 // Inside the root: makes its last child current, so the next added element goes to the end
 // even when other children follow the stations.
 void goToLastChild(Markup& doc)
@@ -105,6 +124,16 @@ void addStation(Markup& doc, const Station& station)
     doc.setAttrib(kTitleAttr, station.name);
     doc.setAttrib(kUrlAttr, QString());
     doc.addChildElem(kSourceTag, station.address);
+}
+
+// True when the current `Station` element is exactly what addStation() writes for `station`,
+// as the editor's rows read it back.
+bool isWrittenAs(Markup& doc, const Station& station)
+{
+    if (doc.attrib(kTitleAttr) != station.name) {
+        return false;
+    }
+    return doc.findChildElem(kSourceTag) ? doc.childData() == station.address : station.address.isEmpty();
 }
 
 } // namespace
@@ -137,10 +166,11 @@ SaveResult AppendFavorite(const Notify& notify, const Station& station, const QS
     if (SaveResult ready = loadOrRebuild(loaded, notify, fileName); !ready) {
         return ready;
     }
-    Markup& doc = *loaded;
-    if (!doc.findElem(kRootTag)) {
-        return doc.save(fileName);
+    QString backupName;
+    if (SaveResult ready = startOverIfForeign(loaded, fileName, &backupName); !ready) {
+        return ready;
     }
+    Markup& doc = *loaded;
     doc.intoElem();
     goToLastChild(doc);
     addStation(doc, station);
@@ -149,6 +179,9 @@ SaveResult AppendFavorite(const Notify& notify, const Station& station, const QS
     SaveResult saved = doc.save(fileName);
     if (saved) {
         notify(station.name);
+        if (!backupName.isEmpty()) {
+            notify(settings::foreignFileKeptText(fileName, backupName));
+        }
     }
     return saved;
 }
@@ -161,24 +194,25 @@ SaveResult ReplaceFavorites(const Notify& notify, const QList<Station>& stations
         return ready;
     }
     QString backupName;
-    if (!loaded->findElem(kRootTag)) {
-        // The rows the user confirmed have no place in another program's file.
-        settings::BackupCopy backup = settings::keepBackupCopy(fileName);
-        if (!backup.result) {
-            return backup.result;
-        }
-        backupName = backup.name;
-        loaded = std::make_unique<Markup>();
-        startNewFile(*loaded);
-        loaded->findElem(kRootTag);
+    if (SaveResult ready = startOverIfForeign(loaded, fileName, &backupName); !ready) {
+        return ready;
     }
     Markup& doc = *loaded;
     doc.intoElem();
+    // The stations that begin the list unchanged stay as they are written, character
+    // references and all; from the first change on, the rows are written anew.
+    qsizetype kept = 0;
+    while (kept < stations.size() && doc.findElem(kStationTag) && isWrittenAs(doc, stations[kept])) {
+        ++kept;
+    }
+    doc.resetPos();
+    for (qsizetype skipped = 0; skipped < kept && doc.findElem(kStationTag); ++skipped) {
+    }
     while (doc.findElem(kStationTag)) {
         doc.removeElem();
     }
     goToLastChild(doc);
-    for (const Station& station : stations) {
+    for (const Station& station : stations.mid(kept)) {
         addStation(doc, station);
     }
     SaveResult saved = doc.save(fileName);

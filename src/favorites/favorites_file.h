@@ -33,11 +33,13 @@ QList<Station> ReadFavorites(const QString& fileName = kFavoritesFileName);
 
 // Adds one station at the end and, once it is saved, notifies its name. A missing or
 // unloadable file is rebuilt first (its messages notified, an unloadable one kept as a backup)
-// and the station then goes into the new file. A file whose root is not `OrvoRadio` is saved
-// back unchanged.
+// and the station then goes into the new file. A file whose root is not `OrvoRadio` is kept as
+// a backup copy and a new file holds the station; once it is saved, `notify` names the copy
+// after the station.
 SaveResult AppendFavorite(const Notify& notify, const Station& station, const QString& fileName = kFavoritesFileName);
 
-// Makes the file's stations exactly `stations`, in order; other children of the root stay.
+// Makes the file's stations exactly `stations`, in order; other children of the root stay, and
+// so do the stations that begin the file unchanged, as they are written.
 // A missing or unloadable file is rebuilt first, then the rows are written into it, so rows
 // the user confirmed are never dropped. A file whose root is not `OrvoRadio` is kept as a
 // backup copy and a new file holds the rows; once it is saved, `notify` names the copy.

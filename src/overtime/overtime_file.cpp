@@ -100,7 +100,8 @@ SaveResult openForWriting(WritableList& list, const QString& fileName)
 
 SaveResult saveAndTell(const WritableList& list, const QString& fileName, const Notify& notify)
 {
-    SaveResult saved = list.doc->save(fileName);
+    // An ill-formed file is copied aside by the save itself, and the user told of it too.
+    SaveResult saved = settings::saveTellingBackup(*list.doc, fileName, notify);
     if (saved && !list.backupName.isEmpty() && notify) {
         notify(settings::foreignFileKeptText(fileName, list.backupName));
     }

@@ -175,7 +175,7 @@ SaveResult writeGeneral(const QString& fileName, const GeneralStates& states, co
         return true;
     });
     if (std::all_of(stored.begin(), stored.end(), [](bool done) { return done; })) {
-        return doc.save(fileName);
+        return saveTellingBackup(doc, fileName, notify);
     }
     doc.resetPos();
     const bool hasRoot = doc.findElem(kRootTag);
@@ -196,7 +196,7 @@ SaveResult writeGeneral(const QString& fileName, const GeneralStates& states, co
         return saved;
     }
     addMissingKeys(doc, states, stored);
-    return doc.save(fileName);
+    return saveTellingBackup(doc, fileName, notify);
 }
 
 } // namespace orvo::settings

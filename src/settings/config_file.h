@@ -56,7 +56,8 @@ QStringList readSessionTitles(const QString& fileName);
 // is never silently dropped. Everything else in the file stays as it was, except that a file
 // whose top-level element is not OrvoRadio, which could not take a second one and stay
 // well-formed, is kept as a backup copy (Markup::keepBackup) and replaced by a new file; once
-// that is saved, `notify` tells which copy holds the old file. Holds the file's lock
+// that is saved, `notify` tells which copy holds the old file; so it does for the copy the save
+// keeps of an ill-formed file (saveTellingBackup). Holds the file's lock
 // (FileLock) from reading to saving.
 using GeneralStates = std::array<bool, kConfigKeyCount>;
 SaveResult writeGeneral(const QString& fileName, const GeneralStates& states, const Notify& notify = {});

@@ -15,6 +15,8 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 const QStringList kShipped{u"Config.xml"_s, u"Favorites.xml"_s, u"Playlist.xml"_s};
+const QFile::Permissions kOwnerReadWrite = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+const QFile::Permissions kOwnerExecute = QFile::ExeOwner | QFile::ExeUser;
 
 QByteArray readAll(const QString& path)
 {
@@ -44,7 +46,10 @@ TEST_F(DataFolder, ANewFolderReceivesTheShippedFilesWritable)
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(readAll(path(u"new/data/"_s + name)), readAll(u":/defaults/"_s + name));
         EXPECT_TRUE(QFileInfo(path(u"new/data/"_s + name)).isWritable());
+        EXPECT_EQ(QFileInfo(path(u"new/data/"_s + name)).permissions(), kOwnerReadWrite);
     }
+    // Only the folder itself is the user's alone; its parents are ordinary folders.
+    EXPECT_EQ(QFileInfo(path(u"new/data"_s)).permissions(), kOwnerReadWrite | kOwnerExecute);
     EXPECT_EQ(QDir::currentPath(), QFileInfo(path(u"new/data"_s)).canonicalFilePath());
 }
 
@@ -75,6 +80,32 @@ TEST_F(DataFolder, AFileDeletedFromAnExistingFolderStaysDeleted)
         for (const QString& name : c.present) {
             EXPECT_EQ(readAll(path(folder + u'/' + name)), QByteArray("<OrvoRadio/>"));
         }
+    }
+}
+
+// Start-up makes the folder before the lock of the one running copy goes into it; a second
+// call, as start-up's playback makes once the lock is held, must not take the folder for an
+// old one whose files the user deleted, nor seed it again.
+TEST_F(DataFolder, OnlyTheCallThatMadeTheFolderSeedsIt)
+{
+    ASSERT_EQ(app::createDataFolder(path(u"fresh"_s)), std::nullopt);
+    ASSERT_TRUE(QFile::remove(path(u"fresh/Favorites.xml"_s)));
+    QFile lock(path(u"fresh/.orvoradio2.lock"_s));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    ASSERT_EQ(app::prepareDataFolder(path(u"fresh"_s)), std::nullopt);
+    EXPECT_EQ(files(u"fresh"_s), (QStringList{u"Config.xml"_s, u"Playlist.xml"_s}));
+}
+
+TEST_F(DataFolder, AFolderThatCannotBeMadeIsNamed)
+{
+    QFile blocker(path(u"file"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    for (const QString& folder : {path(u"file"_s), path(u"file/data"_s)}) {
+        SCOPED_TRACE(folder.toStdString());
+        const std::optional<QString> error = app::prepareDataFolder(folder);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_TRUE(error->contains(folder)) << error->toStdString();
     }
 }
 

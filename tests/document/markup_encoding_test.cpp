@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "document/markup.h"
 #include "document/document_test_util.h"
+#include "document/markup.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
+#include <optional>
 #include <ostream>
 #include <string_view>
 
@@ -85,6 +88,9 @@ constexpr std::string_view kEditUtf8 = "\xE6\x96\xB0\xC3\xA9\xE2\x82\xAC";
 constexpr std::string_view kEditUtf16Le = "\xB0\x65\xE9\x00\xAC\x20"sv;
 constexpr std::string_view kEditUtf16Be = "\x65\xB0\x00\xE9\x20\xAC"sv;
 constexpr std::string_view kEditGb18030 = "\xD0\xC2\xA8\xA6\xA2\xE3";
+// GB2312 and GBK have no €: a strict reader of the label would refuse GB18030's A2 E3.
+constexpr std::string_view kEditGb2312 = "\xD0\xC2\xA8\xA6&#x20AC;";
+constexpr std::string_view kEditGbk = "\xD0\xC2\xA8\xA6&#x20AC;";
 constexpr std::string_view kEditBig5 = "\xB7\x73&#xE9;\xA3\xE1"; // Big5 has no é
 constexpr std::string_view kEditLatin1 = "&#x65B0;\xE9&#x20AC;";
 constexpr std::string_view kEditWindows1252 = "&#x65B0;\xE9\x80";
@@ -98,11 +104,15 @@ const RoundTripCase kRoundTripCases[] = {
     {"utf16be_bom", "utf16be_bom.xml", kEnglish, kZhCafe, kEditUtf16Be},
     {"utf16le_no_bom", "utf16le_no_bom.xml", kEnglish, kZhCafe, kEditUtf16Le},
     {"utf16be_no_bom", "utf16be_no_bom.xml", kEnglish, kZhCafe, kEditUtf16Be},
-    // The GB labels are read and written as GB18030: the four-byte characters in the comment,
-    // CDATA and address after the name stay as they are, and a typed € is A2 E3.
-    {"gb2312", "gb2312.xml", kEnglish, kZh, kEditGb18030},
-    {"gb2312_four_byte", "gb2312_four_byte.xml", kEnglish, kZh + u"€"_s, kEditGb18030},
-    {"gbk", "gbk.xml", kEnglish, kTw, kEditGb18030},
+    // The GB labels are read as GB18030, so the four-byte characters a Windows program left in
+    // the comment, CDATA and address after the name stay as they are; typed text is written
+    // only with characters of the label's own set, a typed € as a reference.
+    {"gb2312", "gb2312.xml", kEnglish, kZh, kEditGb2312},
+    {"gb2312_four_byte", "gb2312_four_byte.xml", kEnglish, kZh + u"€"_s, kEditGb2312},
+    {"gbk", "gbk.xml", kEnglish, kTw, kEditGbk},
+    // A reference to a character outside the label stays a reference.
+    {"gb2312_reference", "gb2312_reference.xml", kEnglish, u"镕中"_s, kEditGb2312},
+    {"gbk_reference", "gbk_reference.xml", kEnglish, u"€中"_s, kEditGbk},
     {"gb18030", "gb18030.xml", kEnglish, kZh + u"\U00020000"_s, kEditGb18030},
     {"big5", "big5.xml", kEnglish, kTw, kEditBig5},
     // Big5 gives 兀, 嗀, 十 and 卅 two codes each; each code reads as a character of its own.
@@ -470,6 +480,84 @@ TEST(MarkupEncodingUnheld, AReferenceStandsInOnlyForTextAndAttributeValues)
         }
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"Config.xml"_s});
     }
+}
+
+// ---- New text inside the declared set ----
+
+// What the C library's converter of `label`, a strict reader, reads from `bytes`; nullopt when
+// it refuses any byte.
+std::optional<QString> readStrictly(const char* label, const QByteArray& bytes)
+{
+    const iconv_t cd = iconv_open("UTF-8", label);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        ADD_FAILURE() << "no converter for " << label;
+        return std::nullopt;
+    }
+    QByteArray out(bytes.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(bytes.constData()); // iconv does not write through it
+    size_t inLeft = static_cast<size_t>(bytes.size());
+    char* next = out.data();
+    size_t room = static_cast<size_t>(out.size());
+    const size_t rc = iconv(cd, &in, &inLeft, &next, &room);
+    iconv_close(cd);
+    if (rc == static_cast<size_t>(-1) || inLeft != 0) {
+        return std::nullopt;
+    }
+    return QString::fromUtf8(out.constData(), next - out.constData());
+}
+
+// Text the user types goes into a file only as bytes that a strict reader of its label takes,
+// whatever the label, both in a new document and in a file loaded and edited again; what the
+// label lacks stands as a reference, and reads back as the character.
+TEST(MarkupEncodingStrict, NewTextIsWrittenOnlyWithBytesTheLabelHolds)
+{
+    const QString typed = u"镕€中é Test \U00020000"_s;
+    const char* labels[] = {"GB2312",     "GBK",          "CP936",    "GB18030", "Big5",  "CP950",
+                            "ISO-8859-1", "windows-1252", "US-ASCII", "UTF-8",   "UTF-16"};
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"Favorites.xml"_s);
+    for (const char* label : labels) {
+        SCOPED_TRACE(label);
+        Markup doc;
+        ASSERT_TRUE(doc.setDoc(u"<?xml version=\"1.0\" encoding=\"%1\"?>"_s.arg(QLatin1StringView(label))));
+        ASSERT_TRUE(doc.addElem(u"OrvoRadio"_s));
+        ASSERT_TRUE(doc.setAttrib(u"title"_s, typed));
+        ASSERT_TRUE(doc.addChildElem(u"Name"_s, typed));
+        ASSERT_TRUE(doc.save(file));
+        EXPECT_TRUE(readStrictly(label, readBytes(file)).has_value()) << readBytes(file).toHex(' ').toStdString();
+
+        Markup again;
+        ASSERT_TRUE(again.load(file));
+        ASSERT_TRUE(again.findElem(u"OrvoRadio"_s) && again.findChildElem(u"Name"_s));
+        EXPECT_EQ(again.attrib(u"title"_s), typed);
+        EXPECT_EQ(again.childData(), typed);
+        ASSERT_TRUE(again.setAttrib(u"title"_s, typed + u'2'));
+        ASSERT_TRUE(again.addChildElem(u"Name"_s, typed + u'3'));
+        ASSERT_TRUE(again.save(file));
+        const std::optional<QString> read = readStrictly(label, readBytes(file));
+        ASSERT_TRUE(read.has_value()) << readBytes(file).toHex(' ').toStdString();
+        // Only references stand for the characters the label lacks, never other bytes.
+        EXPECT_FALSE(read->contains(u'\uFFFD'));
+
+        Markup last;
+        ASSERT_TRUE(last.load(file));
+        ASSERT_TRUE(last.findElem(u"OrvoRadio"_s));
+        EXPECT_EQ(last.attrib(u"title"_s), typed + u'2');
+    }
+}
+
+// Where no reference can stand, a character outside the label refuses the save, as it always
+// did: the label's own set decides, not the larger code page it is read in.
+TEST(MarkupEncodingStrict, OutsideValuesACharacterTheLabelLacksRefusesTheSave)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"Config.xml"_s);
+    Markup doc;
+    ASSERT_TRUE(doc.setDoc(u"<?xml version=\"1.0\" encoding=\"GB2312\"?><R><!--镕--></R>"_s));
+    const SaveResult result = doc.save(file);
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(result.error.contains(u"GB2312"_s) && result.error.contains(u"U+9555"_s)) << result.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file));
 }
 
 } // namespace

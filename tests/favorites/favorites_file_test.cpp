@@ -1,12 +1,14 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "favorites/favorites_file.h"
+#include "document/foreign_file.h"
 #include "document/markup.h"
+#include "favorites/favorites_file.h"
 #include "support/printers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -308,19 +310,57 @@ TEST_F(FavoritesFileTest, FileWithTwoTopLevelElementsIsUnloadable)
     EXPECT_EQ(rootChildTags(m_path), QStringList({u"Station"_s}));
 }
 
-// Append names the station only once it is stored, so the user is not told of a success here.
-// The editor's OK on such a file is in tests/station_list/station_files_test.cpp.
-TEST_F(FavoritesFileTest, AppendToAForeignRootSavesItBackUnchangedWithoutMessage)
+// Add current Station on another program's file does what the editor's OK does: the file is
+// kept as a backup, a new file holds the station, and the user is told both.
+TEST_F(FavoritesFileTest, AppendToAForeignRootKeepsItAsABackupAndStoresTheStation)
 {
-    const Station station{u"Lost"_s, u"http://lost.example/"_s};
+    const Station station{u"Kept"_s, u"http://kept.example/"_s};
     useFixture("foreign_root.xml");
     const QByteArray original = readBytes(m_path);
 
     EXPECT_TRUE(orvo::favorites::AppendFavorite(m_notify, station, m_path));
-    EXPECT_EQ(readBytes(m_path), original);
 
+    const QString backup = m_dir.filePath(u"Favorites.xml.bak"_s);
+    EXPECT_EQ(readBytes(backup), original);
+    EXPECT_EQ(orvo::favorites::ReadFavorites(m_path), Stations({station}));
+    EXPECT_EQ(rootVersion(m_path), u"Orvo Radio Favorites 2.0"_s);
+    EXPECT_EQ(m_notices, QStringList({station.name, orvo::settings::foreignFileKeptText(m_path, backup)}));
+}
+
+// --- Encodings -----------------------------------------------------------------------------
+
+// A Favorites.xml declared GB2312 keeps only GB2312 bytes through the editor's OK: a station
+// typed with characters GB2312 lacks (镕 is GBK's E9 46, € GB18030's A2 E3) goes in as
+// references, the reference of an untouched station stays one, and a strict reader takes the
+// file.
+TEST_F(FavoritesFileTest, AFileDeclaredGb2312KeepsOnlyGb2312Bytes)
+{
+    writeBytes(m_path, "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n"
+                       "<OrvoRadio version=\"Orvo Radio Favorites 2.0\">\r\n"
+                       "<Station title=\"&#x9555;\xD6\xD0\" url=\"\"><Source>http://old.example/</Source></Station>\r\n"
+                       "</OrvoRadio>\r\n");
+    const Stations before = orvo::favorites::ReadFavorites(m_path);
+    ASSERT_EQ(before, Stations({{u"镕中"_s, u"http://old.example/"_s}}));
+    const Stations rows = before + Stations{{u"镕€ Test"_s, u"http://new.example/"_s}};
+
+    ASSERT_TRUE(orvo::favorites::ReplaceFavorites(m_notify, rows, m_path));
+
+    const QByteArray saved = readBytes(m_path);
+    EXPECT_FALSE(saved.contains("\xE9\x46")) << saved.toStdString();
+    EXPECT_FALSE(saved.contains("\xA2\xE3")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("title=\"&#x9555;\xD6\xD0\"")) << saved.toStdString();
+    EXPECT_EQ(orvo::favorites::ReadFavorites(m_path), rows);
     EXPECT_TRUE(m_notices.isEmpty());
-    EXPECT_TRUE(backups().isEmpty());
+
+    for (const QStringList& reader : {QStringList{u"iconv"_s, u"-f"_s, u"GB2312"_s, u"-t"_s, u"UTF-8"_s, m_path},
+                                      QStringList{u"xmllint"_s, u"--noout"_s, m_path}}) {
+        SCOPED_TRACE(reader.first().toStdString());
+        QProcess process;
+        process.start(reader.first(), reader.mid(1));
+        ASSERT_TRUE(process.waitForFinished(10000)) << process.errorString().toStdString();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    }
 }
 
 // --- Rebuilding and backups ----------------------------------------------------------------

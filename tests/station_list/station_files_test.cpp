@@ -2,11 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The writers of the three program files, side by side: what they store in files of odd
 // shapes, and that two writers never lose each other's changes.
+#include "document/file_lock.h"
+#include "document/foreign_file.h"
+#include "document/markup.h"
 #include "favorites/favorites_file.h"
 #include "overtime/overtime_file.h"
 #include "settings/config_file.h"
-#include "document/file_lock.h"
-#include "document/markup.h"
 #include "support/printers.h"
 
 #include <QFile>
@@ -48,12 +49,16 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 }
 
 // The writer a dialog's OK (or All Delete) runs, and what it must have stored.
-enum class Writer { FavoritesOk, OverTimeOk, OverTimeAllDelete, SettingsOk };
+enum class Writer { FavoritesOk, FavoritesAdd, OverTimeOk, OverTimeAllDelete, SettingsOk };
+
+// What Add current Station stores.
+const Station kAdded{u"Added"_s, u"http://added.example/"_s};
 
 QString fileNameOf(Writer writer)
 {
     switch (writer) {
     case Writer::FavoritesOk:
+    case Writer::FavoritesAdd:
         return u"Favorites.xml"_s;
     case Writer::OverTimeOk:
     case Writer::OverTimeAllDelete:
@@ -69,6 +74,8 @@ settings::SaveResult run(Writer writer, const QString& path, const settings::Not
     switch (writer) {
     case Writer::FavoritesOk:
         return favorites::ReplaceFavorites(notify, kRows, path);
+    case Writer::FavoritesAdd:
+        return favorites::AppendFavorite(notify, kAdded, path);
     case Writer::OverTimeOk:
         return overtime::ReplaceOverTimeStations(kRows, path, notify);
     case Writer::OverTimeAllDelete:
@@ -84,6 +91,10 @@ void expectStored(Writer writer, const QString& path)
     switch (writer) {
     case Writer::FavoritesOk:
         EXPECT_EQ(favorites::ReadFavorites(path), kRows);
+        break;
+    case Writer::FavoritesAdd:
+        ASSERT_FALSE(favorites::ReadFavorites(path).isEmpty());
+        EXPECT_EQ(favorites::ReadFavorites(path).last(), kAdded);
         break;
     case Writer::OverTimeOk:
         EXPECT_EQ(overtime::ReadOverTimeStations(path), kRows);
@@ -112,6 +123,13 @@ constexpr const char* kZeroBytes = "";
 constexpr const char* kBareRoot = "<OrvoRadio/>";
 constexpr const char* kForeignRoot =
     "<?xml version=\"1.0\"?>\r\n<Radio>\r\n<Station title=\"Theirs\"/>\r\n</Radio>\r\n";
+// Ill-formed files the writers repair: one cut short, as a full disk or a crash leaves it, and
+// one with a byte that is no UTF-8 under a UTF-8 declaration.
+constexpr const char* kCutShort = "<?xml version=\"1.0\"?>\r\n<OrvoRadio>\r\n<General>\r\n<AlwaysOnTop>tr";
+constexpr const char* kCutShortList =
+    "<?xml version=\"1.0\"?>\r\n<OrvoRadio>\r\n<Playlist1>\r\n<Station Name=\"Old\">http://old.example/</Sta";
+constexpr const char* kBadByte =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<OrvoRadio><General>\xFF</General></OrvoRadio>";
 
 struct OddFileCase {
     const char* label;
@@ -164,6 +182,9 @@ TEST_P(OddFileTest, WhatTheUserConfirmedIsStoredAndTheOldFileKept)
     const QString backupFile = QFileInfo(backup).fileName();
     const bool named = std::any_of(told.begin(), told.end(), [&](const QString& t) { return t.contains(backupFile); });
     EXPECT_EQ(named, c.toldWhere) << told.join(u" | "_s).toStdString();
+    if (c.toldWhere) {
+        EXPECT_TRUE(told.contains(settings::foreignFileKeptText(path, backup))) << told.join(u" | "_s).toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,19 +196,33 @@ INSTANTIATE_TEST_SUITE_P(
         OddFileCase{"FavoritesForeignRoot", Writer::FavoritesOk, kForeignRoot, false, "Favorites.xml.bak", true},
         OddFileCase{"FavoritesForeignRootAfterABackup", Writer::FavoritesOk, kForeignRoot, true, "Favorites.xml.bak1",
                     true},
+        // Add current Station as the editor's OK: the station goes into a new file.
+        OddFileCase{"AddFavoriteZeroBytes", Writer::FavoritesAdd, kZeroBytes, false, "Favorites.xml.bak", false},
+        OddFileCase{"AddFavoriteBareRoot", Writer::FavoritesAdd, kBareRoot, false, nullptr, false},
+        OddFileCase{"AddFavoriteForeignRoot", Writer::FavoritesAdd, kForeignRoot, false, "Favorites.xml.bak", true},
+        OddFileCase{"AddFavoriteForeignRootAfterABackup", Writer::FavoritesAdd, kForeignRoot, true,
+                    "Favorites.xml.bak1", true},
         OddFileCase{"OverTimeZeroBytes", Writer::OverTimeOk, kZeroBytes, false, nullptr, false},
         OddFileCase{"OverTimeBareRoot", Writer::OverTimeOk, kBareRoot, false, nullptr, false},
         OddFileCase{"OverTimeForeignRoot", Writer::OverTimeOk, kForeignRoot, false, "Playlist.xml.bak", true},
         OddFileCase{"OverTimeForeignRootAfterABackup", Writer::OverTimeOk, kForeignRoot, true, "Playlist.xml.bak1",
                     true},
+        // What could be read of an ill-formed file is kept and written back; the old file is
+        // copied aside, and the user told where, as for a foreign one.
+        OddFileCase{"OverTimeCutShort", Writer::OverTimeOk, kCutShortList, false, "Playlist.xml.bak", true},
+        OddFileCase{"OverTimeCutShortAfterABackup", Writer::OverTimeOk, kCutShortList, true, "Playlist.xml.bak1", true},
+        OddFileCase{"OverTimeBadByte", Writer::OverTimeOk, kBadByte, false, "Playlist.xml.bak", true},
+        OddFileCase{"AllDeleteCutShort", Writer::OverTimeAllDelete, kCutShortList, false, "Playlist.xml.bak", true},
         OddFileCase{"AllDeleteZeroBytes", Writer::OverTimeAllDelete, kZeroBytes, false, nullptr, false},
         OddFileCase{"AllDeleteBareRoot", Writer::OverTimeAllDelete, kBareRoot, false, nullptr, false},
         OddFileCase{"AllDeleteForeignRoot", Writer::OverTimeAllDelete, kForeignRoot, false, "Playlist.xml.bak", true},
         OddFileCase{"SettingsZeroBytes", Writer::SettingsOk, kZeroBytes, false, nullptr, false},
         OddFileCase{"SettingsBareRoot", Writer::SettingsOk, kBareRoot, false, nullptr, false},
         OddFileCase{"SettingsForeignRoot", Writer::SettingsOk, kForeignRoot, false, "Config.xml.bak", true},
-        OddFileCase{"SettingsForeignRootAfterABackup", Writer::SettingsOk, kForeignRoot, true, "Config.xml.bak1",
-                    true}),
+        OddFileCase{"SettingsForeignRootAfterABackup", Writer::SettingsOk, kForeignRoot, true, "Config.xml.bak1", true},
+        OddFileCase{"SettingsCutShort", Writer::SettingsOk, kCutShort, false, "Config.xml.bak", true},
+        OddFileCase{"SettingsCutShortAfterABackup", Writer::SettingsOk, kCutShort, true, "Config.xml.bak1", true},
+        OddFileCase{"SettingsBadByte", Writer::SettingsOk, kBadByte, false, "Config.xml.bak", true}),
     [](const ::testing::TestParamInfo<OddFileCase>& param) { return std::string(param.param.label); });
 
 // Two copies of the program appending at once: each read-modify-save holds the lock, so no

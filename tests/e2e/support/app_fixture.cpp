@@ -110,7 +110,9 @@ QProcessEnvironment AppFixture::environment(const QString& language) const
         env.remove(name);
     }
     env.insert(u"LANG"_s, language);
-    env.insert(u"HOME"_s, QDir(m_dir.path()).filePath(u"home"_s));
+    env.insert(u"HOME"_s, homeFolder());
+    // The default data folder then lies under that home.
+    env.remove(u"XDG_DATA_HOME"_s);
     env.insert(u"XDG_RUNTIME_DIR"_s, QDir(m_dir.path()).filePath(u"runtime"_s));
     env.insert(u"NO_AT_BRIDGE"_s, u"1"_s);
     return env;
@@ -118,7 +120,17 @@ QProcessEnvironment AppFixture::environment(const QString& language) const
 
 void AppFixture::launch(const QStringList& arguments, const QString& language)
 {
-    QStringList all{u"--data-dir="_s + m_data};
+    launchWithoutDataDir(QStringList{u"--data-dir="_s + m_data} + arguments, language);
+}
+
+QString AppFixture::homeFolder() const
+{
+    return QDir(m_dir.path()).filePath(u"home"_s);
+}
+
+void AppFixture::launchWithoutDataDir(const QStringList& arguments, const QString& language)
+{
+    QStringList all;
     const bool audioGiven = std::any_of(arguments.begin(), arguments.end(),
                                         [](const QString& a) { return a.startsWith(u"--audio-output"_s); });
     if (!audioGiven) {

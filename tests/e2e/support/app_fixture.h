@@ -62,6 +62,10 @@ protected:
     // Starts the program with this test's data folder; `arguments` come after it. Sound goes
     // nowhere unless `arguments` choose an output.
     void launch(const QStringList& arguments = {}, const QString& language = QStringLiteral("C"));
+    // Starts the program with `arguments` only: without --data-dir it uses the default data
+    // folder under this test's home (homeFolder()). Sound still goes nowhere.
+    void launchWithoutDataDir(const QStringList& arguments, const QString& language = QStringLiteral("C"));
+    QString homeFolder() const;
     qint64 pid() const { return m_app->pid(); }
 
     // --- what the desktop shows ---
