@@ -2,9 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/file_lock.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QThread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,6 +10,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,7 +25,6 @@ namespace orvo::settings {
 namespace {
 
 constexpr mode_t kPrivateFile = S_IRUSR | S_IWUSR;
-constexpr unsigned long kRetryMs = 20;
 
 // A lock file of ours that others may read or write: any of them could hold it.
 void tighten(int fd, const struct stat& info)
@@ -62,19 +66,50 @@ int openLockFile(const QString& path)
 
 LockOutcome lockWithin(int fd, int waitMs)
 {
-    const QDeadlineTimer deadline(waitMs);
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            return LockOutcome::Locked;
-        }
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            return LockOutcome::Failed;
-        }
-        if (deadline.hasExpired()) {
-            return LockOutcome::Busy;
-        }
-        QThread::msleep(kRetryMs);
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        return LockOutcome::Locked;
     }
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+        return LockOutcome::Failed;
+    }
+    if (waitMs <= 0) {
+        return LockOutcome::Busy;
+    }
+    // The wait itself is a blocking flock() on a thread of its own: the kernel hands the lock to
+    // waiters in turn, where retrying now and then would lose every time to a writer that takes
+    // it again at once. The thread holds a duplicate of `fd` (the same open file description, so
+    // the lock it takes is the caller's) and closes it when flock() returns; once the caller has
+    // given up and closed `fd`, that close lets go of a lock taken too late.
+    struct Wait {
+        std::mutex mutex;
+        std::condition_variable done;
+        std::optional<bool> locked;
+    };
+    const auto wait = std::make_shared<Wait>();
+    const int waitFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (waitFd < 0) {
+        return LockOutcome::Busy;
+    }
+    try {
+        std::thread([wait, waitFd] {
+            int rc = 0;
+            do {
+                rc = ::flock(waitFd, LOCK_EX);
+            } while (rc != 0 && errno == EINTR);
+            ::close(waitFd);
+            const std::lock_guard<std::mutex> guard(wait->mutex);
+            wait->locked = rc == 0;
+            wait->done.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        ::close(waitFd);
+        return LockOutcome::Busy;
+    }
+    std::unique_lock<std::mutex> guard(wait->mutex);
+    if (!wait->done.wait_for(guard, std::chrono::milliseconds(waitMs), [&wait] { return wait->locked.has_value(); })) {
+        return LockOutcome::Busy;
+    }
+    return *wait->locked ? LockOutcome::Locked : LockOutcome::Failed;
 }
 
 void tightenLockFile(const QString& path)

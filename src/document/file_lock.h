@@ -45,9 +45,9 @@ private:
 // with errno set when it cannot: ELOOP for a link, EINVAL for something other than a plain file.
 int openLockFile(const QString& path);
 
-// Waits up to `waitMs` for an exclusive flock() on `fd`, trying again every few milliseconds
-// instead of blocking, so that a holder that never lets go cannot stall the caller. Failed: the
-// file system takes no locks at all.
+// Waits up to `waitMs` for an exclusive flock() on `fd`, so that a holder that never lets go
+// cannot stall the caller; with `waitMs` 0 it only tries. Failed: the file system takes no
+// locks at all. After Busy the caller must close `fd` (a lock taken too late then goes too).
 enum class LockOutcome { Locked, Busy, Failed };
 LockOutcome lockWithin(int fd, int waitMs);
 
