@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -212,6 +213,15 @@ SingleInstance::Claim SingleInstance::claim()
                 return found == Found::Running ? Claim::Taken : Claim::Refused;
             }
             if (deadline.hasExpired()) {
+                if (const std::optional<LockContent> content = readLockContent(fd);
+                    content && ::kill(static_cast<pid_t>(content->pid.toLongLong()), 0) == 0) {
+                    // A copy of ours still runs but its socket is gone (removed by hand):
+                    // taking over would make two copies.
+                    ::close(fd);
+                    m_problem = u"another copy (process %1) runs for %2 but does not answer / 另一个副本（进程 "
+                                u"%1）正在使用 %2，但没有应答"_s.arg(content->pid, m_folder);
+                    return Claim::Refused;
+                }
                 // No copy of ours holds it (one would answer by now). Only the lock file that
                 // is still the one we waited on is removed: a start that replaced it first wins.
                 if (round + 1 < kClaimRounds && sameFile(fd, m_lockPath)) {

@@ -24,8 +24,8 @@ namespace orvo::desktop {
 // other runs as the same user. The lock alone proves nothing: a running copy always listens
 // from the moment it holds the lock, so a lock that stays taken for kClaimWaitMs while nobody
 // answers is held by something else (a program that opened the lock file while older
-// versions left it readable by everyone); the lock file is then replaced by a new one and
-// this start runs.
+// versions left it readable by everyone); unless the process the lock file names still runs,
+// the lock file is then replaced by a new one and this start runs.
 class SingleInstance final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SingleInstance)

@@ -414,6 +414,18 @@ const HostileCase kHostileCases[] = {
          ASSERT_EQ(later.claim(), Claim::Refused);
          EXPECT_TRUE(later.problem().contains(QString::number(::getpid()))) << later.problem().toStdString();
      }},
+    // Its socket was removed by hand: the copy still runs, so its lock is not taken over.
+    {"ARunningCopyWhoseSocketIsGoneKeepsTheFolder", false, [](HostileFixture&) { return QStringList{}; },
+     [](HostileFixture& f) {
+         desktop::SingleInstance running(f.data());
+         ASSERT_EQ(running.claim(), Claim::Ours);
+         ASSERT_TRUE(QFile::remove(running.socketPath()));
+         const ino_t lock = inodeOf(f.data(u".orvoradio2.lock"_s));
+         desktop::SingleInstance later(f.data());
+         EXPECT_EQ(later.claim(), Claim::Refused);
+         EXPECT_TRUE(later.problem().contains(u"does not answer"_s)) << later.problem().toStdString();
+         EXPECT_EQ(inodeOf(f.data(u".orvoradio2.lock"_s)), lock);
+     }},
 };
 
 TEST_P(HostileFixture, TheOwnersProgramIsUnaffected)
