@@ -4,6 +4,10 @@
 #include "app/startup_playback.h"
 #include "desktop/application_id.h"
 #include "desktop/single_instance.h"
+#include "document/file_lock.h"
+#include "favorites/favorites_file.h"
+#include "overtime/overtime_file.h"
+#include "settings/config_file.h"
 
 #include <QApplication>
 #include <QDir>
@@ -69,6 +73,20 @@ int main(int argc, char* argv[])
         }
         print(stderr, u"orvoradio2: another copy runs for %1 but does not answer\n"_s.arg(folder));
         return 1;
+    }
+    if (claim == SingleInstance::Claim::Refused) {
+        print(stderr, u"orvoradio2: %1\n"_s.arg(instance.problem()));
+        return 1;
+    }
+    if (!instance.problem().isEmpty()) {
+        print(stderr, u"orvoradio2: %1\n"_s.arg(instance.problem()));
+    }
+    if (claim == SingleInstance::Claim::Ours) {
+        // Lock files of older versions were readable by everyone, so anyone could hold them.
+        for (const QString& file : {orvo::settings::kConfigFileName, orvo::favorites::kFavoritesFileName,
+                                    orvo::overtime::kOverTimeFileName}) {
+            orvo::settings::tightenLockFile(orvo::settings::FileLock::lockFileName(QDir(folder).filePath(file)));
+        }
     }
 
     // Before the toolkit and the window: the stream connects while they are built.

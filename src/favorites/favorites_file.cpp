@@ -162,6 +162,9 @@ QList<Station> ReadFavorites(const QString& fileName)
 SaveResult AppendFavorite(const Notify& notify, const Station& station, const QString& fileName)
 {
     const settings::FileLock lock(fileName);
+    if (!lock.mayWrite()) {
+        return lock.refusal();
+    }
     std::unique_ptr<Markup> loaded;
     if (SaveResult ready = loadOrRebuild(loaded, notify, fileName); !ready) {
         return ready;
@@ -189,6 +192,9 @@ SaveResult AppendFavorite(const Notify& notify, const Station& station, const QS
 SaveResult ReplaceFavorites(const Notify& notify, const QList<Station>& stations, const QString& fileName)
 {
     const settings::FileLock lock(fileName);
+    if (!lock.mayWrite()) {
+        return lock.refusal();
+    }
     std::unique_ptr<Markup> loaded;
     if (SaveResult ready = loadOrRebuild(loaded, notify, fileName); !ready) {
         return ready;
@@ -225,6 +231,9 @@ SaveResult ReplaceFavorites(const Notify& notify, const QList<Station>& stations
 SaveResult RebuildFavoritesFile(const Notify& notify, const QString& fileName)
 {
     const settings::FileLock lock(fileName);
+    if (!lock.mayWrite()) {
+        return lock.refusal();
+    }
     Markup doc;
     if (SaveResult ready = rebuildInto(doc, notify, fileName); !ready) {
         return ready;

@@ -170,6 +170,9 @@ QList<Station> ReadOverTimeStations(const QString& fileName)
 SaveResult ClearOverTimeStations(const QString& fileName, const Notify& notify)
 {
     const settings::FileLock lock(fileName);
+    if (!lock.mayWrite()) {
+        return lock.refusal();
+    }
     WritableList list;
     if (SaveResult ready = openForWriting(list, fileName); !ready) {
         return ready;
@@ -184,6 +187,9 @@ SaveResult ClearOverTimeStations(const QString& fileName, const Notify& notify)
 SaveResult ReplaceOverTimeStations(const QList<Station>& stations, const QString& fileName, const Notify& notify)
 {
     const settings::FileLock lock(fileName);
+    if (!lock.mayWrite()) {
+        return lock.refusal();
+    }
     WritableList list;
     if (SaveResult ready = openForWriting(list, fileName); !ready) {
         return ready;

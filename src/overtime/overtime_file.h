@@ -43,8 +43,9 @@ QList<Station> ReadOverTimeStations(const QString& fileName = kOverTimeFileName)
 // first made `OrvoRadio` holding an empty `Playlist1`, and an `OrvoRadio` root without any
 // `Playlist1` gets one at its end. A file whose top-level element is another is kept as a
 // backup copy and replaced by a new file; once it is saved, `notify` says which copy holds the
-// old file, as it says where the save kept an ill-formed file. Each holds the file's lock (settings::FileLock) from
-// reading to saving.
+// old file, as it says where the save kept an ill-formed file. Each holds the file's lock
+// (settings::FileLock) from reading to saving, and fails when another program holds it longer
+// than settings::kLockWaitMs.
 SaveResult ClearOverTimeStations(const QString& fileName = kOverTimeFileName, const Notify& notify = {});
 // Every `Playlist1` receives the whole list. Rewritten stations carry `Icon` and `Detail`
 // empty, whatever they held before.

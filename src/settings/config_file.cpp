@@ -160,6 +160,9 @@ QStringList readSessionTitles(const QString& fileName)
 SaveResult writeGeneral(const QString& fileName, const GeneralStates& states, const Notify& notify)
 {
     const FileLock lock(fileName);
+    if (!lock.mayWrite()) {
+        return lock.refusal();
+    }
     Markup doc;
     doc.load(fileName); // what could be read is kept and written back; save copies an ill-formed file aside
     std::array<bool, kConfigKeyCount> stored{};

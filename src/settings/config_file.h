@@ -57,8 +57,8 @@ QStringList readSessionTitles(const QString& fileName);
 // whose top-level element is not OrvoRadio, which could not take a second one and stay
 // well-formed, is kept as a backup copy (Markup::keepBackup) and replaced by a new file; once
 // that is saved, `notify` tells which copy holds the old file; so it does for the copy the save
-// keeps of an ill-formed file (saveTellingBackup). Holds the file's lock
-// (FileLock) from reading to saving.
+// keeps of an ill-formed file (saveTellingBackup). Holds the file's lock (FileLock) from reading
+// to saving, and fails when another program holds it longer than kLockWaitMs.
 using GeneralStates = std::array<bool, kConfigKeyCount>;
 SaveResult writeGeneral(const QString& fileName, const GeneralStates& states, const Notify& notify = {});
 

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -105,10 +104,8 @@ TEST_F(SingleInstanceTest, ACrashedCopyLeavesNothingThatBlocksTheNextStart)
     ASSERT_GE(child, 0);
     if (child == 0) {
         SingleInstance crashing(folder(u"a"_s));
-        const bool claimed = crashing.claim() == Claim::Ours;
-        QLocalServer server; // a socket file where the copy listened
-        server.listen(crashing.socketPath());
-        _exit(claimed && server.isListening() ? 0 : 1); // no destructor runs: as a crash
+        const bool claimed = crashing.claim() == Claim::Ours;           // makes the socket file at once
+        _exit(claimed && QFile::exists(crashing.socketPath()) ? 0 : 1); // no destructor runs: as a crash
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

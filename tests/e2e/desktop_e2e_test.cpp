@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using orvo::e2e::AppProcess;
@@ -323,6 +324,55 @@ TEST_F(SingleCopyE2E, ASecondStartWithoutAnAddressOnlyShowsTheWindow)
     EXPECT_NE(waitForMainWindow(kQuickMs), 0u) << context();
     EXPECT_TRUE(holds([&] { return requestsSince(since, u"/stream.mp3"_s).isEmpty(); }, kHoldMs))
         << "the station plays on untouched" << context();
+}
+
+// su, cron and ssh give a later start another runtime folder, or none at all: the data folder
+// alone leads it to the running copy.
+TEST_F(SingleCopyE2E, ASecondStartFindsTheRunningCopyWhateverItsRuntimeFolder)
+{
+    writeConfig({{u"StartHidden"_s, u"true"_s}});
+    launch({m_station->url(u"/stream.mp3?first=1"_s)});
+    ASSERT_TRUE(waitUntil([&] { return playingConnection(u"/stream.mp3"_s).has_value(); }, kStartupMs)) << context();
+    const QString otherRuntime = QDir(m_dir.path()).filePath(u"other-runtime"_s);
+    ASSERT_TRUE(QDir().mkpath(otherRuntime));
+    QFile::setPermissions(otherRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    for (const std::optional<QString>& runtime : {std::optional<QString>(otherRuntime), std::optional<QString>()}) {
+        const QString mark = runtime ? u"later=other"_s : u"later=none"_s;
+        QProcessEnvironment env = environment(u"C"_s);
+        if (runtime) {
+            env.insert(u"XDG_RUNTIME_DIR"_s, *runtime);
+        } else {
+            env.remove(u"XDG_RUNTIME_DIR"_s);
+        }
+        const qsizetype since = logSize();
+        QProcess later;
+        later.setProcessEnvironment(env);
+        later.start(QStringLiteral(ORVO_APP_PROGRAM),
+                    {u"--data-dir="_s + m_data, m_station->url(u"/stream.mp3?"_s + mark)});
+        ASSERT_TRUE(later.waitForFinished(kQuickMs + kStartupMs)) << context();
+        EXPECT_EQ(later.exitCode(), 0) << mark.toStdString() << later.readAllStandardError().toStdString();
+        EXPECT_TRUE(waitForRequest(since, u"/stream.mp3"_s, kQuickMs, mark)) << context();
+    }
+    EXPECT_TRUE(m_app->isRunning());
+}
+
+// A running copy that could not make its socket leaves word in its lock file: a later start
+// says so and ends with an error instead of waiting for an answer that cannot come.
+TEST_F(SingleCopyE2E, ASecondStartThatCannotReachTheRunningCopySaysSo)
+{
+    writeFile(u".orvoradio2.socket"_s, u"in the socket's place"_s);
+    launch({m_station->url(u"/stream.mp3?first=1"_s)});
+    ASSERT_TRUE(waitUntil([&] { return playingConnection(u"/stream.mp3"_s).has_value(); }, kStartupMs)) << context();
+
+    QProcess later;
+    later.setProcessEnvironment(environment(u"C"_s));
+    later.start(QStringLiteral(ORVO_APP_PROGRAM),
+                {u"--data-dir="_s + m_data, m_station->url(u"/stream.mp3?later=1"_s)});
+    ASSERT_TRUE(later.waitForFinished(kQuickMs + kStartupMs)) << context();
+    EXPECT_EQ(later.exitCode(), 1);
+    EXPECT_TRUE(later.readAllStandardError().contains("cannot be reached"));
+    EXPECT_TRUE(m_app->isRunning());
 }
 
 // Tests run side by side, each with a data folder of its own: so may users.

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "document/file_lock.h"
 #include "favorites/addtofavoritedlg.h"
 #include "favorites/addtofavoritelistdlg.h"
 #include "favorites/favoriteeditdlg.h"
@@ -10,6 +11,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <memory>
 #include <ostream>
@@ -194,6 +198,31 @@ TEST_F(AddToFavoriteDlgTest, FailedSaveIsReportedAndTheDialogStaysOpen)
     EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), u"Jazz"_s);
     EXPECT_EQ(itemText(*dialog, res::IDC_EDIT2), u"http://jazz.example/"_s);
     EXPECT_EQ(readBytes(longName), before);
+}
+
+// Another program holds the file's lock: OK gives up after a short wait, says the file is in
+// use in both languages, and keeps what the user typed.
+TEST_F(AddToFavoriteDlgTest, ALockHeldElsewhereIsReportedAndTheDialogKeepsTheEntries)
+{
+    writeFavorites({{u"Old"_s, u"http://old.example/"_s}});
+    const QByteArray before = readBytes(path());
+    const int held = settings::openLockFile(settings::FileLock::lockFileName(path()));
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    const auto dialog = open(kLangChinese, kNowPlaying);
+    ASSERT_TRUE(showActive(*dialog));
+    typeInto(*dialog, res::IDC_EDIT1, u"Jazz"_s);
+    clickItem(*dialog, res::IDOK);
+    ::close(held);
+
+    ASSERT_EQ(m_services.messages.shown().size(), 1);
+    EXPECT_EQ(m_services.messages.texts().first(),
+              settings::saveFailureText({false, settings::lockBusyText(path())}, path()));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), u"Jazz"_s);
+    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT2), kNowPlaying);
+    EXPECT_EQ(readBytes(path()), before);
 }
 
 // --- AddToFavoriteListDlg ------------------------------------------------------------------

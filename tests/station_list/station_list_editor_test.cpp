@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the favorites and the OverTime list editors share, tested once over each of them.
+#include "document/file_lock.h"
 #include "favorites/addtofavoritelistdlg.h"
 #include "favorites/favoriteeditdlg.h"
 #include "favorites/new_favorite_slot.h"
@@ -21,6 +22,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <memory>
 #include <ostream>
@@ -395,6 +399,34 @@ TYPED_TEST(StationListEditorTest, FailedSaveIsReportedAndTheEditorStaysOpen)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->rows(), pick({0, 1, 2, 3}));
     EXPECT_EQ(readBytes(longName), before);
+}
+
+// Another program holds the file's lock and never lets go: OK gives up after a short wait,
+// says the file is in use, and the editor keeps its rows for another try.
+TYPED_TEST(StationListEditorTest, ALockHeldElsewhereIsReportedAndTheEditorKeepsItsRows)
+{
+    this->writeStations(kFive);
+    const QByteArray before = readBytes(this->path());
+    const int held = settings::openLockFile(settings::FileLock::lockFileName(this->path()));
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0); // an open of its own: excludes this process's saves too
+    const auto dialog = this->open();
+    orvo::test::tickRows(*dialog->list(), {4});
+    clickItem(*dialog, res::IDC_BUTTON_DELETE);
+    this->m_services.messages.clear();
+    clickItem(*dialog, res::IDOK);
+    ::close(held);
+
+    ASSERT_EQ(this->m_services.messages.shown().size(), 1);
+    EXPECT_TRUE(this->m_services.messages.texts().first().contains(settings::lockBusyText(this->path())))
+        << this->m_services.messages.texts().first().toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->rows(), pick({0, 1, 2, 3}));
+    EXPECT_EQ(readBytes(this->path()), before);
+
+    clickItem(*dialog, res::IDOK);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(TypeParam::read(this->path()), pick({0, 1, 2, 3}));
 }
 
 // --- Another writer ------------------------------------------------------------------------
