@@ -15,7 +15,8 @@ WindowRemote::WindowRemote(COrvoRadio2Dlg& window, player::Player& player) : m_w
 
 bool WindowRemote::isPlaying() const
 {
-    return m_player.playState() == player::kPlaying;
+    // While a stop the user asked for holds, the desktop is told Stopped.
+    return !m_window.isStopHeld() && m_player.playState() == player::kPlaying;
 }
 
 QString WindowRemote::address() const

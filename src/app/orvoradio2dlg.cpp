@@ -78,6 +78,9 @@ COrvoRadio2Dlg::COrvoRadio2Dlg(MainWindowWiring parts, QWidget* parent)
     connect(&m_parts.tray, &platform::TrayIcon::doubleClicked, this, &COrvoRadio2Dlg::showFromTray);
     connect(&m_parts.player, &player::Player::statusChanged, this,
             [this](int, const QString& status) { showStatusInTrayTip(status); });
+    // The player bar's own buttons: the player has stopped (played) already, the hold follows.
+    connect(&m_parts.player, &player::Player::userStopped, this, [this] { m_stopHeld = true; });
+    connect(&m_parts.player, &player::Player::userPlayed, this, [this] { m_stopHeld = false; });
 }
 
 COrvoRadio2Dlg::~COrvoRadio2Dlg()
@@ -250,8 +253,9 @@ void COrvoRadio2Dlg::OnTimer(int id)
 {
     switch (id) {
     case kReconnectTimer:
-        // Whatever stopped it (a drop, the stop button, an error), the chosen station comes back.
-        if (m_parts.player.playState() != player::kPlaying) {
+        // Whatever stopped it (a drop, a stall, a failed start), the chosen station comes back;
+        // only a stop the user asked for stays until the user asks for sound again.
+        if (!m_stopHeld && m_parts.player.playState() != player::kPlaying) {
             m_parts.player.setUrl(m_currentAddress);
         }
         break;
@@ -392,10 +396,10 @@ void COrvoRadio2Dlg::onHotkey(int id)
         player.settings().setVolume(player.settings().volume() - kVolumeStep);
         break;
     case res::ID_HOTKEY_STOP:
-        player.controls().stop();
+        stopByUser();
         break;
     case res::ID_HOTKEY_PLAY:
-        player.controls().play();
+        playByUser();
         break;
     default:
         break;
@@ -410,9 +414,27 @@ void COrvoRadio2Dlg::toggleMute()
     m_commands->action(res::ID_PLAYING_MUTE)->setChecked(!muted);
 }
 
+void COrvoRadio2Dlg::stopByUser()
+{
+    m_parts.player.controls().stop();
+    m_stopHeld = true;
+}
+
+void COrvoRadio2Dlg::playByUser()
+{
+    m_stopHeld = false;
+    m_parts.player.controls().play();
+}
+
+void COrvoRadio2Dlg::playChosen(const QString& address)
+{
+    m_stopHeld = false;
+    m_parts.player.setUrl(address);
+}
+
 void COrvoRadio2Dlg::playCurrentAddress()
 {
-    m_parts.player.setUrl(m_currentAddress);
+    playChosen(m_currentAddress);
 }
 
 void COrvoRadio2Dlg::playAddress(const QString& address)
@@ -468,7 +490,7 @@ void COrvoRadio2Dlg::playHistoryEntry(int index)
 void COrvoRadio2Dlg::rotationStep()
 {
     if (const std::optional<QString> address = m_rotation.stepFromFile()) {
-        m_parts.player.setUrl(*address);
+        playChosen(*address);
     }
 }
 

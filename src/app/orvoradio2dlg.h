@@ -67,6 +67,9 @@ public:
     void start();
 
     const QString& currentAddress() const { return m_currentAddress; }
+    // The user stopped playback: the reconnect check leaves the player alone until the user
+    // asks for sound again (Play, or any station chosen).
+    bool isStopHeld() const { return m_stopHeld; }
     bool alwaysOnTop() const { return m_alwaysOnTop; }
     bool isHiddenToTray() const { return m_hiddenToTray; }
     int favoritesItemCount() const { return m_favoritesItemCount; }
@@ -106,6 +109,10 @@ private:
     void registerHotkeys();
     void unregisterHotkeys();
 
+    void stopByUser();
+    void playByUser();
+    // Gives the player a station the user chose; that ends a held stop.
+    void playChosen(const QString& address);
     void playCurrentAddress();
     void playPreset(int command);
     void playFavorite(int number);
@@ -128,6 +135,7 @@ private:
 
     MainWindowWiring m_parts;
     QString m_currentAddress;
+    bool m_stopHeld = false;
     overtime::OverTimeRotation m_rotation;
     int m_favoritesItemCount = 0;
     bool m_alwaysOnTop = false;

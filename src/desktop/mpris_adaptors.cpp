@@ -112,7 +112,7 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& /*trackId*/, qlonglo
 
 void MprisPlayerAdaptor::OpenUri(const QString& uri)
 {
-    m_service.remote().openAddress(uri);
+    m_service.openUri(uri);
 }
 
 } // namespace orvo::desktop

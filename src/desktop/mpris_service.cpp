@@ -7,8 +7,10 @@
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +31,14 @@ QString trackIdPrefix(const QString& desktopEntry)
     path.replace(u'.', u'/');
     path.replace(u'-', u'_');
     return path + u"/Station/"_s;
+}
+
+// What OpenUri may give the player: the shell passes on whatever a user or a web page handed
+// it, and the player would take an empty text as "stop" and anything else as a station.
+bool isOpenable(const QString& uri, const QStringList& schemes)
+{
+    const QUrl url(uri.trimmed());
+    return url.isValid() && !url.scheme().isEmpty() && schemes.contains(url.scheme(), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -121,6 +131,18 @@ void MprisService::setVolume(double volume)
         return;
     }
     m_remote.setVolume(static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * kVolumeScale)));
+}
+
+void MprisService::openUri(const QString& uri)
+{
+    if (isOpenable(uri, m_description.uriSchemes)) {
+        m_remote.openAddress(uri);
+        return;
+    }
+    if (calledFromDBus()) {
+        sendErrorReply(QDBusError::InvalidArgs, u"Not an address this player opens; its schemes are: "_s +
+                                                    m_description.uriSchemes.join(u", "_s));
+    }
 }
 
 MprisService::Shown MprisService::current() const

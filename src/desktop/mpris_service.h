@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -31,8 +32,9 @@ inline constexpr char kMprisServiceName[] = "org.mpris.MediaPlayer2.orvoradio2";
 
 // The MPRIS2 remote control: the object /org/mpris/MediaPlayer2 on a bus, with the root and
 // Player interfaces, over a PlayerRemote. A live stream has no position, no previous entry and
-// no pause of its own (Pause stops).
-class MprisService final : public QObject {
+// no pause of its own (Pause stops). A QDBusContext so that its adaptors can refuse a call
+// with a D-Bus error.
+class MprisService final : public QObject, public QDBusContext {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MprisService)
 public:
@@ -60,6 +62,10 @@ public:
     double volume() const;
     // Clamped to 0.0..1.0; anything that is not a number is ignored.
     void setVolume(double volume);
+    // Hands `uri` to the player when it is an address of one of the declared schemes; refuses
+    // anything else (an empty text, another scheme, no address at all) with InvalidArgs and
+    // changes nothing.
+    void openUri(const QString& uri);
 
 private:
     struct Shown {

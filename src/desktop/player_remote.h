@@ -23,11 +23,14 @@ public:
     virtual int volume() const = 0;
     virtual void setVolume(int volume) = 0;
 
+    // Sound again: ends a stop the user asked for.
     virtual void play() = 0;
+    // A stop the user asked for: it holds until play() or a station is chosen.
     virtual void stop() = 0;
     // The next station of the OverTime list.
     virtual void next() = 0;
-    // Plays `address` as the current address, as Open URL does.
+    // Plays `address` as the current address, as Open URL does. The service hands over only
+    // addresses of the schemes it declares.
     virtual void openAddress(const QString& address) = 0;
     // Shows the window and brings it to the front.
     virtual void raise() = 0;

@@ -68,6 +68,10 @@ signals:
     void urlChanged(const QString& url);
     // Every change of mute or volume, whoever made it.
     void audioChanged(bool mute, int volume);
+    // The user pressed the view's own Stop (Play) button; the player has already acted on it.
+    // The main window holds a stop the user asked for until the user asks for sound again.
+    void userStopped();
+    void userPlayed();
 };
 
 } // namespace orvo::player

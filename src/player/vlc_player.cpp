@@ -545,6 +545,8 @@ QWidget* VlcPlayer::view()
         m_view = new PlayerView(m_languageId);
         connect(m_view, &PlayerView::playClicked, this, [this] { play(); });
         connect(m_view, &PlayerView::stopClicked, this, [this] { stop(); });
+        connect(m_view, &PlayerView::playClicked, this, &Player::userPlayed);
+        connect(m_view, &PlayerView::stopClicked, this, &Player::userStopped);
         connect(m_view, &PlayerView::muteToggled, this, [this](bool on) { setMute(on); });
         connect(m_view, &PlayerView::volumeChosen, this, [this](int value) { setVolume(value); });
         connect(m_view, &PlayerView::doubleClicked, this, &Player::doubleClick);

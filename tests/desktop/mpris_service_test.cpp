@@ -239,6 +239,45 @@ TEST_F(MprisServiceTest, MethodsReachThePlayer)
     EXPECT_TRUE(remote.calls.isEmpty()) << remote.calls.join(u',').toStdString();
 }
 
+// Whatever a shell, a browser or a stray script hands to OpenUri: only addresses of the declared
+// schemes reach the player; the rest is refused as the interface asks and changes nothing (an
+// empty text would otherwise stop the player and empty its address for good).
+TEST_F(MprisServiceTest, OpenUriRefusesWhatItDoesNotDeclare)
+{
+    struct Case {
+        QString uri;
+        bool opens;
+    };
+    const QList<Case> cases{
+        {QString(), false},
+        {u"   "_s, false},
+        {u"javascript:alert(1)"_s, false},
+        {u"not a uri at all"_s, false},
+        {u"/home/user/list.pls"_s, false},
+        {u"localhost:8000/stream.mp3"_s, false}, // the scheme "localhost"
+        {u"data:audio/mpeg;base64,SUQz"_s, false},
+        {u"ftp://127.0.0.1/stream.mp3"_s, false},
+        {u"https://127.0.0.1/stream.mp3"_s, false}, // not among this service's schemes
+        {u"javascript://http://127.0.0.1/"_s, false},
+        {u"http://[::1/stream.mp3"_s, false},
+        {u"http://127.0.0.1:8000/stream.mp3"_s, true},
+        {u"HTTP://127.0.0.1:8000/Upper.mp3"_s, true}, // schemes know no case
+        {u" mms://127.0.0.1/live "_s, true},          // given on as it came
+    };
+    for (const Case& c : cases) {
+        remote.calls.clear();
+        const QDBusMessage reply = call(kPlayer, u"OpenUri"_s, {c.uri});
+        if (c.opens) {
+            EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << c.uri.toStdString();
+            EXPECT_EQ(remote.calls, QStringList{u"open "_s + c.uri}) << c.uri.toStdString();
+        } else {
+            EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage) << c.uri.toStdString();
+            EXPECT_EQ(reply.errorName(), u"org.freedesktop.DBus.Error.InvalidArgs"_s) << c.uri.toStdString();
+            EXPECT_TRUE(remote.calls.isEmpty()) << c.uri.toStdString() << ": " << remote.calls.join(u',').toStdString();
+        }
+    }
+}
+
 TEST_F(MprisServiceTest, RaiseShowsAndQuitEndsAfterItsReply)
 {
     EXPECT_EQ(call(kRoot, u"Raise"_s).type(), QDBusMessage::ReplyMessage);

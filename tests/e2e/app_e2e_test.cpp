@@ -24,6 +24,7 @@ using orvo::e2e::holds;
 using orvo::e2e::kFileMenuTitle;
 using orvo::e2e::kHoldMs;
 using orvo::e2e::kOnePeriodMs;
+using orvo::e2e::kPastACheckMs;
 using orvo::e2e::kQuickMs;
 using orvo::e2e::kStartupMs;
 using orvo::e2e::kTwoPeriodsMs;
@@ -50,6 +51,7 @@ const QString kApplicationName = u"OrvoRadio2"_s;
 // stop, mute. The menu bar's height depends on the font; a guess within the button's half
 // height is enough.
 constexpr int kMenuBarHeightGuess = 20;
+constexpr int kPlayButtonX = 14;
 constexpr int kStopButtonX = 40;
 
 class AppE2E : public orvo::e2e::AppFixture {};
@@ -341,8 +343,9 @@ TEST_F(AppE2E, AddCurrentStationStoresThePlayingAddressAndTheMenuPlaysIt)
 // ----------------------------------------------------------------------------------------
 // Keeping the station going
 
-// The player bar's own stop button stops the stream, but only until the next check.
-TEST_F(AppE2E, PlayerBarStopLastsUntilTheNextReconnect)
+// The player bar's own stop button stops the stream until its play button asks for it again:
+// the reconnect check leaves a stop the user asked for alone.
+TEST_F(AppE2E, PlayerBarStopHoldsUntilItsPlayButton)
 {
     launch({m_station->url(u"/stream.mp3"_s)});
     const XWindow window = waitForMainWindow();
@@ -351,12 +354,14 @@ TEST_F(AppE2E, PlayerBarStopLastsUntilTheNextReconnect)
     const std::optional<int> playing = playingConnection(u"/stream.mp3"_s);
     ASSERT_TRUE(playing.has_value()) << context();
 
-    const int clientHeight = m_desktop->geometry(window).height();
-    const qsizetype before = logSize();
-    ASSERT_TRUE(click(window, QPoint(kStopButtonX, (clientHeight + kMenuBarHeightGuess) / 2)));
-
+    const int barY = (m_desktop->geometry(window).height() + kMenuBarHeightGuess) / 2;
+    ASSERT_TRUE(click(window, QPoint(kStopButtonX, barY)));
     EXPECT_TRUE(waitUntil([&] { return closingOf(*playing).has_value(); }, kQuickMs)) << context();
-    EXPECT_TRUE(waitForRequest(before, u"/stream.mp3"_s, kOnePeriodMs)) << context();
+    const qsizetype stopped = logSize();
+    EXPECT_TRUE(holds([&] { return requestsSince(stopped, u"/stream.mp3"_s).isEmpty(); }, kPastACheckMs)) << context();
+
+    ASSERT_TRUE(click(window, QPoint(kPlayButtonX, barY)));
+    EXPECT_TRUE(waitForRequest(stopped, u"/stream.mp3"_s, kQuickMs)) << context();
     EXPECT_TRUE(waitUntil([&] { return playingConnection(u"/stream.mp3"_s).has_value(); }, kQuickMs)) << context();
 }
 
@@ -483,25 +488,13 @@ TEST_F(AppE2E, StopAndPlayHotkeysActWhileHidden)
         kQuickMs))
         << context();
 
-    // Alt+S stops; the next check starts the station again.
-    qsizetype before = logSize();
-    ASSERT_TRUE(key(u"alt+s"_s));
-    EXPECT_TRUE(waitUntil([&] { return closingOf(*playing).has_value(); }, kQuickMs)) << context();
-    EXPECT_TRUE(waitForRequest(before, u"/stream.mp3"_s, kOnePeriodMs)) << context();
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            playing = playingConnection(u"/stream.mp3"_s);
-            return playing.has_value();
-        },
-        kQuickMs))
-        << context();
-
-    // Alt+A after Alt+S plays again without waiting for the check.
+    // Alt+S stops, and the reconnect check leaves the stop alone; Alt+A plays again.
     ASSERT_TRUE(key(u"alt+s"_s));
     ASSERT_TRUE(waitUntil([&] { return closingOf(*playing).has_value(); }, kQuickMs)) << context();
-    before = logSize();
+    const qsizetype stopped = logSize();
+    EXPECT_TRUE(holds([&] { return requestsSince(stopped, u"/stream.mp3"_s).isEmpty(); }, kPastACheckMs)) << context();
     ASSERT_TRUE(key(u"alt+a"_s));
-    EXPECT_TRUE(waitForRequest(before, u"/stream.mp3"_s, kQuickMs)) << context();
+    EXPECT_TRUE(waitForRequest(stopped, u"/stream.mp3"_s, kQuickMs)) << context();
     EXPECT_FALSE(viewable(WindowKind::Main).has_value());
 }
 

@@ -24,6 +24,7 @@ using orvo::e2e::AppProcess;
 using orvo::e2e::holds;
 using orvo::e2e::kHoldMs;
 using orvo::e2e::kOnePeriodMs;
+using orvo::e2e::kPastACheckMs;
 using orvo::e2e::kQuickMs;
 using orvo::e2e::kStartupMs;
 using orvo::e2e::waitUntil;
@@ -134,8 +135,9 @@ TEST_F(DesktopE2E, PlayerctlSeesTheStationItsTitleAndItsAddress)
 }
 
 // playerctl --follow prints a property each time PropertiesChanged tells it: the signals, not
-// polling, carry the status to the shell.
-TEST_F(DesktopE2E, StatusChangesAreSignalledAndTheReconnectCheckRestartsAStop)
+// polling, carry the status to the shell. A headset's pause button is a stop the user asked
+// for: it holds past the reconnect check until play-pause asks for sound again.
+TEST_F(DesktopE2E, StatusChangesAreSignalledAndAPauseHoldsUntilPlayPause)
 {
     launchPlaying();
     QProcess follow;
@@ -152,13 +154,18 @@ TEST_F(DesktopE2E, StatusChangesAreSignalledAndTheReconnectCheckRestartsAStop)
 
     const std::optional<int> connection = playingConnection(u"/stream.mp3"_s);
     ASSERT_TRUE(connection.has_value()) << context();
-    ASSERT_TRUE(command({u"stop"_s}));
+    ASSERT_TRUE(command({u"pause"_s}));
     EXPECT_TRUE(waitUntil([&] { return followed().contains(u"Stopped"_s); }, kQuickMs)) << seen.toStdString();
     EXPECT_TRUE(waitUntil([&] { return closingOf(*connection).has_value(); }, kQuickMs)) << context();
+    const qsizetype stopped = logSize();
+    EXPECT_TRUE(holds(
+        [&] { return followed().constLast() == u"Stopped"_s && requestsSince(stopped, u"/stream.mp3"_s).isEmpty(); },
+        kPastACheckMs))
+        << seen.toStdString() << context();
+    EXPECT_EQ(playerctl({u"status"_s}), u"Stopped"_s);
 
-    // As after Alt+S: the chosen station comes back at the reconnect check.
-    EXPECT_TRUE(waitUntil([&] { return followed().endsWith(u"Playing"_s); }, kOnePeriodMs + kStartupMs))
-        << seen.toStdString();
+    ASSERT_TRUE(command({u"play-pause"_s}));
+    EXPECT_TRUE(waitUntil([&] { return followed().constLast() == u"Playing"_s; }, kStartupMs)) << seen.toStdString();
     follow.kill();
     follow.waitForFinished();
 }
@@ -196,19 +203,44 @@ TEST_F(DesktopE2E, VolumeIsReadAndSetOnTheControlsScale)
     EXPECT_TRUE(waitUntil([&] { return playerctl({u"volume"_s}).toDouble() == 1.0; }, kQuickMs));
 }
 
-// Open is Open URL's OK: the address becomes the station that the reconnect check keeps.
+// Open is Open URL's OK: the address becomes the station that the reconnect check keeps, and it
+// ends a stop the user asked for.
 TEST_F(DesktopE2E, OpenPlaysTheAddressAsTheCurrentStation)
 {
     launchPlaying(u"/stream.mp3?before=1"_s);
+    ASSERT_TRUE(command({u"stop"_s}));
+    ASSERT_TRUE(waitForPlayerctl({u"status"_s}, u"Stopped"_s, kQuickMs)) << context();
     qsizetype since = logSize();
     ASSERT_TRUE(command({u"open"_s, m_station->url(u"/list.pls"_s)}));
     EXPECT_TRUE(waitForRequest(since, u"/list.pls"_s, kQuickMs)) << context();
     EXPECT_TRUE(waitForPlayerctl({u"metadata"_s, u"xesam:url"_s}, m_station->url(u"/list.pls"_s), kQuickMs));
     EXPECT_TRUE(waitForPlayerctl({u"status"_s}, u"Playing"_s)) << context();
 
+    // A drop after it is asked again at the next check.
     since = logSize();
-    ASSERT_TRUE(command({u"stop"_s}));
+    ASSERT_TRUE(m_station->dropStreams());
     EXPECT_TRUE(waitForRequest(since, u"/list.pls"_s, kOnePeriodMs + kQuickMs)) << context();
+}
+
+// What OpenUri refuses leaves the player as it was: the station plays on, the address stays.
+TEST_F(DesktopE2E, OpenUriRefusesHostileAddressesAndChangesNothing)
+{
+    launchPlaying();
+    const QString url = m_station->url(u"/stream.mp3"_s);
+    const qsizetype since = logSize();
+    for (const QString& hostile : {QString(), u"javascript:alert(1)"_s, u"not a uri at all"_s, u"ftp://127.0.0.1/"_s}) {
+        const ToolResult result =
+            runTool(environment(u"C"_s), u"dbus-send"_s,
+                    {u"--session"_s, u"--print-reply"_s, u"--dest="_s + kBusName, u"/org/mpris/MediaPlayer2"_s,
+                     u"org.mpris.MediaPlayer2.Player.OpenUri"_s, u"string:"_s + hostile});
+        EXPECT_NE(result.exitCode, 0) << hostile.toStdString();
+        EXPECT_TRUE(result.err.contains(u"org.freedesktop.DBus.Error.InvalidArgs"_s))
+            << hostile.toStdString() << ": " << result.err.toStdString();
+    }
+    EXPECT_EQ(playerctl({u"metadata"_s, u"xesam:url"_s}), url);
+    EXPECT_EQ(playerctl({u"status"_s}), u"Playing"_s);
+    EXPECT_TRUE(holds([&] { return streamOpen() && requestsSince(since, u"/stream.mp3"_s).isEmpty(); }, kHoldMs))
+        << context();
 }
 
 TEST_F(DesktopE2E, RaiseShowsTheWindowAndQuitEndsTheProgram)

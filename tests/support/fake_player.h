@@ -64,6 +64,19 @@ public:
         emit statusChanged(state, status);
     }
 
+    // The view's own Stop and Play buttons, as the real player answers them: it acts, then
+    // reports that the user asked.
+    void pressStop()
+    {
+        stop();
+        emit userStopped();
+    }
+    void pressPlay()
+    {
+        play();
+        emit userPlayed();
+    }
+
     // What the test reads.
     const QStringList& urls() const { return m_urls; } // every setUrl, in order, repeats included
     int playCalls() const { return m_playCalls; }

@@ -31,6 +31,8 @@ constexpr int kTwoPeriodsMs = 25000;
 constexpr int kQuickMs = 10000;
 // How long a state must hold to count as kept (a window staying hidden, a stream staying open).
 constexpr int kHoldMs = 2500;
+// A hold that spans at least one of the program's 7 s checks.
+constexpr int kPastACheckMs = 7000 + kHoldMs;
 
 // "File" is the first title of the menu bar, in the main window's client area.
 constexpr QPoint kFileMenuTitle{14, 9};
