@@ -52,6 +52,36 @@ constexpr std::array kHotkeys{
 };
 constexpr int kVolumeStep = 5;
 
+// The window commands of the system menu's stand-in, in the system's language as the desktop
+// would give them: Simplified Chinese for the mainland and Singapore, Traditional for Taiwan,
+// Hong Kong and Macau, English elsewhere. The About item after them is the same everywhere.
+struct WindowCommandTexts {
+    const char* restore;
+    const char* minimize;
+    const char* close;
+};
+constexpr WindowCommandTexts kEnglishWindowCommands{"Restore", "Minimize", "Close"};
+constexpr WindowCommandTexts kSimplifiedWindowCommands{"还原(&R)", "最小化(&N)", "关闭(&C)"};
+constexpr WindowCommandTexts kTraditionalWindowCommands{"還原(&R)", "最小化(&N)", "關閉(&C)"};
+constexpr int kLangChineseSingapore = 4100;
+constexpr int kLangChineseHongKong = 3076;
+constexpr int kLangChineseMacau = 5124;
+
+const WindowCommandTexts& windowCommandTexts(int languageId)
+{
+    switch (languageId) {
+    case platform::kLangChinese:
+    case kLangChineseSingapore:
+        return kSimplifiedWindowCommands;
+    case platform::kLangTaiwan:
+    case kLangChineseHongKong:
+    case kLangChineseMacau:
+        return kTraditionalWindowCommands;
+    default:
+        return kEnglishWindowCommands;
+    }
+}
+
 // A window sent to the tray while minimized forgets the minimize (hideToTray), but its native
 // window may still hold it and would come back iconified: restore that before showing it.
 void restoreNativeState(QWidget& widget)
@@ -81,6 +111,8 @@ COrvoRadio2Dlg::COrvoRadio2Dlg(MainWindowWiring parts, QWidget* parent)
     // The player bar's own buttons: the player has stopped (played) already, the hold follows.
     connect(&m_parts.player, &player::Player::userStopped, this, [this] { m_stopHeld = true; });
     connect(&m_parts.player, &player::Player::userPlayed, this, [this] { m_stopHeld = false; });
+    // The check mark follows the player whoever mutes it: the bar's own button, MPRIS, Alt+W.
+    connect(&m_parts.player, &player::Player::audioChanged, this, [this](bool mute, int) { showMuteCheck(mute); });
 }
 
 COrvoRadio2Dlg::~COrvoRadio2Dlg()
@@ -135,6 +167,7 @@ void COrvoRadio2Dlg::buildMenus()
     m_commands->fillMenuBar(*m_menuBar, res::mainMenu());
     m_commands->action(res::ID_SETTING_ALWAYSONTOP)->setCheckable(true);
     m_commands->action(res::ID_PLAYING_MUTE)->setCheckable(true);
+    showMuteCheck(m_parts.player.settings().mute());
 
     // The menu bar sits above the template's client area, as a window menu does.
     const int menuHeight = m_menuBar->sizeHint().height();
@@ -154,9 +187,10 @@ void COrvoRadio2Dlg::buildSystemMenu()
     // X11 gives programs no system menu of their own, so this popup stands in for it: the
     // window commands, then the About item.
     m_systemMenu = new QMenu(this);
-    m_systemMenu->addAction(tr("Restore"), this, [this] { showNormal(); });
-    m_systemMenu->addAction(tr("Minimize"), this, [this] { showMinimized(); });
-    m_systemMenu->addAction(tr("Close"), this, [this] { close(); });
+    const WindowCommandTexts& texts = windowCommandTexts(languageId());
+    m_systemMenu->addAction(QString::fromUtf8(texts.restore), this, [this] { showNormal(); });
+    m_systemMenu->addAction(QString::fromUtf8(texts.minimize), this, [this] { showMinimized(); });
+    m_systemMenu->addAction(QString::fromUtf8(texts.close), this, [this] { close(); });
     const QString about = QString::fromUtf8(res::stringResource(res::IDS_ABOUTBOX));
     if (!about.isEmpty()) {
         m_systemMenu->addSeparator();
@@ -411,7 +445,14 @@ void COrvoRadio2Dlg::toggleMute()
     auto& settings = m_parts.player.settings();
     const bool muted = settings.mute();
     settings.setMute(!muted);
-    m_commands->action(res::ID_PLAYING_MUTE)->setChecked(!muted);
+    showMuteCheck(!muted);
+}
+
+void COrvoRadio2Dlg::showMuteCheck(bool mute)
+{
+    if (QAction* item = m_commands->action(res::ID_PLAYING_MUTE)) {
+        item->setChecked(mute);
+    }
 }
 
 void COrvoRadio2Dlg::stopByUser()
@@ -510,18 +551,9 @@ void COrvoRadio2Dlg::showCurrentAddress()
 
 void COrvoRadio2Dlg::openHelpPage()
 {
-    QString page;
-    switch (languageId()) {
-    case platform::kLangChinese:
-        page = QString::fromUtf8(build::kHelpPageChinese);
-        break;
-    case platform::kLangEnglish:
-        page = QString::fromUtf8(build::kHelpPageEnglish);
-        break;
-    default:
-        return; // no page for other languages
-    }
-    services().shell.open(page);
+    // There are two pages: a system that is not Chinese reads the English one rather than none.
+    const char* page = languageId() == platform::kLangChinese ? build::kHelpPageChinese : build::kHelpPageEnglish;
+    services().shell.open(QString::fromUtf8(page));
 }
 
 void COrvoRadio2Dlg::rebuildSubmenus()

@@ -125,6 +125,7 @@ private:
     void showWindowFromTray();
     void toggleAlwaysOnTop();
     void toggleMute();
+    void showMuteCheck(bool mute);
     void exitProgram();
     void onTrayRightButton(const QPoint& globalPos);
 

@@ -5,6 +5,7 @@
 #include "platform/icons.h"
 #include "platform/list_view.h"
 #include "platform/tab_control.h"
+#include "platform/text_fit.h"
 #include "platform/window_frame.h"
 
 #include <QApplication>
@@ -202,6 +203,7 @@ void CDialogEx::create()
     build();
     refreshColours();
     OnInitDialog();
+    fitTexts();
     // Centred after OnInitDialog, at the size it left, unless it placed the window itself. The
     // frame counts, and before the window is shown only the window manager can tell it.
     if ((m_template.style & res::kCenter) != 0 && !testAttribute(Qt::WA_Moved)) {
@@ -433,6 +435,42 @@ void CDialogEx::SetDlgItemText(int id, const QString& text)
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         combo->setEditText(text);
     }
+    if (m_textsFitted && widget != nullptr) {
+        fitText(*widget);
+    }
+}
+
+void CDialogEx::fitTexts()
+{
+    m_textsFitted = true;
+    for (const Control& control : m_all) {
+        fitText(*control.widget);
+    }
+}
+
+void CDialogEx::fitText(QWidget& control)
+{
+    if (qobject_cast<QAbstractButton*>(&control) == nullptr && qobject_cast<QLabel*>(&control) == nullptr &&
+        qobject_cast<QGroupBox*>(&control) == nullptr) {
+        return;
+    }
+    // A text may take free room up to its neighbours, inside the group box or tab pane it is on
+    // and inside the dialog.
+    constexpr int kInside = 4; // pixels: clear of a frame's line
+    QRect bounds = rect().adjusted(kInside, 0, -kInside, -1);
+    QList<const QWidget*> obstacles;
+    const QPoint centre = control.geometry().center();
+    for (const Control& other : m_all) {
+        if (other.widget == &control) {
+            continue;
+        }
+        if (!staysBeneath(other.kind)) {
+            obstacles.append(other.widget);
+        } else if (other.widget->geometry().contains(centre)) {
+            bounds &= other.widget->geometry().adjusted(kInside, 0, -kInside, -kInside);
+        }
+    }
+    platform::fitText(control, obstacles, bounds);
 }
 
 void CDialogEx::MoveWindow(int id, const QRect& pixels)

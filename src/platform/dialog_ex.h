@@ -151,6 +151,10 @@ private:
     void connectControl(int id, QWidget* widget);
     void killAllTimers();
     void centreInWorkArea();
+    // Fits each control's text into its control (platform/text_fit.h), once OnInitDialog has set
+    // the texts of the language, and again for a text set later.
+    void fitTexts();
+    void fitText(QWidget& control);
     void windowFramed();
 
     const res::DialogTemplate& m_template;
@@ -161,6 +165,7 @@ private:
     QHash<int, int> m_timerStarts;
     QSize m_baseUnits;
     bool m_built = false;
+    bool m_textsFitted = false;
     bool m_modeless = false;
     bool m_centrePending = false; // centred before the frame was known: again if it was not this one
     QMargins m_centredWithFrame;

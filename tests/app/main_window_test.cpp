@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_menu.h"
 #include "app/main_window_fixture.h"
+#include "platform/language.h"
 #include "resources/resource_ids.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@ using platform::kLangChinese;
 using platform::kLangEnglish;
 using platform::kLangInvariant;
 using platform::kLangTaiwan;
+using platform::languageIdForLocaleName;
 
 QStringList itemTexts(const QMenu* menu)
 {
@@ -349,28 +351,62 @@ TEST_F(MainWindowTest, ModelessCommandsOpenTheirDialogs)
     EXPECT_EQ(aboutModalRuns, 1);
 }
 
+// Only a Simplified Chinese system reads the Chinese page; every other system, English or not,
+// the English one (rather than none).
 struct HelpCase {
-    int id;
-    bool opens;
+    const char* locale;
+    const char* page;
 };
 class HelpPage : public MainWindowTest, public ::testing::WithParamInterface<HelpCase> {};
 
-TEST_P(HelpPage, OpensThePageOfTheLanguage)
+TEST_P(HelpPage, OpensThePageOfTheLanguageAndEnglishElsewhere)
 {
-    auto& w = start(GetParam().id);
+    auto& w = start(languageIdForLocaleName(QString::fromLatin1(GetParam().locale)));
     w.onMenuCommand(res::ID_HELP_HELP);
     w.onMenuCommand(res::ID_RECORDING_OPENFOLDER);
-    ASSERT_EQ(fakes.shell.opened.size(), GetParam().opens ? 2 : 0);
-    if (GetParam().opens) {
-        EXPECT_EQ(fakes.shell.opened.at(0), fakes.shell.opened.at(1));
-        EXPECT_TRUE(fakes.shell.opened.at(0).endsWith(GetParam().id == kLangChinese ? u"zh.html"_s : u"en.html"_s));
-    }
+    ASSERT_EQ(fakes.shell.opened.size(), 2);
+    EXPECT_EQ(fakes.shell.opened.at(0), fakes.shell.opened.at(1));
+    EXPECT_TRUE(fakes.shell.opened.at(0).endsWith(QString::fromLatin1(GetParam().page)))
+        << fakes.shell.opened.at(0).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, HelpPage,
-                         ::testing::Values(HelpCase{kLangChinese, true}, HelpCase{kLangEnglish, true},
-                                           HelpCase{kLangTaiwan, false}, HelpCase{kLangInvariant, false}),
-                         [](const auto& p) { return std::to_string(p.param.id); });
+                         ::testing::Values(HelpCase{"zh_CN", "zh.html"}, HelpCase{"en_US", "en.html"},
+                                           HelpCase{"zh_TW", "en.html"}, HelpCase{"zh_HK", "en.html"},
+                                           HelpCase{"de_DE", "en.html"}, HelpCase{"en_GB", "en.html"},
+                                           HelpCase{"C", "en.html"}),
+                         [](const auto& p) { return std::string(p.param.locale); });
+
+// The stand-in for the system menu speaks the system's language, as the desktop's would; the
+// About item is the program's own string, the same everywhere.
+struct SystemMenuCase {
+    const char* locale;
+    QStringList texts;
+};
+class SystemMenuTexts : public MainWindowTest, public ::testing::WithParamInterface<SystemMenuCase> {};
+
+TEST_P(SystemMenuTexts, WindowCommandsInTheSystemLanguage)
+{
+    auto& w = start(languageIdForLocaleName(QString::fromLatin1(GetParam().locale)));
+    QStringList texts;
+    for (const QAction* action : w.systemMenu()->actions()) {
+        if (!action->isSeparator()) {
+            texts.append(action->text());
+        }
+    }
+    EXPECT_EQ(texts, GetParam().texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, SystemMenuTexts,
+    ::testing::Values(
+        SystemMenuCase{"zh_CN", {u"还原(&R)"_s, u"最小化(&N)"_s, u"关闭(&C)"_s, u"关于 OrvoRadio2(&A)..."_s}},
+        SystemMenuCase{"zh_SG", {u"还原(&R)"_s, u"最小化(&N)"_s, u"关闭(&C)"_s, u"关于 OrvoRadio2(&A)..."_s}},
+        SystemMenuCase{"zh_TW", {u"還原(&R)"_s, u"最小化(&N)"_s, u"關閉(&C)"_s, u"关于 OrvoRadio2(&A)..."_s}},
+        SystemMenuCase{"zh_HK", {u"還原(&R)"_s, u"最小化(&N)"_s, u"關閉(&C)"_s, u"关于 OrvoRadio2(&A)..."_s}},
+        SystemMenuCase{"en_US", {u"Restore"_s, u"Minimize"_s, u"Close"_s, u"关于 OrvoRadio2(&A)..."_s}},
+        SystemMenuCase{"de_DE", {u"Restore"_s, u"Minimize"_s, u"Close"_s, u"关于 OrvoRadio2(&A)..."_s}}),
+    [](const auto& p) { return std::string(p.param.locale); });
 
 // ---- Submenus rebuilt from the files ----
 
@@ -603,6 +639,24 @@ TEST_F(MainWindowTest, MuteHotkeyTogglesMuteAndItsCheckMark)
     EXPECT_TRUE(mute->isChecked());
     w.onHotkey(res::ID_HOTKEY_MUTE);
     EXPECT_FALSE(player.settings().mute());
+    EXPECT_FALSE(mute->isChecked());
+}
+
+// The player bar's own button (and MPRIS) mute the player without a menu command: the check
+// mark still shows the player's state.
+TEST_F(MainWindowTest, MuteCheckMarkFollowsThePlayerWhoeverMutesIt)
+{
+    auto& w = start();
+    QAction* mute = w.commands().action(res::ID_PLAYING_MUTE);
+    player.settings().setMute(true);
+    EXPECT_TRUE(mute->isChecked());
+    w.onHotkey(res::ID_HOTKEY_MUTE);
+    EXPECT_FALSE(player.settings().mute());
+    EXPECT_FALSE(mute->isChecked());
+    player.settings().setMute(true);
+    player.settings().setVolume(40);
+    EXPECT_TRUE(mute->isChecked());
+    player.settings().setMute(false);
     EXPECT_FALSE(mute->isChecked());
 }
 

@@ -7,8 +7,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -108,6 +112,69 @@ TEST(QtMessageBoxes, OwnCaptionAndNoThemeFromTheOwner)
     EXPECT_EQ(title, u"Caption"_s);
     EXPECT_FALSE(textured);
 }
+
+// A box opens centred on its owner, or on the screen while the owner is hidden (the start-up
+// notices come before the main window shows) or there is none; it stays on the screen; and it
+// is wide enough for its caption in the title bar, with room for the bar's icon and buttons.
+struct PlaceCase {
+    const char* name;
+    enum { None, Hidden, Shown } owner;
+    QRect ownerPlace;
+    const char* caption;
+    const char* text;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class QtMessageBoxPlace : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(QtMessageBoxPlace, CentredOnItsOwnerOrTheScreenAndWideEnoughForItsCaption)
+{
+    const PlaceCase c = GetParam();
+    QWidget owner;
+    owner.setGeometry(c.ownerPlace);
+    if (c.owner == PlaceCase::Shown) {
+        owner.show();
+    }
+    QRect place;
+    answerNextBox(QMessageBox::Ok, [&](QMessageBox& box) { place = box.frameGeometry(); });
+    QtMessageBoxes boxes;
+    boxes.show(c.owner == PlaceCase::None ? nullptr : &owner, QString::fromUtf8(c.text), QString::fromUtf8(c.caption));
+
+    const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_TRUE(workArea.contains(place))
+        << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
+    const QPoint centre = c.owner == PlaceCase::Shown ? owner.frameGeometry().center() : workArea.center();
+    const bool pushedBack =
+        c.owner == PlaceCase::Shown &&
+        !workArea.contains(QRect(centre - QPoint(place.width() / 2, place.height() / 2), place.size()));
+    if (!pushedBack) {
+        EXPECT_LE((place.center() - centre).manhattanLength(), 2)
+            << "box centre " << place.center().x() << "," << place.center().y() << ", wanted " << centre.x() << ","
+            << centre.y();
+    }
+    const QFontMetrics title(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    // The caption, the window's icon and three buttons.
+    EXPECT_GE(place.width(), title.horizontalAdvance(QString::fromUtf8(c.caption)) + 4 * title.height());
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, QtMessageBoxPlace,
+                         ::testing::Values(PlaceCase{"OnItsShownOwner", PlaceCase::Shown, QRect(120, 90, 389, 97),
+                                                     "OrvoRadio 2", "Chinese!"},
+                                           PlaceCase{"OnTheScreenWhileTheOwnerIsHidden", PlaceCase::Hidden,
+                                                     QRect(0, 0, 389, 97), "OrvoRadio 2", "English!"},
+                                           PlaceCase{"OnTheScreenWithoutOwner", PlaceCase::None, QRect(), "OrvoRadio 2",
+                                                     "再建中"},
+                                           PlaceCase{"OnTheScreenWhenTheOwnerHangsOverItsEdge", PlaceCase::Shown,
+                                                     QRect(-300, -40, 389, 97), "OrvoRadio 2", "Chinese!"},
+                                           PlaceCase{"WideForALongCaption", PlaceCase::Shown, QRect(200, 200, 389, 97),
+                                                     "Favorites.xml is in use by another program", "x"},
+                                           PlaceCase{"WideForAChineseCaption", PlaceCase::Hidden, QRect(),
+                                                     "添加到收藏夹列表 洛塔收音机", "好"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(FakeMessageBoxes, RecordsEveryBoxAndAnswersFromTheScript)
 {

@@ -1,0 +1,291 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// Every text of every dialog fits its control, English and Chinese, theme on and off. The
+// templates fix the controls' places in dialog units, made for another platform's font: a
+// text that is longer here (a Chinese one above all) is cut without anyone noticing. The
+// program runs once more on a screen scaled twice (QT_SCALE_FACTOR=2), where the fonts'
+// rounding differs. The widths are measured here as the style draws each kind of control,
+// not as the dialog layer fits them.
+#include "app/aboutdlg.h"
+#include "app/openurldlg.h"
+#include "document/document_test_util.h"
+#include "favorites/addtofavoritedlg.h"
+#include "favorites/addtofavoritelistdlg.h"
+#include "favorites/favoriteeditdlg.h"
+#include "overtime/addplaylistdlg.h"
+#include "overtime/playlistdlg.h"
+#include "platform/list_view.h"
+#include "platform/tab_control.h"
+#include "resources/resource_ids.h"
+#include "settings/config_theme.h"
+#include "settings/settingdlg.h"
+#include "support/fake_services.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvo {
+namespace {
+
+using MakeDialog = std::function<std::unique_ptr<platform::CDialogEx>(platform::Services&, const QDir&)>;
+
+struct DialogCase {
+    const char* name;
+    int templateId;
+    MakeDialog make;
+};
+
+template <class Dialog> MakeDialog plain()
+{
+    return [](platform::Services& services, const QDir&) -> std::unique_ptr<platform::CDialogEx> {
+        return std::make_unique<Dialog>(services);
+    };
+}
+
+std::vector<DialogCase> dialogs()
+{
+    return {
+        {"settings", res::IDD_SETTING,
+         [](platform::Services& services, const QDir& dir) -> std::unique_ptr<platform::CDialogEx> {
+             return std::make_unique<settings::SettingDlg>(services, nullptr, dir.filePath(u"Config.xml"_s));
+         }},
+        {"about", res::IDD_ABOUTBOX, plain<app::CAboutDlg>()},
+        {"update", res::IDD_UPDATE, plain<app::UpdateDlg>()},
+        {"openurl", res::IDD_OPENURL, plain<app::OpenUrlDlg>()},
+        {"addtofavorite", res::IDD_ADDTOFAVORITE,
+         [](platform::Services& services, const QDir& dir) -> std::unique_ptr<platform::CDialogEx> {
+             return std::make_unique<favorites::AddToFavoriteDlg>(
+                 services, [] { return u"http://127.0.0.1:8000/stream.mp3"_s; }, nullptr,
+                 dir.filePath(u"Favorites.xml"_s));
+         }},
+        {"favoriteedit", res::IDD_FAVORITEEDIT,
+         [](platform::Services& services, const QDir& dir) -> std::unique_ptr<platform::CDialogEx> {
+             return std::make_unique<favorites::FavoriteEditDlg>(services, nullptr, dir.filePath(u"Favorites.xml"_s));
+         }},
+        {"addtofavoritelist", res::IDD_ADDTOFAVORITELIST, plain<favorites::AddToFavoriteListDlg>()},
+        {"playlist", res::IDD_PLAYLIST,
+         [](platform::Services& services, const QDir& dir) -> std::unique_ptr<platform::CDialogEx> {
+             return std::make_unique<overtime::PlayListDlg>(services, nullptr, dir.filePath(u"Playlist.xml"_s));
+         }},
+        {"addplaylist", res::IDD_ADDPLAYLIST, plain<overtime::AddPlayListDlg>()},
+    };
+}
+
+// A text that does not fit: which, how wide it is and how much room it has.
+struct Cut {
+    QString what;
+    QString text;
+    int needed;
+    int room;
+};
+
+std::ostream& operator<<(std::ostream& os, const Cut& cut)
+{
+    return os << cut.what.toStdString() << " \"" << cut.text.toStdString() << "\" needs " << cut.needed << " px, has "
+              << cut.room;
+}
+
+QString describe(const QWidget& control)
+{
+    return QString::fromLatin1(control.metaObject()->className());
+}
+
+void checkButton(const QAbstractButton& button, std::vector<Cut>& cuts)
+{
+    const QString text = button.text();
+    if (text.isEmpty()) {
+        return;
+    }
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = text;
+    const bool tickBox = qobject_cast<const QCheckBox*>(&button) != nullptr;
+    const QRect room = button.style()->subElementRect(
+        tickBox ? QStyle::SE_CheckBoxContents : QStyle::SE_PushButtonContents, &option, &button);
+    const QFontMetrics metrics(button.font());
+    const int needed = metrics.horizontalAdvance(text);
+    if (needed > room.width()) {
+        cuts.push_back({describe(button), text, needed, room.width()});
+    }
+    if (metrics.height() > button.height()) {
+        cuts.push_back({describe(button) + u" (height)"_s, text, metrics.height(), button.height()});
+    }
+}
+
+void checkLabel(const QLabel& label, std::vector<Cut>& cuts)
+{
+    const QString text = label.text();
+    if (text.isEmpty()) {
+        return;
+    }
+    const QRect room = label.contentsRect();
+    const int flags = static_cast<int>(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect used = QFontMetrics(label.font()).boundingRect(room, flags, text);
+    if (used.width() > room.width()) {
+        cuts.push_back({describe(label), text, used.width(), room.width()});
+    }
+    if (used.height() > room.height()) {
+        cuts.push_back({describe(label) + u" (height: wrapped or too tall)"_s, text, used.height(), room.height()});
+    }
+}
+
+void checkGroup(const QGroupBox& group, std::vector<Cut>& cuts)
+{
+    const QString text = group.title();
+    if (text.isEmpty()) {
+        return;
+    }
+    QStyleOptionGroupBox option;
+    option.initFrom(&group);
+    option.text = text;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    option.textAlignment = group.alignment();
+    option.lineWidth = 1;
+    const QRect label = group.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &group);
+    const int needed = QFontMetrics(group.font()).horizontalAdvance(text);
+    const int room = group.width() - label.left();
+    if (needed > room) {
+        cuts.push_back({describe(group), text, needed, room});
+    }
+}
+
+void checkTabs(const QTabBar& tabs, std::vector<Cut>& cuts)
+{
+    const QFontMetrics metrics(tabs.font());
+    for (int i = 0; i < tabs.count(); ++i) {
+        const QRect tab = tabs.tabRect(i);
+        const int needed = metrics.horizontalAdvance(tabs.tabText(i));
+        const int room = std::min(tab.width(), tabs.width() - tab.left());
+        if (needed > room) {
+            cuts.push_back({u"tab %1"_s.arg(i), tabs.tabText(i), needed, room});
+        }
+    }
+}
+
+void checkHeadings(const platform::ListView& list, std::vector<Cut>& cuts)
+{
+    const QHeaderView& header = *list.horizontalHeader();
+    const QFontMetrics metrics(header.font());
+    const int margins = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    for (int column = 0; column < list.columnCount(); ++column) {
+        const QTableWidgetItem* heading = list.horizontalHeaderItem(column);
+        if (heading == nullptr || heading->text().isEmpty()) {
+            continue;
+        }
+        const int needed = metrics.horizontalAdvance(heading->text()) + margins;
+        if (needed > header.sectionSize(column)) {
+            cuts.push_back({u"heading %1"_s.arg(column), heading->text(), needed, header.sectionSize(column)});
+        }
+    }
+}
+
+// Every control of the dialog's template with a text of the program's own, hidden ones too
+// (the list editors show theirs while a row is edited). Edits and combo boxes hold what the
+// user typed and scroll.
+std::vector<Cut> cutTexts(const platform::CDialogEx& dialog)
+{
+    std::vector<Cut> cuts;
+    std::map<const QWidget*, int> ids;
+    for (const res::ControlTemplate& control : dialog.dialogTemplate().controls) {
+        if (control.id > 0 && dialog.GetDlgItem(control.id) != nullptr) {
+            ids.emplace(dialog.GetDlgItem(control.id), control.id);
+        }
+    }
+    for (const QWidget* widget : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        std::vector<Cut> found;
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            checkButton(*button, found);
+        } else if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            checkLabel(*label, found);
+        } else if (const auto* group = qobject_cast<const QGroupBox*>(widget)) {
+            checkGroup(*group, found);
+        } else if (const auto* tabs = qobject_cast<const platform::TabControl*>(widget)) {
+            checkTabs(*tabs, found);
+        } else if (const auto* list = qobject_cast<const platform::ListView*>(widget)) {
+            checkHeadings(*list, found);
+        }
+        const auto id = ids.find(widget);
+        for (Cut& cut : found) {
+            cut.what =
+                (id != ids.end() ? u"control %1"_s.arg(id->second) : u"unnamed control"_s) + u" (%1)"_s.arg(cut.what);
+            cuts.push_back(std::move(cut));
+        }
+    }
+    return cuts;
+}
+
+struct FitCase {
+    int language;
+    bool themed;
+};
+
+class DialogTextsFit : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(DialogTextsFit, EveryTextFitsItsControl)
+{
+    const FitCase c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir data(dir.path());
+    settings::test::copyFixture(c.themed ? u"dialog/theme_on.xml"_s : u"dialog/theme_off.xml"_s,
+                                data.filePath(u"Config.xml"_s));
+    settings::ConfigTheme theme(data.filePath(u"Config.xml"_s));
+
+    for (const DialogCase& d : dialogs()) {
+        SCOPED_TRACE(d.name);
+        test::FakeServices fakes(c.language);
+        fakes.setTheme(&theme);
+        const std::unique_ptr<platform::CDialogEx> dialog = d.make(fakes.services(), data);
+        dialog->create();
+        for (const Cut& cut : cutTexts(*dialog)) {
+            ADD_FAILURE() << d.name << ": " << cut;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogTextsFit,
+                         ::testing::Values(FitCase{platform::kLangEnglish, false},
+                                           FitCase{platform::kLangEnglish, true},
+                                           FitCase{platform::kLangChinese, false},
+                                           FitCase{platform::kLangChinese, true}),
+                         [](const auto& p) {
+                             return std::string(p.param.language == platform::kLangChinese ? "Chinese" : "English") +
+                                    (p.param.themed ? "ThemeOn" : "ThemeOff");
+                         });
+
+// A dialog added to the templates is measured too: the table above must name it.
+TEST(DialogTextsFitTable, CoversEveryTemplateWithTexts)
+{
+    std::set<int> measured;
+    for (const DialogCase& d : dialogs()) {
+        measured.insert(d.templateId);
+    }
+    for (const res::DialogTemplate& t : res::builtInDialogTemplates()) {
+        // The main window's only control is the player's place.
+        if (t.id != res::IDD_ORVORADIO2_DIALOG) {
+            EXPECT_EQ(measured.count(t.id), 1u) << "dialog template " << t.id << " is not measured";
+        }
+    }
+}
+
+} // namespace
+} // namespace orvo
