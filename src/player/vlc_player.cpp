@@ -130,9 +130,9 @@ struct VlcPlayer::Engine {
     quint64 halt();
     quint64 generation() const { return m_generation.load(std::memory_order_acquire); }
     bool start(const QString& address);
-    // Plays the first entry of the playlist that was just read; returns the generation of
-    // what comes next, or nothing when there is no entry to play.
-    std::optional<quint64> playFirstEntry();
+    // Plays a playlist's entry in place of what was tried; returns the generation of what
+    // comes next, or nothing when the engine cannot take the address.
+    std::optional<quint64> playEntry(const PlaylistEntry& entry);
     // What plays now, for the status line: one line, from the network.
     QString playingTitle() const;
     // The entries of the item that just ended, when it was a playlist.
@@ -168,6 +168,8 @@ private:
     // The item being played (the address, or the playlist entry it led to), retained, with
     // our callbacks on it. Released on this thread only, once the player stopped.
     libvlc_media_t* m_media = nullptr;
+    // The address as the user gave it: what the status shows when nobody names the station.
+    QString m_givenAddress;
     bool m_eventsAttached = false;
     bool m_logAttached = false;
     // Stamped on every event as it leaves libVLC's thread; the state machine drops the ones
@@ -266,62 +268,50 @@ bool VlcPlayer::Engine::start(const QString& address)
     if (media == nullptr) {
         return false;
     }
+    m_givenAddress = address;
     play(media);
     return true;
 }
 
-std::optional<quint64> VlcPlayer::Engine::playFirstEntry()
+std::optional<quint64> VlcPlayer::Engine::playEntry(const PlaylistEntry& entry)
 {
-    if (m_media == nullptr) {
+    libvlc_media_t* media = newMedia(entry.address);
+    if (media == nullptr) {
         return std::nullopt;
     }
-    libvlc_media_t* entry = nullptr;
-    if (libvlc_media_list_t* items = libvlc_media_subitems(m_media)) {
-        libvlc_media_list_lock(items);
-        if (libvlc_media_t* first = libvlc_media_list_item_at_index(items, 0)) {
-            char* mrl = libvlc_media_get_mrl(first);
-            char* title = libvlc_media_get_meta(first, libvlc_meta_Title);
-            if (mrl != nullptr) {
-                entry = newMedia(QString::fromUtf8(mrl));
-            }
-            // The playlist's name for the station, shown until the stream names itself.
-            if (entry != nullptr && title != nullptr) {
-                libvlc_media_set_meta(entry, libvlc_meta_Title, title);
-            }
-            libvlc_free(mrl);
-            libvlc_free(title);
-            libvlc_media_release(first);
-        }
-        libvlc_media_list_unlock(items);
-        libvlc_media_list_release(items);
+    // The playlist's name for the station, shown until the stream names itself.
+    if (!entry.title.isEmpty()) {
+        libvlc_media_set_meta(media, libvlc_meta_Title, entry.title.toUtf8().constData());
     }
-    if (entry == nullptr) {
-        return std::nullopt;
-    }
-    // The playlist's input has ended; what it still has in flight (its Stopped) belongs to
-    // the generation that ends here.
+    // What was tried has ended or failed; what it still has in flight (its Stopped) belongs
+    // to the generation that ends here.
     libvlc_media_player_stop(m_player);
     release();
+    giveBackFreedMemory();
     const quint64 next = m_generation.fetch_add(1, std::memory_order_acq_rel) + 1;
-    play(entry);
+    play(media);
     return next;
 }
 
 libvlc_media_t* VlcPlayer::Engine::newMedia(const QString& address) const
 {
-    // libVLC's newer HTTP access opens the address, sees a station answer with ICY headers,
-    // closes the connection and hands the address to the older access ("icyx"), which opens
-    // it again: two requests per start, and some stations refuse the quick second one. The
-    // older access reads any HTTP stream or playlist, so it gets plain HTTP addresses first.
     if (address.trimmed().isEmpty()) {
         return nullptr; // libVLC crashes on an empty address
     }
-    QUrl url(address);
-    if (url.scheme().compare("http"_L1, Qt::CaseInsensitive) == 0) {
-        url.setScheme(u"icyx"_s);
+    // The address goes to libVLC as given: its HTTP access follows redirects (308 too), asks
+    // for ranges where a file needs seeking, and the HLS module resolves segments against it.
+    libvlc_media_t* media = libvlc_media_new_location(m_instance, address.toUtf8().constData());
+    const QUrl url(address);
+    if (media != nullptr && url.isValid() && !url.userName().isEmpty()) {
+        // The HTTP access sends the address's user and password; but when a station answers
+        // with ICY headers it hands the stream to the older access under the address without
+        // them, which then asks these options instead.
+        const QByteArray user = ":http-user=" + url.userName(QUrl::FullyDecoded).toUtf8();
+        const QByteArray password = ":http-pwd=" + url.password(QUrl::FullyDecoded).toUtf8();
+        libvlc_media_add_option(media, user.constData());
+        libvlc_media_add_option(media, password.constData());
     }
-    const QByteArray location = url.isValid() ? url.toEncoded() : address.toUtf8();
-    return libvlc_media_new_location(m_instance, location.constData());
+    return media;
 }
 
 void VlcPlayer::Engine::play(libvlc_media_t* media)
@@ -363,6 +353,15 @@ QString VlcPlayer::Engine::playingTitle() const
     if (title.isEmpty()) {
         title = meta(libvlc_meta_Title);
     }
+    // A station that names nothing gets the engine's own spelling of its address (or of a
+    // playlist's entry) as its name: the user sees the address they gave instead.
+    char* mrl = libvlc_media_get_mrl(m_media);
+    const QString location = mrl == nullptr ? QString() : takeVlcString(mrl);
+    const QUrl url(location);
+    if (title.isEmpty() || title == location || title == url.toString() || title == url.fileName() ||
+        title == QUrl::fromPercentEncoding(location.toUtf8())) {
+        return plainLine(m_givenAddress);
+    }
     return title;
 }
 
@@ -374,11 +373,26 @@ void VlcPlayer::Engine::describePlaylist(PlaybackEvent& ended) const
     if (libvlc_media_list_t* items = libvlc_media_subitems(m_media)) {
         libvlc_media_list_lock(items);
         ended.entries = libvlc_media_list_count(items);
-        if (libvlc_media_t* first = libvlc_media_list_item_at_index(items, 0)) {
-            if (char* mrl = libvlc_media_get_mrl(first)) {
-                ended.firstEntry = takeVlcString(mrl);
+        // Entries are absolute here: libVLC resolved relative ones against the playlist's
+        // address.
+        const int tried = std::min(ended.entries, limits::kMaxEntriesTried);
+        for (int i = 0; i < tried; ++i) {
+            libvlc_media_t* item = libvlc_media_list_item_at_index(items, i);
+            if (item == nullptr) {
+                continue;
             }
-            libvlc_media_release(first);
+            char* mrl = libvlc_media_get_mrl(item);
+            char* title = libvlc_media_get_meta(item, libvlc_meta_Title);
+            if (mrl != nullptr) {
+                const QString address = QString::fromUtf8(mrl);
+                const QString name = title == nullptr ? QString() : QString::fromUtf8(title);
+                ended.entryAddresses.append(address);
+                // libVLC names an entry without a title after its address: that is no name.
+                ended.entryTitles.append(name == address ? QString() : name);
+            }
+            libvlc_free(mrl);
+            libvlc_free(title);
+            libvlc_media_release(item);
         }
         libvlc_media_list_unlock(items);
         libvlc_media_list_release(items);
@@ -676,7 +690,7 @@ void VlcPlayer::handle(PlaybackEvent event)
         halt();
         break;
     case PlaybackState::Effect::PlayEntry:
-        if (const std::optional<quint64> next = m_engine->playFirstEntry()) {
+        if (const std::optional<quint64> next = m_engine->playEntry(m_playback.entryToPlay())) {
             m_playback.follow(*next);
         } else {
             halt();
