@@ -17,13 +17,17 @@ namespace {
 
 constexpr int kHttpPort = 80;
 
-// One spelling per address, so that a playlist naming itself is seen whatever case or default
-// port the two spellings use.
+// One spelling per address, so that a playlist naming itself is seen whatever case, default
+// port or access the two spellings use ("icyx" is how the engine reaches a station behind a
+// password).
 QString addressKey(const QString& address)
 {
     QUrl url(address.trimmed());
     if (!url.isValid()) {
         return address.trimmed();
+    }
+    if (url.scheme() == "icyx"_L1) {
+        url.setScheme(u"http"_s);
     }
     if (url.scheme() == "http"_L1 && url.port() == kHttpPort) {
         url.setPort(-1);
@@ -301,8 +305,7 @@ PlaybackState::Effect PlaybackState::probe(const PlaybackEvent& event)
         return Effect::None;
     }
     if (event.elapsedMs - m_itemStartMs >= limits::kStartLimitMs ||
-        event.cpuMs - m_itemCpuMs >= limits::kStartCpuLimitMs ||
-        event.memoryGrowthKb >= limits::kStartMemoryLimitKb) {
+        event.cpuMs - m_itemCpuMs >= limits::kStartCpuLimitMs || event.memoryGrowthKb >= limits::kStartMemoryLimitKb) {
         FailureReason reason;
         reason.kind = FailureReason::Kind::NoAudio;
         return failItem(reason);

@@ -33,13 +33,13 @@ struct PlaybackEvent {
     };
     Type type = Type::Opening;
     quint64 generation = 0;
-    float cache = 0;    // Buffering: how full the cache is, in percent
-    QString title;      // Buffering, Playing, MetaChanged: what plays now, one line
-    QByteArray message; // LogError: the log line
+    float cache = 0;            // Buffering: how full the cache is, in percent
+    QString title;              // Buffering, Playing, MetaChanged: what plays now, one line
+    QByteArray message;         // LogError: the log line
     int entries = 0;            // Ended: entries of the playlist that was read
     QStringList entryAddresses; // Ended: the first limits::kMaxEntriesTried of them, in order
     QStringList entryTitles;    // Ended: their titles in the playlist ("" where it names none)
-    qint64 bytes = 0;   // Ended, Probe: bytes read of the item
+    qint64 bytes = 0;           // Ended, Probe: bytes read of the item
     // Probe: since the start, the time, the engine's processor time and the growth of the
     // program's memory; and the blocks of audio decoded so far (-1 when the engine cannot say).
     qint64 elapsedMs = 0;

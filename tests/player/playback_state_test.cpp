@@ -333,8 +333,7 @@ const std::vector<Sequence>& sequences()
              events.insert(events.end(), limits::kMaxEntriesTried, kError);
              return events;
          }(),
-         ps::kReady,
-         u"Error: cannot open the address"_s,
+         ps::kReady, u"Error: cannot open the address"_s,
          [] {
              std::vector<Effect> effects(limits::kMaxEntriesTried, Effect::PlayEntry);
              effects.push_back(Effect::Halt);

@@ -13,6 +13,7 @@ Paths:
   /kinds/moov-first.m4a /kinds/moov-last.m4a   AAC in MP4 served as a file, with Range requests
   /kinds/ogg-flac.ogg          Ogg FLAC at some 700 kbit/s (the tone under noise), real time
   /kinds/vorbis-low.ogg        Vorbis at some 20 kbit/s, real time
+  /kinds/nameless.mp3          the tone as a plain MP3 stream that names nothing (no icy-name, no title)
   /kinds/redirect308           308 to /stream.mp3
   /kinds/mirrors-refused.pls   a PLS whose first entry is refused, the second /stream.mp3
   /kinds/mirrors-404.m3u       an M3U whose first entry answers 404, the second /stream.mp3
@@ -60,7 +61,19 @@ class Kinds:
         self.folder = folder or tempfile.mkdtemp(prefix="orvo-station-kinds-")
         self.started = time.monotonic()
         self._lock = threading.Lock()
+        self._kind_locks = {}
         self._made = {}
+
+    def make_all(self):
+        """Makes every kind now, several at once (a test that plays them all wants them ready)."""
+        names = ["ts", "fmp4", "mp3"]
+        loops = {"moov-first": 5, "moov-last": 5, "ogg-flac": 5, "vorbis-low": 5}
+        threads = [threading.Thread(target=self.make, args=(name,)) for name in names]
+        threads += [threading.Thread(target=self.make, args=(name, count)) for name, count in loops.items()]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
 
     def remove(self):
         shutil.rmtree(self.folder, ignore_errors=True)
@@ -68,6 +81,8 @@ class Kinds:
     def make(self, name, loops=11):
         """The folder of kind `name`, made on the first call (about a minute of audio)."""
         with self._lock:
+            lock = self._kind_locks.setdefault(name, threading.Lock())
+        with lock:
             if name in self._made:
                 return self._made[name]
             out = os.path.join(self.folder, name)
@@ -127,9 +142,9 @@ class Kinds:
         return "\n".join(lines) + "\n"
 
 
-def _paced(handler, ident, path, mime, data):
-    """Sends `data` over and over at its own average rate (30 s of audio each loop)."""
-    rate = len(data) / 30.0
+def _paced(handler, ident, path, mime, data, seconds=30.0):
+    """Sends `data` (`seconds` of audio) over and over at its own average rate."""
+    rate = len(data) / seconds
     handler.send_response(200)
     handler.send_header("Content-Type", mime)
     handler.send_header("Cache-Control", "no-cache")
@@ -224,6 +239,11 @@ def serve(handler, ident, path, query):
     elif name in ("ogg-flac.ogg", "vorbis-low.ogg"):
         data = _read(os.path.join(kinds.make(name[:-4], loops=5), "audio.ogg"))
         _paced(handler, ident, path, "audio/ogg", data)
+    elif name == "nameless.mp3":
+        # A plain stream that names nothing: no icy-name, no title, no tags.
+        frames = handler.station.frames
+        _paced(handler, ident, path, "audio/mpeg", b"".join(data for data, _ in frames),
+               sum(seconds for _, seconds in frames))
     elif name == "redirect308":
         handler.send_response(308)
         handler.send_header("Location", url("/stream.mp3"))

@@ -457,6 +457,7 @@ def main():
     parser.add_argument("--log", help="JSON-lines request log")
     parser.add_argument("--burst", type=int, default=0, help="bytes of audio sent at once to each new stream listener")
     parser.add_argument("--audio", default=DEFAULT_AUDIO, help="MP3 file looped as the stream")
+    parser.add_argument("--kinds", action="store_true", help="make every /kinds/ fixture before listening")
     args = parser.parse_args()
 
     station = Station(args)
@@ -478,6 +479,8 @@ def main():
     timer.daemon = True
     timer.start()
 
+    if args.kinds:
+        station.kinds.make_all()
     if args.port_file:
         write_port_file(args.port_file, station)
     print(f"port {station.port} refused_port {station.refused_port}", flush=True)
