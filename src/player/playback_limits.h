@@ -33,6 +33,11 @@ inline constexpr qint64 kMaxPlaylistBytes = 1024 * 1024;
 // A station's start grows it by about 12 MB.
 inline constexpr qint64 kStartMemoryLimitKb = 32 * 1024;
 
+// Of a playlist's entries, this many are tried in order until one plays (a mirror list
+// names a few); the rest are never asked, so a long list of dead addresses cannot keep the
+// player knocking on one door after another.
+inline constexpr int kMaxEntriesTried = 10;
+
 // A playlist may name another playlist, that one a third...; deeper than this is an error.
 inline constexpr int kMaxPlaylistDepth = 5;
 

@@ -18,7 +18,8 @@ namespace {
 constexpr int kHttpPort = 80;
 
 // One spelling per address, so that a playlist naming itself is seen whatever case, default
-// port or access the two spellings use ("icyx" is how the engine reaches an ICY station).
+// port or access the two spellings use ("icyx" is how the engine reaches a station behind a
+// password).
 QString addressKey(const QString& address)
 {
     QUrl url(address.trimmed());
@@ -51,6 +52,13 @@ void PlaybackState::reset(quint64 generation)
     m_percent = 0;
     m_reason = {};
     m_chain.clear();
+    m_playlists.clear();
+    m_entry = {};
+    m_lastFailure = {};
+    m_itemStartMs = 0;
+    m_itemCpuMs = 0;
+    m_lastProbeCpuMs = 0;
+    m_itemPlayed = false;
     m_audioSeen = false;
     m_lastProbeMs = 0;
     m_audioAtMs = 0;
@@ -69,7 +77,15 @@ void PlaybackState::follow(quint64 generation)
     m_generation = generation;
     m_started = false;
     m_buffered = false;
+    m_failed = false;
+    m_ended = false;
+    m_itemPlayed = false;
     m_percent = 0;
+    m_reason = {};
+    // Each entry gets the whole start limits: a mirror that is down must not eat the next
+    // one's time.
+    m_itemStartMs = m_lastProbeMs;
+    m_itemCpuMs = m_lastProbeCpuMs;
     forgetMedia();
 }
 
@@ -157,10 +173,20 @@ PlaybackState::Effect PlaybackState::handle(const PlaybackEvent& event)
         if (event.entries > 0) {
             return followPlaylist(event);
         }
+        // An entry that ends before it ever played did not open; the next one may.
+        if (!m_itemPlayed && !m_playlists.isEmpty()) {
+            return failItem(m_reason);
+        }
         m_ended = true;
         set(kMediaEnded, statusText(m_languageId, StatusKind::Ended));
         return Effect::None;
     case Type::Error:
+        if (m_failed) {
+            return Effect::None;
+        }
+        if (!m_playlists.isEmpty() && !m_itemPlayed) {
+            return failItem(m_reason);
+        }
         // Latched: the engine follows an error with Stopped or Ended, which must not hide it.
         m_failed = true;
         m_started = false;
@@ -196,20 +222,59 @@ PlaybackState::Effect PlaybackState::handle(const PlaybackEvent& event)
 
 PlaybackState::Effect PlaybackState::followPlaylist(const PlaybackEvent& event)
 {
+    FailureReason reason;
     if (event.entries > limits::kMaxPlaylistEntries || event.bytes > limits::kMaxPlaylistBytes) {
-        return fail(FailureReason::Kind::PlaylistTooLarge);
+        reason.kind = FailureReason::Kind::PlaylistTooLarge;
+        return failItem(reason);
     }
     if (m_chain.size() >= limits::kMaxPlaylistDepth) {
-        return fail(FailureReason::Kind::PlaylistTooDeep);
+        reason.kind = FailureReason::Kind::PlaylistTooDeep;
+        return failItem(reason);
     }
-    const QString next = addressKey(event.firstEntry);
-    if (m_chain.contains(next)) {
-        // Asking again would only fetch the same playlist once more, as fast as it answers.
-        return fail(FailureReason::Kind::PlaylistLoop);
+    Playlist playlist;
+    const qsizetype count = std::min<qsizetype>(event.entryAddresses.size(), limits::kMaxEntriesTried);
+    for (qsizetype i = 0; i < count; ++i) {
+        playlist.entries.append({event.entryAddresses[i], event.entryTitles.value(i)});
     }
-    m_chain.append(next);
-    showConnecting();
-    return Effect::PlayEntry;
+    m_playlists.append(std::move(playlist));
+    return nextEntry();
+}
+
+PlaybackState::Effect PlaybackState::failItem(FailureReason reason)
+{
+    m_lastFailure = std::move(reason);
+    if (m_playlists.isEmpty()) {
+        return fail(m_lastFailure);
+    }
+    m_chain.removeLast(); // the entry that failed; its playlist may have another
+    return nextEntry();
+}
+
+PlaybackState::Effect PlaybackState::nextEntry()
+{
+    while (!m_playlists.isEmpty()) {
+        Playlist& playlist = m_playlists.last();
+        if (playlist.next >= playlist.entries.size()) {
+            // Every entry of this playlist failed: so did the playlist, as an entry of the one
+            // that named it.
+            m_playlists.removeLast();
+            m_chain.removeLast();
+            continue;
+        }
+        const PlaylistEntry& entry = playlist.entries[playlist.next++];
+        const QString key = addressKey(entry.address);
+        if (m_chain.contains(key)) {
+            // Asking again would only fetch the same playlist once more, as fast as it answers.
+            m_lastFailure = {};
+            m_lastFailure.kind = FailureReason::Kind::PlaylistLoop;
+            continue;
+        }
+        m_chain.append(key);
+        m_entry = entry;
+        showConnecting();
+        return Effect::PlayEntry;
+    }
+    return fail(m_lastFailure);
 }
 
 PlaybackState::Effect PlaybackState::probe(const PlaybackEvent& event)
@@ -218,6 +283,7 @@ PlaybackState::Effect PlaybackState::probe(const PlaybackEvent& event)
         return Effect::None;
     }
     m_lastProbeMs = event.elapsedMs;
+    m_lastProbeCpuMs = event.cpuMs;
     const bool countersKnown = event.audioBlocks >= 0;
     if (event.audioBlocks > m_audioBlocks) {
         m_audioBlocks = event.audioBlocks;
@@ -238,20 +304,21 @@ PlaybackState::Effect PlaybackState::probe(const PlaybackEvent& event)
     if (m_audioSeen) {
         return Effect::None;
     }
-    if (event.elapsedMs >= limits::kStartLimitMs || event.cpuMs >= limits::kStartCpuLimitMs ||
-        event.memoryGrowthKb >= limits::kStartMemoryLimitKb) {
-        return fail(FailureReason::Kind::NoAudio);
+    if (event.elapsedMs - m_itemStartMs >= limits::kStartLimitMs ||
+        event.cpuMs - m_itemCpuMs >= limits::kStartCpuLimitMs || event.memoryGrowthKb >= limits::kStartMemoryLimitKb) {
+        FailureReason reason;
+        reason.kind = FailureReason::Kind::NoAudio;
+        return failItem(reason);
     }
     return Effect::None;
 }
 
-PlaybackState::Effect PlaybackState::fail(FailureReason::Kind kind)
+PlaybackState::Effect PlaybackState::fail(FailureReason reason)
 {
     m_failed = true;
     m_started = false;
     m_buffered = false;
-    m_reason = {};
-    m_reason.kind = kind;
+    m_reason = std::move(reason);
     showFailure(m_reason);
     return Effect::Halt;
 }
@@ -280,6 +347,7 @@ void PlaybackState::showConnecting()
 
 void PlaybackState::showPlaying(const QString& title)
 {
+    m_itemPlayed = true;
     if (m_state != kPlaying) {
         // Audio flows from here; the stall watch counts from the last look at the engine.
         m_audioSeen = true;

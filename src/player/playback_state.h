@@ -33,12 +33,13 @@ struct PlaybackEvent {
     };
     Type type = Type::Opening;
     quint64 generation = 0;
-    float cache = 0;    // Buffering: how full the cache is, in percent
-    QString title;      // Buffering, Playing, MetaChanged: what plays now, one line
-    QByteArray message; // LogError: the log line
-    int entries = 0;    // Ended: entries of the playlist that was read
-    QString firstEntry; // Ended: the address the playlist names first
-    qint64 bytes = 0;   // Ended, Probe: bytes read of the item
+    float cache = 0;            // Buffering: how full the cache is, in percent
+    QString title;              // Buffering, Playing, MetaChanged: what plays now, one line
+    QByteArray message;         // LogError: the log line
+    int entries = 0;            // Ended: entries of the playlist that was read
+    QStringList entryAddresses; // Ended: the first limits::kMaxEntriesTried of them, in order
+    QStringList entryTitles;    // Ended: their titles in the playlist ("" where it names none)
+    qint64 bytes = 0;           // Ended, Probe: bytes read of the item
     // Probe: since the start, the time, the engine's processor time and the growth of the
     // program's memory; and the blocks of audio decoded so far (-1 when the engine cannot say).
     qint64 elapsedMs = 0;
@@ -47,10 +48,17 @@ struct PlaybackEvent {
     qint64 audioBlocks = 0;
 };
 
+// A playlist's entry, as the engine is to play it.
+struct PlaylistEntry {
+    QString address;
+    QString title; // the playlist's name for it, shown until the stream names itself
+};
+
 // The play state of one player, fed with engine events: the state the main window polls,
 // the status text it shows and the buffering percent. It also keeps a start within the
-// bounds of limits.h: it follows playlists to their first entry no deeper than allowed and
-// never in a circle, ends a stream that stalls, and gives up on a start that finds no audio.
+// bounds of limits.h: it follows playlists no deeper than allowed and never in a circle,
+// trying their entries in order until one plays (mirror lists name stations that are down),
+// ends a stream that stalls, and gives up on a start that finds no audio.
 // It knows nothing of the engine; what the engine has to do in return comes back as an
 // Effect.
 class PlaybackState final {
@@ -59,7 +67,7 @@ public:
         None,
         ApplyAudio, // the audio output exists now: give it volume and mute
         Halt,       // stop the engine; the stream is over
-        PlayEntry,  // the playlist was read: play its first entry, then call follow()
+        PlayEntry,  // play entryToPlay() (a playlist's next entry), then call follow()
     };
 
     explicit PlaybackState(int languageId);
@@ -70,6 +78,8 @@ public:
     // The engine said Playing for this start, so an audio output exists.
     bool started() const { return m_started; }
     quint64 generation() const { return m_generation; }
+    // What Effect::PlayEntry asks the engine to play.
+    const PlaylistEntry& entryToPlay() const { return m_entry; }
 
     // A new start or a stop: events of earlier generations are ignored from now on, and
     // nothing of the previous start is remembered. The state and status stay as they are.
@@ -100,8 +110,12 @@ private:
     void showPlaying(const QString& title);
     void showBuffering();
     void forgetMedia();
-    Effect fail(FailureReason::Kind kind);
+    Effect fail(FailureReason reason);
     Effect followPlaylist(const PlaybackEvent& event);
+    // The item being tried did not open: the next entry of the innermost playlist that has
+    // one left, else the error.
+    Effect failItem(FailureReason reason);
+    Effect nextEntry();
     Effect probe(const PlaybackEvent& event);
 
     const int m_languageId;
@@ -116,7 +130,21 @@ private:
     bool m_ended = false;    // the stream ended by itself; a Stopped follows
     int m_percent = 0;
     FailureReason m_reason;
-    QStringList m_chain; // the address and the playlist entries followed from it
+    // The playlists being followed, outermost first, each with the entries still to try.
+    struct Playlist {
+        QList<PlaylistEntry> entries;
+        qsizetype next = 0;
+    };
+    QList<Playlist> m_playlists;
+    // The address and the entry tried at each level of m_playlists; the last is being tried.
+    QStringList m_chain;
+    PlaylistEntry m_entry;
+    FailureReason m_lastFailure; // of the last entry that did not open
+    // The probe's time and processor time when the item being tried began.
+    qint64 m_itemStartMs = 0;
+    qint64 m_itemCpuMs = 0;
+    qint64 m_lastProbeCpuMs = 0;
+    bool m_itemPlayed = false; // the item being tried reached Playing with a full cache
     bool m_audioSeen = false;
     qint64 m_lastProbeMs = 0;
     qint64 m_audioAtMs = 0; // when audio was last decoded (or began to play)

@@ -19,10 +19,13 @@
 #include <array>
 #include <atomic>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -42,6 +45,30 @@ constexpr int kMaxVolume = 100;
 constexpr std::size_t kLogLineMax = 512;
 // What libVLC's HTTP access logs when a station closes the stream under it.
 constexpr const char* kDisconnectedMessage = "got disconnected, trying to reconnect";
+// What libVLC's audio output logs when a block came too late to be heard ("buffer too late
+// (-720000 us): dropped"): the stream's cache is shorter than its pages.
+constexpr std::string_view kLateAudioPrefix = "buffer too late (";
+// Audio held back beyond the network cache, at most: a stream later than this has other
+// troubles than its page size.
+constexpr qint64 kMaxAudioDelayUs = 3000000;
+// Held back beyond the lateness seen, so that a page a little longer than the last one still
+// comes in time.
+constexpr qint64 kAudioDelayMarginUs = 300000;
+// Codecs that come in Ogg pages, which reach the decoder only once whole: a page holds some
+// 4 KiB of a low-rate stream (2 s at 16 kbit/s) and up to a second of a high-rate one (an Ogg
+// FLAC station's pages are late by 0.7 s). Their audio is held back by a page's length plus
+// the margin, within these bounds, before the first sound.
+constexpr std::array kPagedCodecs{"vorb", "flac", "Opus", "spx "};
+constexpr qint64 kPageBytes = 4096;
+constexpr qint64 kMinPageUs = 1000000;
+// When the stream does not say its bit rate (FLAC): a high-rate stream's page.
+constexpr qint64 kUnknownRatePageUs = 1000000;
+// What the engine may read ahead of the decoder (KiB), and read at once (bytes). libVLC reads
+// up to 16 MiB ahead by default: a radio grows by its bit rate for some 17 minutes and keeps
+// that for nothing, as nobody seeks in a live stream. Half a MiB is 5 s of a 770 kbit/s
+// stream, ahead of the network cache.
+constexpr int kPrefetchBufferKib = 512;
+constexpr int kPrefetchReadBytes = 64 * 1024;
 
 std::optional<QByteArrayList> audioOutputArguments(const QString& output)
 {
@@ -130,15 +157,21 @@ struct VlcPlayer::Engine {
     quint64 halt();
     quint64 generation() const { return m_generation.load(std::memory_order_acquire); }
     bool start(const QString& address);
-    // Plays the first entry of the playlist that was just read; returns the generation of
-    // what comes next, or nothing when there is no entry to play.
-    std::optional<quint64> playFirstEntry();
+    // Plays a playlist's entry in place of what was tried; returns the generation of what
+    // comes next, or nothing when the engine cannot take the address.
+    std::optional<quint64> playEntry(const PlaylistEntry& entry);
     // What plays now, for the status line: one line, from the network.
     QString playingTitle() const;
     // The entries of the item that just ended, when it was a playlist.
     void describePlaylist(PlaybackEvent& ended) const;
     // The counters of the item being played, for a probe.
     void readCounters(PlaybackEvent& probe) const;
+    // Audio of this generation came `lateUs` too late to be heard: hold audio back that much
+    // more (within bounds).
+    void catchUp(quint64 generation, qint64 lateUs);
+    // Once the item's codec is known, before its first sound: holds the audio of a stream in
+    // Ogg pages back by a page's length.
+    void sizeDelayFromStream();
     libvlc_media_player_t* player() const { return m_player; }
 
 private:
@@ -150,6 +183,7 @@ private:
     static void onMediaEvent(const libvlc_event_t* event, void* data);
     static void onLog(void* data, int level, const libvlc_log_t* context, const char* format, va_list args);
     void post(PlaybackEvent event);
+    void postLate(qint64 lateUs);
 
     static constexpr std::array kPlayerEvents{
         libvlc_MediaPlayerMediaChanged, libvlc_MediaPlayerOpening,          libvlc_MediaPlayerBuffering,
@@ -168,6 +202,12 @@ private:
     // The item being played (the address, or the playlist entry it led to), retained, with
     // our callbacks on it. Released on this thread only, once the player stopped.
     libvlc_media_t* m_media = nullptr;
+    // The address as the user gave it: what the status shows when nobody names the station.
+    QString m_givenAddress;
+    // How much later than the network cache the audio of the current item is played: raised
+    // when the stream's pages prove longer than the cache (large Ogg pages, low rates).
+    qint64 m_audioDelayUs = 0;
+    bool m_delaySized = false; // the item's codec was looked at
     bool m_eventsAttached = false;
     bool m_logAttached = false;
     // Stamped on every event as it leaves libVLC's thread; the state machine drops the ones
@@ -184,6 +224,8 @@ bool VlcPlayer::Engine::open(const VlcPlayerOptions& options)
         "--no-interact",
         "--no-metadata-network-access",
         "--network-caching=" + QByteArray::number(std::max(0, options.networkCachingMs)),
+        "--prefetch-buffer-size=" + QByteArray::number(kPrefetchBufferKib),
+        "--prefetch-read-size=" + QByteArray::number(kPrefetchReadBytes),
     };
     // Statistics stay on: the decoded-audio and bytes-read counters are how the player sees a
     // stream stall or a start make progress.
@@ -266,58 +308,45 @@ bool VlcPlayer::Engine::start(const QString& address)
     if (media == nullptr) {
         return false;
     }
+    m_givenAddress = address;
     play(media);
     return true;
 }
 
-std::optional<quint64> VlcPlayer::Engine::playFirstEntry()
+std::optional<quint64> VlcPlayer::Engine::playEntry(const PlaylistEntry& entry)
 {
-    if (m_media == nullptr) {
+    libvlc_media_t* media = newMedia(entry.address);
+    if (media == nullptr) {
         return std::nullopt;
     }
-    libvlc_media_t* entry = nullptr;
-    if (libvlc_media_list_t* items = libvlc_media_subitems(m_media)) {
-        libvlc_media_list_lock(items);
-        if (libvlc_media_t* first = libvlc_media_list_item_at_index(items, 0)) {
-            char* mrl = libvlc_media_get_mrl(first);
-            char* title = libvlc_media_get_meta(first, libvlc_meta_Title);
-            if (mrl != nullptr) {
-                entry = newMedia(QString::fromUtf8(mrl));
-            }
-            // The playlist's name for the station, shown until the stream names itself.
-            if (entry != nullptr && title != nullptr) {
-                libvlc_media_set_meta(entry, libvlc_meta_Title, title);
-            }
-            libvlc_free(mrl);
-            libvlc_free(title);
-            libvlc_media_release(first);
-        }
-        libvlc_media_list_unlock(items);
-        libvlc_media_list_release(items);
+    // The playlist's name for the station, shown until the stream names itself.
+    if (!entry.title.isEmpty()) {
+        libvlc_media_set_meta(media, libvlc_meta_Title, entry.title.toUtf8().constData());
     }
-    if (entry == nullptr) {
-        return std::nullopt;
-    }
-    // The playlist's input has ended; what it still has in flight (its Stopped) belongs to
-    // the generation that ends here.
+    // What was tried has ended or failed; what it still has in flight (its Stopped) belongs
+    // to the generation that ends here.
     libvlc_media_player_stop(m_player);
     release();
+    giveBackFreedMemory();
     const quint64 next = m_generation.fetch_add(1, std::memory_order_acq_rel) + 1;
-    play(entry);
+    play(media);
     return next;
 }
 
 libvlc_media_t* VlcPlayer::Engine::newMedia(const QString& address) const
 {
-    // libVLC's newer HTTP access opens the address, sees a station answer with ICY headers,
-    // closes the connection and hands the address to the older access ("icyx"), which opens
-    // it again: two requests per start, and some stations refuse the quick second one. The
-    // older access reads any HTTP stream or playlist, so it gets plain HTTP addresses first.
     if (address.trimmed().isEmpty()) {
         return nullptr; // libVLC crashes on an empty address
     }
+    // The address goes to libVLC as given: its HTTP access follows redirects (308 too), asks
+    // for ranges where a file needs seeking, and the HLS module resolves segments against it.
+    // Except with a user and password: when a station answers with ICY headers, that access
+    // hands the stream to its older one under the address without them (the station then
+    // refuses it), and no option carries them across. Such an address goes to the older
+    // access at once ("icyx"), which keeps them: a station behind a password is an ICY
+    // station; HLS or a file behind one is what this costs.
     QUrl url(address);
-    if (url.scheme().compare("http"_L1, Qt::CaseInsensitive) == 0) {
+    if (url.isValid() && !url.userName().isEmpty() && url.scheme().compare("http"_L1, Qt::CaseInsensitive) == 0) {
         url.setScheme(u"icyx"_s);
     }
     const QByteArray location = url.isValid() ? url.toEncoded() : address.toUtf8();
@@ -332,7 +361,65 @@ void VlcPlayer::Engine::play(libvlc_media_t* media)
     }
     m_media = media;
     libvlc_media_player_set_media(m_player, media);
+    // The player keeps its audio delay from one item to the next; each starts without.
+    m_audioDelayUs = 0;
+    m_delaySized = false;
+    libvlc_audio_set_delay(m_player, 0);
     libvlc_media_player_play(m_player);
+}
+
+void VlcPlayer::Engine::sizeDelayFromStream()
+{
+    if (m_delaySized || m_media == nullptr) {
+        return;
+    }
+    libvlc_media_track_t** tracks = nullptr;
+    const unsigned count = libvlc_media_tracks_get(m_media, &tracks);
+    std::optional<qint64> pageUs;
+    for (unsigned i = 0; i < count; ++i) {
+        if (tracks[i]->i_type != libvlc_track_audio) {
+            continue;
+        }
+        m_delaySized = true; // the codec is known: one look per item
+        const std::uint32_t codec = tracks[i]->i_codec;
+        const bool paged = std::any_of(kPagedCodecs.begin(), kPagedCodecs.end(), [codec](const char* name) {
+            return codec == static_cast<std::uint32_t>(
+                                static_cast<unsigned char>(name[0]) | (static_cast<unsigned char>(name[1]) << 8) |
+                                (static_cast<unsigned char>(name[2]) << 16) |
+                                (static_cast<std::uint32_t>(static_cast<unsigned char>(name[3])) << 24));
+        });
+        if (paged) {
+            const qint64 bitsPerSecond = tracks[i]->i_bitrate;
+            constexpr qint64 kUsPerSecond = 1000000;
+            constexpr qint64 kBitsPerByte = 8;
+            pageUs = bitsPerSecond > 0 ? std::max(kPageBytes * kBitsPerByte * kUsPerSecond / bitsPerSecond, kMinPageUs)
+                                       : kUnknownRatePageUs;
+        }
+        break;
+    }
+    libvlc_media_tracks_release(tracks, count);
+    if (pageUs && *pageUs > m_audioDelayUs) {
+        // Before the first sound: the start comes a page later, and no page comes too late.
+        m_audioDelayUs = std::min(*pageUs + kAudioDelayMarginUs, kMaxAudioDelayUs);
+        libvlc_audio_set_delay(m_player, m_audioDelayUs);
+    }
+}
+
+void VlcPlayer::Engine::catchUp(quint64 generation, qint64 lateUs)
+{
+    if (generation != this->generation() || m_player == nullptr) {
+        return;
+    }
+    const qint64 wanted = std::min(lateUs + kAudioDelayMarginUs, kMaxAudioDelayUs);
+    if (wanted <= m_audioDelayUs) {
+        return;
+    }
+    // Audio of a stream whose pages last longer than the network cache comes complete only
+    // after its time: it is dropped, and the station sounds in bursts. Holding audio back as
+    // long as a page costs one gap at the start instead of one in every page, and the first
+    // sound of every other stream still comes as soon as the cache is full.
+    m_audioDelayUs = wanted;
+    libvlc_audio_set_delay(m_player, m_audioDelayUs);
 }
 
 void VlcPlayer::Engine::release()
@@ -363,6 +450,15 @@ QString VlcPlayer::Engine::playingTitle() const
     if (title.isEmpty()) {
         title = meta(libvlc_meta_Title);
     }
+    // A station that names nothing gets the engine's own spelling of its address (or of a
+    // playlist's entry) as its name: the user sees the address they gave instead.
+    char* mrl = libvlc_media_get_mrl(m_media);
+    const QString location = mrl == nullptr ? QString() : takeVlcString(mrl);
+    const QUrl url(location);
+    if (title.isEmpty() || title == location || title == url.toString() || title == url.fileName() ||
+        title == QUrl::fromPercentEncoding(location.toUtf8())) {
+        return plainLine(m_givenAddress);
+    }
     return title;
 }
 
@@ -374,11 +470,26 @@ void VlcPlayer::Engine::describePlaylist(PlaybackEvent& ended) const
     if (libvlc_media_list_t* items = libvlc_media_subitems(m_media)) {
         libvlc_media_list_lock(items);
         ended.entries = libvlc_media_list_count(items);
-        if (libvlc_media_t* first = libvlc_media_list_item_at_index(items, 0)) {
-            if (char* mrl = libvlc_media_get_mrl(first)) {
-                ended.firstEntry = takeVlcString(mrl);
+        // Entries are absolute here: libVLC resolved relative ones against the playlist's
+        // address.
+        const int tried = std::min(ended.entries, limits::kMaxEntriesTried);
+        for (int i = 0; i < tried; ++i) {
+            libvlc_media_t* item = libvlc_media_list_item_at_index(items, i);
+            if (item == nullptr) {
+                continue;
             }
-            libvlc_media_release(first);
+            char* mrl = libvlc_media_get_mrl(item);
+            char* title = libvlc_media_get_meta(item, libvlc_meta_Title);
+            if (mrl != nullptr) {
+                const QString address = QString::fromUtf8(mrl);
+                const QString name = title == nullptr ? QString() : QString::fromUtf8(title);
+                ended.entryAddresses.append(address);
+                // libVLC names an entry without a title after its address: that is no name.
+                ended.entryTitles.append(name == address ? QString() : name);
+            }
+            libvlc_free(mrl);
+            libvlc_free(title);
+            libvlc_media_release(item);
         }
         libvlc_media_list_unlock(items);
         libvlc_media_list_release(items);
@@ -407,6 +518,13 @@ void VlcPlayer::Engine::post(PlaybackEvent event)
     QMetaObject::invokeMethod(
         &m_owner, [owner = &m_owner, event = std::move(event)]() mutable { owner->handle(std::move(event)); },
         Qt::QueuedConnection);
+}
+
+void VlcPlayer::Engine::postLate(qint64 lateUs)
+{
+    const quint64 generation = m_generation.load(std::memory_order_acquire);
+    QMetaObject::invokeMethod(
+        &m_owner, [owner = &m_owner, generation, lateUs] { owner->catchUp(generation, lateUs); }, Qt::QueuedConnection);
 }
 
 void VlcPlayer::Engine::onPlayerEvent(const libvlc_event_t* event, void* data)
@@ -467,9 +585,10 @@ void VlcPlayer::Engine::onLog(void* data, int level, const libvlc_log_t* /*conte
         static_cast<Engine*>(data)->post(std::move(dropped));
         return;
     }
+    const bool late = level == LIBVLC_WARNING && std::string_view(format).starts_with(kLateAudioPrefix);
     // The reasons of a failure ("HTTP 404", "Connection refused") are logged as errors and
     // nowhere else; everything below that level is of no use to the status line.
-    if (level < LIBVLC_ERROR) {
+    if (level < LIBVLC_ERROR && !late) {
         return;
     }
     std::array<char, kLogLineMax> line{};
@@ -477,6 +596,13 @@ void VlcPlayer::Engine::onLog(void* data, int level, const libvlc_log_t* /*conte
     va_copy(copyOfArgs, args);
     std::vsnprintf(line.data(), line.size(), format, copyOfArgs);
     va_end(copyOfArgs);
+    if (late) {
+        const long long lateUs = std::strtoll(line.data() + kLateAudioPrefix.size(), nullptr, 10);
+        if (lateUs < 0) {
+            static_cast<Engine*>(data)->postLate(-lateUs);
+        }
+        return;
+    }
     PlaybackEvent copy;
     copy.type = PlaybackEvent::Type::LogError;
     copy.message = QByteArray(line.data());
@@ -665,7 +791,11 @@ void VlcPlayer::handle(PlaybackEvent event)
     using Type = PlaybackEvent::Type;
     if (event.type == Type::Buffering || event.type == Type::Playing || event.type == Type::MetaChanged) {
         event.title = m_engine->playingTitle();
-    } else if (event.type == Type::Ended) {
+    }
+    if ((event.type == Type::Buffering || event.type == Type::Playing) && event.generation == m_engine->generation()) {
+        m_engine->sizeDelayFromStream();
+    }
+    if (event.type == Type::Ended) {
         m_engine->describePlaylist(event);
     }
     switch (m_playback.handle(event)) {
@@ -678,7 +808,7 @@ void VlcPlayer::handle(PlaybackEvent event)
         halt();
         break;
     case PlaybackState::Effect::PlayEntry:
-        if (const std::optional<quint64> next = m_engine->playFirstEntry()) {
+        if (const std::optional<quint64> next = m_engine->playEntry(m_playback.entryToPlay())) {
             m_playback.follow(*next);
         } else {
             halt();
@@ -688,6 +818,13 @@ void VlcPlayer::handle(PlaybackEvent event)
     }
     watch();
     publish();
+}
+
+void VlcPlayer::catchUp(quint64 generation, qint64 lateUs)
+{
+    if (m_engine != nullptr) {
+        m_engine->catchUp(generation, lateUs);
+    }
 }
 
 void VlcPlayer::watch()

@@ -76,6 +76,8 @@ private:
     // Arms the probe timer while an attempt runs.
     void watch();
     void handle(PlaybackEvent event);
+    // Audio of start `generation` came `lateUs` too late to be heard.
+    void catchUp(quint64 generation, qint64 lateUs);
     // Tells the view and the listeners when the play state or status changed.
     void publish();
     void applyAudioSettings();

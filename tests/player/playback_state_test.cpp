@@ -24,6 +24,7 @@ constexpr quint64 kCurrent = 7;
 // Every sequence starts with this address handed to the engine.
 const QString kAddress = u"http://radio.test/list.m3u"_s;
 const QString kStream = u"http://radio.test/stream.mp3"_s;
+const QString kDead = u"http://mirror.test/stream.mp3"_s;
 namespace limits = orvo::player::limits;
 
 using Type = PlaybackEvent::Type;
@@ -64,7 +65,10 @@ PlaybackEvent ended(int entries = 0, const QString& firstEntry = {}, qint64 byte
 {
     PlaybackEvent e = event(Type::Ended);
     e.entries = entries;
-    e.firstEntry = firstEntry;
+    if (entries > 0) {
+        e.entryAddresses = {firstEntry};
+        e.entryTitles = {QString()};
+    }
     e.bytes = bytes;
     return e;
 }
@@ -72,6 +76,16 @@ PlaybackEvent ended(int entries = 0, const QString& firstEntry = {}, qint64 byte
 PlaybackEvent playlistOf(const QString& firstEntry)
 {
     return ended(1, firstEntry, 100);
+}
+
+// A playlist naming `addresses` in this order (a mirror list).
+PlaybackEvent playlistOf(const QStringList& addresses)
+{
+    PlaybackEvent e = event(Type::Ended);
+    e.entries = static_cast<int>(addresses.size());
+    e.entryAddresses = addresses;
+    e.bytes = 100;
+    return e;
 }
 
 // A look at the engine's counters `ms` after the start.
@@ -267,6 +281,64 @@ const std::vector<Sequence>& sequences()
          ps::kReady,
          u"Error: no audio from this address"_s,
          {Effect::ApplyAudio, Effect::Halt}},
+
+        // Mirror lists: entries are tried in order until one plays.
+        {"an entry that is refused gives way to the next",
+         {kChanged, kOpening, playing(), playlistOf(QStringList{kDead, kStream}), kChanged, kOpening,
+          logged("connection failed: Connection refused"), kError, kChanged, kOpening, playing(),
+          buffering(100, u"Tone"_s)},
+         ps::kPlaying,
+         u"Playing: Tone"_s,
+         {Effect::ApplyAudio, Effect::PlayEntry, Effect::PlayEntry, Effect::ApplyAudio, Effect::ApplyAudio}},
+        {"an entry that ends without playing gives way to the next",
+         {playlistOf(QStringList{kDead, kStream}), kChanged, logged("HTTP 404 error"), ended(), kChanged, playing(),
+          buffering(100)},
+         ps::kPlaying,
+         u"Playing"_s,
+         {Effect::PlayEntry, Effect::PlayEntry, Effect::ApplyAudio, Effect::ApplyAudio}},
+        {"an entry without audio within the start limit gives way, and the next gets its own time",
+         {playlistOf(QStringList{kDead, kStream}), probe(1000, 0, 10), probe(limits::kStartLimitMs, 0, 10),
+          probe(limits::kStartLimitMs + 1000, 0, 20), probe(2 * limits::kStartLimitMs - 1000, 0, 30)},
+         ps::kTransitioning,
+         u"Connecting..."_s,
+         {Effect::PlayEntry, Effect::PlayEntry}},
+        {"every entry failing ends with the last one's error",
+         {playlistOf(QStringList{kDead, kStream}), kError, logged("HTTP 404 error"), kError, kStopped},
+         ps::kReady,
+         u"Error: HTTP 404"_s,
+         {Effect::PlayEntry, Effect::PlayEntry, Effect::Halt}},
+        {"an entry naming the playlist itself is passed over",
+         {playlistOf(QStringList{kAddress, kStream}), playing(), buffering(100)},
+         ps::kPlaying,
+         u"Playing"_s,
+         {Effect::PlayEntry, Effect::ApplyAudio, Effect::ApplyAudio}},
+        {"a nested playlist whose entries all fail gives way to the next entry of the one naming it",
+         {playlistOf(QStringList{u"http://radio.test/inner.m3u"_s, kStream}), playlistOf(kDead), kError, kChanged,
+          playing(), buffering(100)},
+         ps::kPlaying,
+         u"Playing"_s,
+         {Effect::PlayEntry, Effect::PlayEntry, Effect::PlayEntry, Effect::ApplyAudio, Effect::ApplyAudio}},
+        {"an entry that played and then fails is an error, not a mirror that is down",
+         {playlistOf(QStringList{kStream, kDead}), playing(), buffering(100), kError, kStopped},
+         ps::kReady,
+         u"Error: cannot open the address"_s,
+         {Effect::PlayEntry, Effect::ApplyAudio, Effect::ApplyAudio}},
+        {"only the first entries of a long list are tried",
+         [] {
+             QStringList dead;
+             for (int i = 0; i < limits::kMaxEntriesTried + 5; ++i) {
+                 dead.append(u"http://dead.test/%1.mp3"_s.arg(i));
+             }
+             std::vector<PlaybackEvent> events{playlistOf(dead)};
+             events.insert(events.end(), limits::kMaxEntriesTried, kError);
+             return events;
+         }(),
+         ps::kReady, u"Error: cannot open the address"_s,
+         [] {
+             std::vector<Effect> effects(limits::kMaxEntriesTried, Effect::PlayEntry);
+             effects.push_back(Effect::Halt);
+             return effects;
+         }()},
 
         // Stalls and starts that never get anywhere.
         {"a stream that decodes no new audio for the stall period ends as a drop",

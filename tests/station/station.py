@@ -29,6 +29,7 @@ Paths:
   /control/title?text=T        changes the ICY title of all streams
   /control/drop                closes every open stream connection now
   /control/state               JSON with the current title and the number of open streams
+  /kinds/...                   HLS, M4A, Ogg FLAC, low-rate Vorbis, 308, mirror lists: see kinds.py
 """
 
 import argparse
@@ -41,6 +42,8 @@ import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs, unquote_to_bytes, urlsplit
+
+import kinds
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_AUDIO = os.path.join(HERE, "..", "data", "audio", "tone.mp3")
@@ -110,6 +113,8 @@ class Station:
         self._streams = {}  # id -> socket, for /control/drop
         self.port = 0
         self.refused_port = 0
+        # HLS, M4A, Ogg, redirects, mirror lists...: see kinds.py.
+        self.kinds = kinds.Kinds(args.audio)
 
     @property
     def title(self):
@@ -244,6 +249,8 @@ class Handler(BaseHTTPRequestHandler):
             self.flood(ident, parts.path, "audio/x-mpegurl", self.m3u_entries(), None)
         elif parts.path == "/zeros":
             self.flood(ident, parts.path, "audio/mpeg", iter(lambda: bytes(16384), None), None)
+        elif kinds.serve(self, ident, parts.path, query):
+            pass
         elif parts.path == "/silent":
             self.silent(ident)
         elif parts.path == "/control/title":
@@ -450,6 +457,7 @@ def main():
     parser.add_argument("--log", help="JSON-lines request log")
     parser.add_argument("--burst", type=int, default=0, help="bytes of audio sent at once to each new stream listener")
     parser.add_argument("--audio", default=DEFAULT_AUDIO, help="MP3 file looped as the stream")
+    parser.add_argument("--kinds", action="store_true", help="make every /kinds/ fixture before listening")
     args = parser.parse_args()
 
     station = Station(args)
@@ -471,6 +479,8 @@ def main():
     timer.daemon = True
     timer.start()
 
+    if args.kinds:
+        station.kinds.make_all()
     if args.port_file:
         write_port_file(args.port_file, station)
     print(f"port {station.port} refused_port {station.refused_port}", flush=True)
@@ -482,6 +492,7 @@ def main():
         timer.cancel()
         server.server_close()
         station.log(event="stop", port=station.port)
+        station.kinds.remove()
     return 0
 
 

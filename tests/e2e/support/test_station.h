@@ -32,6 +32,9 @@ public:
         QString name = QStringLiteral("Orvo Test Station");
         double dropAfterSeconds = 3;
         int lifetimeSeconds = 600; // the station ends by itself even if a test crashes
+        // Makes every kind of station under /kinds/ (HLS, M4A, Ogg...) before it listens,
+        // rather than at the first request for each (some seconds of ffmpeg).
+        bool makeKinds = false;
     };
 
     // `workDir` holds the port file and the log; a test's temporary folder.

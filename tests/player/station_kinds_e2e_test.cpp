@@ -1,0 +1,247 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every kind of station plays, whole: the real player against the local test station's HLS
+// (on its own port, never 80), files that need seeking, redirects, mirror lists, relative
+// entries, Ogg streams with long pages, a station behind a password. Each row plays at once
+// beside the others, its decoded audio written to a file; a row passes when sound came and
+// kept coming for nearly all of the time after the first sound.
+#include "player/vlc_player.h"
+
+#include "e2e/support/test_station.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+using orvo::e2e::TestStation;
+using orvo::player::VlcPlayer;
+using orvo::player::VlcPlayerOptions;
+namespace ps = orvo::player;
+
+namespace {
+
+constexpr int kEnglish = 1033;
+constexpr int kChinese = 2052;
+// How long all rows play together. Short, yet several Ogg pages and HLS segments long.
+constexpr int kRunMs = 12000;
+constexpr int kPollMs = 100;
+// Of the time from the first sound to the end of the run, this much must be sound.
+constexpr double kMinSoundShare = 0.9;
+// First sound later than this is a start that went wrong (a mirror tried too long...).
+constexpr double kMaxFirstSoundSeconds = 6.0;
+// A window of this many seconds counts as sound when any sample in it is above kSilence.
+constexpr double kWindowSeconds = 0.02;
+constexpr float kSilence = 0.003F;
+
+// What the wav output holds so far: seconds of sound, and when the first sound ends (the
+// output writes float samples, as afile does by default).
+struct Sound {
+    double seconds = 0;
+    double decoded = 0;
+};
+
+Sound measure(const QString& path)
+{
+    QFile file(path);
+    Sound sound;
+    if (!file.open(QIODevice::ReadOnly)) {
+        return sound;
+    }
+    const QByteArray data = file.readAll();
+    const qsizetype fmt = data.indexOf("fmt ");
+    const qsizetype start = data.indexOf("data");
+    if (fmt < 0 || start < 0 || fmt + 24 > data.size()) {
+        return sound;
+    }
+    const auto u16 = [&](qsizetype at) {
+        return static_cast<int>(static_cast<quint8>(data[at]) | (static_cast<quint8>(data[at + 1]) << 8));
+    };
+    const int channels = u16(fmt + 10);
+    const int rate = u16(fmt + 12) | (u16(fmt + 14) << 16);
+    const int bits = u16(fmt + 22);
+    const int format = u16(fmt + 8);
+    if (channels <= 0 || rate <= 0) {
+        return sound;
+    }
+    const char* pcm = data.constData() + start + 8;
+    const qsizetype bytes = data.size() - start - 8;
+    const int width = bits / 8;
+    const qsizetype samples = width > 0 ? bytes / width : 0;
+    const auto sample = [&](qsizetype i) -> float {
+        if (format == 3 && width == 4) {
+            float value = 0;
+            std::memcpy(&value, pcm + i * 4, sizeof value);
+            return value;
+        }
+        if (width == 2) {
+            qint16 value = 0;
+            std::memcpy(&value, pcm + i * 2, sizeof value);
+            return static_cast<float>(value) / 32768.0F;
+        }
+        return 0;
+    };
+    const auto window = static_cast<qsizetype>(rate * kWindowSeconds) * channels;
+    qsizetype windows = 0;
+    for (qsizetype at = 0; at + window <= samples; at += window) {
+        for (qsizetype i = at; i < at + window; ++i) {
+            if (std::fabs(sample(i)) > kSilence) {
+                ++windows;
+                break;
+            }
+        }
+    }
+    sound.seconds = static_cast<double>(windows) * kWindowSeconds;
+    sound.decoded = static_cast<double>(samples) / channels / rate;
+    return sound;
+}
+
+struct Kind {
+    const char* name;
+    QString address; // filled in once the station runs
+};
+
+class StationKinds : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = std::make_unique<QTemporaryDir>();
+        TestStation::Options options;
+        options.makeKinds = true;
+        s_station = std::make_unique<TestStation>(s_dir->path(), options);
+        if (!s_station->start()) {
+            s_station.reset();
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        s_station.reset();
+        s_dir.reset();
+    }
+    void SetUp() override { ASSERT_NE(s_station, nullptr) << "the test station did not start"; }
+
+    static QString url(const QString& path) { return s_station->url(path); }
+
+    static std::unique_ptr<QTemporaryDir> s_dir;
+    static std::unique_ptr<TestStation> s_station;
+};
+
+std::unique_ptr<QTemporaryDir> StationKinds::s_dir;
+std::unique_ptr<TestStation> StationKinds::s_station;
+
+} // namespace
+
+// One row per kind of station; all play at once, each into its own file.
+TEST_F(StationKinds, EveryKindPlaysWhole)
+{
+    const QString withPassword = url(u"/kinds/auth/stream.mp3"_s).replace(u"http://"_s, u"http://listener:secret@"_s);
+    const std::vector<Kind> kinds{
+        {"MP3 stream with ICY titles", url(u"/stream.mp3"_s)},
+        {"HLS, MPEG-TS and AAC", url(u"/kinds/hls/ts.m3u8"_s)},
+        {"HLS, fMP4 and AAC", url(u"/kinds/hls/fmp4.m3u8"_s)},
+        {"HLS, MP3 segments", url(u"/kinds/hls/mp3.m3u8"_s)},
+        {"HLS master playlist", url(u"/kinds/hls/master.m3u8"_s)},
+        {"HLS behind a PLS", url(u"/kinds/hls.pls"_s)},
+        {"HLS behind an M3U", url(u"/kinds/hls.m3u"_s)},
+        {"M4A, moov first", url(u"/kinds/moov-first.m4a"_s)},
+        {"M4A, moov last", url(u"/kinds/moov-last.m4a"_s)},
+        {"Ogg FLAC, some 700 kbit/s", url(u"/kinds/ogg-flac.ogg"_s)},
+        {"Vorbis, low rate", url(u"/kinds/vorbis-low.ogg"_s)},
+        {"308 redirect", url(u"/kinds/redirect308"_s)},
+        {"mirror list, first entry refused", url(u"/kinds/mirrors-refused.pls"_s)},
+        {"mirror list, first entry 404", url(u"/kinds/mirrors-404.m3u"_s)},
+        {"playlist with a relative entry", url(u"/kinds/relative.m3u"_s)},
+        {"station behind a password", withPassword},
+    };
+
+    struct Row {
+        std::unique_ptr<VlcPlayer> player;
+        QString wav;
+        bool played = false;
+        std::optional<double> firstSound;
+    };
+    std::vector<Row> rows;
+    for (const Kind& kind : kinds) {
+        Row row;
+        row.wav = s_dir->filePath(QString::fromUtf8(kind.name).replace(u' ', u'_').remove(u'/') + u".wav"_s);
+        VlcPlayerOptions options;
+        options.audioOutput = u"wav:"_s + row.wav;
+        row.player = std::make_unique<VlcPlayer>(kEnglish, options);
+        rows.push_back(std::move(row));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].player->setUrl(kinds[i].address);
+    }
+    while (clock.elapsed() < kRunMs) {
+        QTest::qWait(kPollMs);
+        const double now = static_cast<double>(clock.elapsed()) / 1000.0;
+        for (Row& row : rows) {
+            row.played = row.played || row.player->playState() == ps::kPlaying;
+            if (!row.firstSound && measure(row.wav).seconds > 0) {
+                row.firstSound = now;
+            }
+        }
+    }
+    const double runSeconds = static_cast<double>(clock.elapsed()) / 1000.0;
+    std::vector<QString> statuses;
+    for (Row& row : rows) {
+        statuses.push_back(row.player->status());
+        row.player.reset(); // closes the file
+    }
+
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(kinds[i].name);
+        const Row& row = rows[i];
+        const Sound sound = measure(row.wav);
+        EXPECT_TRUE(row.played) << statuses[i].toStdString();
+        ASSERT_TRUE(row.firstSound.has_value()) << statuses[i].toStdString();
+        EXPECT_LT(*row.firstSound, kMaxFirstSoundSeconds);
+        // The output is not paced: a file may give more sound than the time it had.
+        EXPECT_GE(sound.seconds, kMinSoundShare * (runSeconds - *row.firstSound))
+            << "sound " << sound.seconds << " s of " << sound.decoded << " s decoded; first sound after "
+            << *row.firstSound << " s of " << runSeconds << " s";
+    }
+}
+
+// A station that names nothing shows the address as the user gave it, in both languages, never
+// the engine's spelling of it.
+TEST_F(StationKinds, AStationThatNamesNothingShowsTheAddressGiven)
+{
+    const struct {
+        int language;
+        QString prefix;
+    } cases[] = {{kEnglish, u"Playing: "_s}, {kChinese, u"正在播放: "_s}};
+    const QString plain = url(u"/kinds/nameless.mp3"_s);
+    const QString withPassword = url(u"/kinds/auth/stream.mp3"_s).replace(u"http://"_s, u"http://listener:secret@"_s);
+    for (const auto& c : cases) {
+        for (const QString& address : {plain, withPassword}) {
+            SCOPED_TRACE(address.toStdString());
+            VlcPlayerOptions options;
+            options.audioOutput = u"null"_s;
+            VlcPlayer player(c.language, options);
+            player.setUrl(address);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() == ps::kPlaying; }, 15000))
+                << player.status().toStdString();
+            if (address == plain) {
+                EXPECT_EQ(player.status().toStdString(), (c.prefix + address).toStdString());
+                EXPECT_EQ(player.title().toStdString(), address.toStdString());
+            }
+            // The station behind the password names itself; whatever it shows, the engine's
+            // spelling of its address is not it.
+            EXPECT_TRUE(player.status().startsWith(c.prefix)) << player.status().toStdString();
+            EXPECT_FALSE(player.status().contains(u"icyx"_s)) << player.status().toStdString();
+            EXPECT_FALSE(player.title().contains(u"icyx"_s)) << player.title().toStdString();
+        }
+    }
+}
