@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "directory/directory_request.h"
 #include "directory/directory_station.h"
 
 #include <QList>
@@ -17,7 +18,6 @@
 
 namespace orvo::directory {
 
-class DirectoryRequest;
 class ServerDiscovery;
 
 // A response is read up to this many bytes; a larger one is an error, never held whole.
