@@ -26,8 +26,9 @@ test_pkgs=(
     vlc-bin mpv
 )
 
-# The desktop: MPRIS on the session bus, the local socket of the one running copy.
-run_pkgs=(libqt6dbus6 libqt6network6)
+# The desktop: MPRIS on the session bus, the local socket of the one running copy; HTTPS to the
+# station directory (Qt's OpenSSL backend and the certificates it checks against).
+run_pkgs=(libqt6dbus6 libqt6network6 libssl3 ca-certificates)
 # Its checks: a private session bus and a real MPRIS client, the desktop file and metainfo
 # validators, and what builds and checks the Debian package.
 desktop_test_pkgs=(dbus-daemon dbus-bin playerctl desktop-file-utils appstream lintian dpkg-dev file man-db)

@@ -9,9 +9,15 @@
 #include "app/startup_playback.h"
 #include "desktop/mpris_service.h"
 #include "desktop/single_instance.h"
+#include "directory/directory_client.h"
+#include "directory/directory_parse.h"
+#include "directory/directorydlg.h"
+#include "directory/favicon_cache.h"
 #include "document/markup.h"
 #include "favorites/addtofavoritedlg.h"
 #include "favorites/favoriteeditdlg.h"
+#include "favorites/favorites_file.h"
+#include "overtime/overtime_file.h"
 #include "overtime/playlistdlg.h"
 #include "platform/hotkeys.h"
 #include "platform/language.h"
@@ -49,10 +55,14 @@ CommandLine::CommandLine()
              u"Folder of Config.xml, Favorites.xml and Playlist.xml. One copy of the program runs per folder: "
              "a second start hands its address to the first."_s,
              u"folder"_s),
-      m_startup(u"startup-stream"_s, u"Address that AutoPlayOnStart plays."_s, u"address"_s)
+      m_startup(u"startup-stream"_s, u"Address that AutoPlayOnStart plays."_s, u"address"_s),
+      m_directory(u"directory-server"_s,
+                  u"The station directory server that Web Presets asks (http or https), in place of the "
+                  "community directory's servers found through DNS."_s,
+                  u"URL"_s)
 {
     m_parser.setApplicationDescription(u"OrvoRadio 2, an internet radio player."_s);
-    m_parser.addOptions({m_help, m_version, m_audio, m_data, m_startup});
+    m_parser.addOptions({m_help, m_version, m_audio, m_data, m_startup, m_directory});
     m_parser.addPositionalArgument(u"address"_s, u"A stream address, or a playlist or audio file, to play at start."_s,
                                    u"[address|file]"_s);
 }
@@ -70,6 +80,11 @@ AppOptions CommandLine::parse(const QStringList& arguments, const QString& worki
     options.dataDir = m_parser.value(m_data);
     options.startupStream =
         m_parser.isSet(m_startup) ? m_parser.value(m_startup) : QString::fromUtf8(build::kStartupStream);
+    options.directoryServer = m_parser.value(m_directory);
+    if (m_parser.isSet(m_directory) && !directory::acceptedWebAddress(options.directoryServer)) {
+        options.error = u"Not a directory server address (http or https): %1"_s.arg(options.directoryServer);
+        return options;
+    }
     if (!player::isValidAudioOutput(options.audioOutput)) {
         options.error = u"Unknown audio output: %1"_s.arg(options.audioOutput);
         return options;
@@ -147,10 +162,26 @@ std::optional<QString> prepareDataFolder(const QString& folder)
     return std::nullopt;
 }
 
-void openModelessDialog(int templateId, platform::Services& services, QWidget* parent,
-                        std::function<QString()> currentAddress)
+void openModelessDialog(int templateId, platform::Services& services, QWidget* parent, const ModelessWiring& wiring)
 {
     switch (templateId) {
+    case res::IDD_DIRECTORY: {
+        if (wiring.directory == nullptr || wiring.favicons == nullptr) {
+            break;
+        }
+        // One directory window: its search and its results stay where the user left them.
+        if (auto* open = parent != nullptr ? parent->findChild<directory::DirectoryDlg*>() : nullptr) {
+            open->showNormal();
+            open->raise();
+            open->activateWindow();
+            break;
+        }
+        directory::DirectoryWiring parts{*wiring.directory,           *wiring.favicons,
+                                         wiring.playAddress,          favorites::kFavoritesFileName,
+                                         overtime::kOverTimeFileName, directory::kDirectorySizeFileName};
+        (new directory::DirectoryDlg(services, std::move(parts), parent))->createModeless();
+        break;
+    }
     case res::IDD_ABOUTBOX:
         (new CAboutDlg(services, parent))->createModeless();
         break;
@@ -158,7 +189,7 @@ void openModelessDialog(int templateId, platform::Services& services, QWidget* p
         (new UpdateDlg(services, parent))->createModeless();
         break;
     case res::IDD_ADDTOFAVORITE:
-        (new favorites::AddToFavoriteDlg(services, std::move(currentAddress), parent))->createModeless();
+        (new favorites::AddToFavoriteDlg(services, wiring.currentAddress, parent))->createModeless();
         break;
     case res::IDD_FAVORITEEDIT:
         (new favorites::FavoriteEditDlg(services, parent))->createModeless();
@@ -207,6 +238,16 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     settings::ConfigTheme theme;
     platform::Services services{messages, language, shell, &theme};
 
+    // Web Presets: the community directory, or the one server the command line names.
+    directory::ClientOptions directoryOptions;
+    if (!m_options.directoryServer.isEmpty()) {
+        directoryOptions.servers = {QUrl(m_options.directoryServer)};
+    }
+    directoryOptions.userAgent = u"OrvoRadio2/%1"_s.arg(QCoreApplication::applicationVersion());
+    directory::DirectoryClient directoryClient(directoryOptions);
+    directory::FaviconCache favicons(directoryClient,
+                                     QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/favicons"_s);
+
     player::VlcPlayer& player = startup.player();
     auto hotkeys = platform::createGlobalHotkeys();
     platform::SystemTrayIcon tray(QString::fromLatin1(kTrayTip));
@@ -218,8 +259,11 @@ int COrvoRadio2App::run(StartupPlayback& startup)
         *hotkeys,
         tray,
         m_options.startupStream,
-        [&services, &mainWindow](int templateId, QWidget* parent) {
-            openModelessDialog(templateId, services, parent, [&mainWindow] { return mainWindow->currentAddress(); });
+        [&services, &mainWindow, &directoryClient, &favicons](int templateId, QWidget* parent) {
+            const ModelessWiring wiring{[&mainWindow] { return mainWindow->currentAddress(); },
+                                        [&mainWindow](const QString& address) { mainWindow->playAddress(address); },
+                                        &directoryClient, &favicons};
+            openModelessDialog(templateId, services, parent, wiring);
         },
         [&services](QWidget* owner) -> std::optional<QString> {
             OpenUrlDlg dialog(services, owner);

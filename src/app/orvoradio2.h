@@ -20,16 +20,22 @@ namespace orvo::desktop {
 class SingleInstance;
 }
 
+namespace orvo::directory {
+class DirectoryClient;
+class FaviconCache;
+} // namespace orvo::directory
+
 namespace orvo::app {
 
 class StartupPlayback;
 
 // What the command line may say.
 struct AppOptions {
-    QString url;           // an address, or a local file's file:// address, to play at start
-    QString audioOutput;   // "null", "wav:FILE" or empty for the system's output
-    QString dataDir;       // where Config.xml and the station files live
-    QString startupStream; // the address AutoPlayOnStart plays
+    QString url;             // an address, or a local file's file:// address, to play at start
+    QString audioOutput;     // "null", "wav:FILE" or empty for the system's output
+    QString dataDir;         // where Config.xml and the station files live
+    QString startupStream;   // the address AutoPlayOnStart plays
+    QString directoryServer; // the station directory's server; empty: found through DNS
     bool showHelp = false;
     bool showVersion = false;
     QString error; // what could not be understood; empty when everything was
@@ -53,6 +59,7 @@ private:
     QCommandLineOption m_audio;
     QCommandLineOption m_data;
     QCommandLineOption m_startup;
+    QCommandLineOption m_directory;
 };
 
 // A command-line argument as an address: a local file (a playlist, an audio file) named by its
@@ -77,10 +84,17 @@ private:
     desktop::SingleInstance* m_instance;
 };
 
+// What the modeless dialogs need of the main window and the application.
+struct ModelessWiring {
+    std::function<QString()> currentAddress;         // offered by the add-to-favorites dialog
+    std::function<void(const QString&)> playAddress; // Web Presets' Play
+    directory::DirectoryClient* directory = nullptr;
+    directory::FaviconCache* favicons = nullptr;
+};
+
 // Opens a new instance of the modeless dialog `templateId` with `parent`; it deletes itself
-// when it ends. The add-to-favorites dialog offers `currentAddress()`.
-void openModelessDialog(int templateId, platform::Services& services, QWidget* parent,
-                        std::function<QString()> currentAddress);
+// when it ends. Web Presets opens once: a second command brings the open one to the front.
+void openModelessDialog(int templateId, platform::Services& services, QWidget* parent, const ModelessWiring& wiring);
 
 // Creates `folder` (mode 0700, with its parents) when it does not exist yet and gives it the
 // shipped Config.xml, Favorites.xml and Playlist.xml (mode 0600); an existing folder is left as

@@ -395,6 +395,9 @@ void COrvoRadio2Dlg::onMenuCommand(int command)
     case ID_SETTING_FAVORITELIST:
         m_parts.openModeless(IDD_FAVORITEEDIT, this);
         break;
+    case ID_PRESET_WEB:
+        m_parts.openModeless(IDD_DIRECTORY, this);
+        break;
     case ID_HELP_UPDATE:
         m_parts.openModeless(IDD_UPDATE, this);
         break;
@@ -408,7 +411,7 @@ void COrvoRadio2Dlg::onMenuCommand(int command)
         showWindowFromTray();
         break;
     default:
-        // Web Presets, Chinese, the History placeholder: no action.
+        // Chinese, the History placeholder: no action.
         break;
     }
 }

@@ -211,4 +211,25 @@ SaveResult ReplaceOverTimeStations(const QList<Station>& stations, const QString
     return saveAndTell(list, fileName, notify);
 }
 
+SaveResult AppendOverTimeStation(const Station& station, const QString& fileName, const Notify& notify)
+{
+    const settings::FileLock lock(fileName);
+    WritableList list;
+    if (SaveResult ready = openForWriting(list, fileName); !ready) {
+        return ready;
+    }
+    Markup& doc = *list.doc;
+    forEachWritableList(doc, [&doc, &station] {
+        // After the last child of the list element, whatever it is.
+        doc.resetPos();
+        while (doc.findElem()) {
+        }
+        doc.addElem(kStationTag, station.address);
+        doc.setAttrib(kNameAttr, station.name);
+        doc.setAttrib(kIconAttr, QString());
+        doc.setAttrib(kDetailAttr, QString());
+    });
+    return saveAndTell(list, fileName, notify);
+}
+
 } // namespace orvo::overtime

@@ -51,5 +51,9 @@ SaveResult ClearOverTimeStations(const QString& fileName = kOverTimeFileName, co
 // empty, whatever they held before.
 SaveResult ReplaceOverTimeStations(const QList<Station>& stations, const QString& fileName = kOverTimeFileName,
                                    const Notify& notify = {});
+// Adds one station at the end of every `Playlist1`, with `Icon` and `Detail` empty; the
+// stations already there keep everything they hold.
+SaveResult AppendOverTimeStation(const Station& station, const QString& fileName = kOverTimeFileName,
+                                 const Notify& notify = {});
 
 } // namespace orvo::overtime

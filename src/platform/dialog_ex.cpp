@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QKeySequenceEdit>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -48,6 +50,7 @@ std::optional<CtlColor> colourKind(ControlKind kind)
     case ControlKind::HotKey:
         return CtlColor::Edit;
     case ControlKind::ListView:
+    case ControlKind::TableView:
         return CtlColor::ListBox;
     case ControlKind::PushButton:
     case ControlKind::DefPushButton:
@@ -68,7 +71,7 @@ std::optional<CtlColor> colourKind(ControlKind kind)
 bool paintsOwnBase(ControlKind kind)
 {
     return kind == ControlKind::Edit || kind == ControlKind::PasswordEdit || kind == ControlKind::ComboBox ||
-           kind == ControlKind::HotKey || kind == ControlKind::ListView;
+           kind == ControlKind::HotKey || kind == ControlKind::ListView || kind == ControlKind::TableView;
 }
 
 // Static controls fill their rectangle with the brush they are given; group boxes draw only
@@ -369,6 +372,16 @@ QWidget* CDialogEx::makeControl(const res::ControlTemplate& control)
     }
     case ControlKind::HotKey:
         return new QKeySequenceEdit(this);
+    case ControlKind::TableView: {
+        auto* table = new QTableView(this);
+        table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table->setSelectionMode(QAbstractItemView::SingleSelection);
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->setWordWrap(false);
+        table->verticalHeader()->hide();
+        table->horizontalHeader()->setHighlightSections(false);
+        return table;
+    }
     case ControlKind::PlayerHost:
         break;
     }

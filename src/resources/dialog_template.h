@@ -22,6 +22,7 @@ enum class ControlKind {
     ProgressBar,
     HotKey,
     PlayerHost, // where the player control's view goes
+    TableView,  // a table over a model the dialog sets (large lists: rows are not widgets' items)
 };
 
 // Control style bits (the subset our templates use).

@@ -144,6 +144,29 @@ constexpr std::array kAddToFavoriteList{
     ControlTemplate{IDC_COMBO, K::ComboBox, 125, 7, 64, 30, "", kSorted},
 };
 
+// Web Presets. The table, the status line and the buttons follow the dialog's size.
+constexpr std::array kDirectory{
+    ControlTemplate{IDC_DIR_LABEL_SEARCH, K::Label, 7, 7, 44, 9, "Search"},
+    ControlTemplate{IDC_DIR_SEARCH, K::Edit, 54, 5, 339, 12, "", kEdit},
+    ControlTemplate{IDC_DIR_LABEL_COUNTRY, K::Label, 7, 23, 44, 9, "Country"},
+    ControlTemplate{IDC_DIR_COUNTRY, K::ComboBox, 54, 21, 100, 120, "", kVScroll},
+    ControlTemplate{IDC_DIR_LABEL_LANGUAGE, K::Label, 160, 23, 40, 9, "Language"},
+    ControlTemplate{IDC_DIR_LANGUAGE, K::ComboBox, 202, 21, 80, 120, "", kVScroll},
+    ControlTemplate{IDC_DIR_LABEL_TAG, K::Label, 288, 23, 22, 9, "Genre"},
+    ControlTemplate{IDC_DIR_TAG, K::ComboBox, 313, 21, 80, 120, "", kVScroll},
+    ControlTemplate{IDC_DIR_LABEL_CODEC, K::Label, 7, 39, 44, 9, "Codec"},
+    ControlTemplate{IDC_DIR_CODEC, K::ComboBox, 54, 37, 100, 120, "", kVScroll},
+    ControlTemplate{IDC_DIR_LABEL_BITRATE, K::Label, 160, 39, 40, 9, "Min. bitrate"},
+    ControlTemplate{IDC_DIR_BITRATE, K::ComboBox, 202, 37, 80, 120, "", kVScroll},
+    ControlTemplate{IDC_DIR_RESULTS, K::TableView, 7, 54, 386, 170, "", kBorder},
+    ControlTemplate{IDC_DIR_STATUS, K::Label, 7, 228, 386, 10, ""},
+    ControlTemplate{IDC_DIR_PLAY, K::DefPushButton, 7, 242, 50, 14, "Play"},
+    ControlTemplate{IDC_DIR_ADD_FAVORITE, K::PushButton, 61, 242, 82, 14, "Add to Favorites"},
+    ControlTemplate{IDC_DIR_ADD_OVERTIME, K::PushButton, 147, 242, 96, 14, "Add to OverTime List"},
+    ControlTemplate{IDC_DIR_MORE, K::PushButton, 247, 242, 50, 14, "More"},
+    ControlTemplate{IDCANCEL, K::PushButton, 343, 242, 50, 14, "Close"},
+};
+
 const std::array kTemplates{
     DialogTemplate{IDD_ABOUTBOX, "About OrvoRadio2", 260, 136, kShellDlg, 9, kSysMenu | kCenter, kAbout},
     DialogTemplate{IDD_ORVORADIO2_DIALOG, "OrvoRadio 2", 218, 25, kShellDlg, 9,
@@ -158,6 +181,8 @@ const std::array kTemplates{
     DialogTemplate{IDD_FAVORITEEDIT, "Favorite Edit", 278, 213, kShellDlg, 8, kFixedDialog, kFavoriteEdit},
     DialogTemplate{IDD_ADDTOFAVORITELIST, "Add To Favorites List", 196, 108, kShellDlg, 8, kFixedDialog,
                    kAddToFavoriteList},
+    DialogTemplate{IDD_DIRECTORY, "Web Presets", 400, 262, kShellDlg, 8,
+                   kCaption | kSysMenu | kSizingBorder | kMinimizeBox | kMaximizeBox | kCenter, kDirectory},
 };
 
 } // namespace

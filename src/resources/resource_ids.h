@@ -16,6 +16,7 @@ inline constexpr int IDD_PLAYLIST = 165;
 inline constexpr int IDD_ADDPLAYLIST = 166;
 inline constexpr int IDD_FAVORITEEDIT = 179;
 inline constexpr int IDD_ADDTOFAVORITELIST = 180;
+inline constexpr int IDD_DIRECTORY = 190; // Web Presets: the station directory
 
 // Menus.
 inline constexpr int IDR_MAINMENU = 134;
@@ -83,6 +84,26 @@ inline constexpr int IDC_BUTTON_INLINEOK = 1042;
 inline constexpr int IDC_LABEL_EDIT = 1043;
 inline constexpr int IDC_LABEL_USERNAME = 1044;
 inline constexpr int IDC_LABEL_PASSWORD = 1045;
+
+// The station directory (IDD_DIRECTORY).
+inline constexpr int IDC_DIR_SEARCH = 1050;
+inline constexpr int IDC_DIR_COUNTRY = 1051;
+inline constexpr int IDC_DIR_LANGUAGE = 1052;
+inline constexpr int IDC_DIR_TAG = 1053;
+inline constexpr int IDC_DIR_CODEC = 1054;
+inline constexpr int IDC_DIR_BITRATE = 1055;
+inline constexpr int IDC_DIR_RESULTS = 1056;
+inline constexpr int IDC_DIR_PLAY = 1057;
+inline constexpr int IDC_DIR_ADD_FAVORITE = 1058;
+inline constexpr int IDC_DIR_ADD_OVERTIME = 1059;
+inline constexpr int IDC_DIR_MORE = 1060;
+inline constexpr int IDC_DIR_STATUS = 1061;
+inline constexpr int IDC_DIR_LABEL_SEARCH = 1062;
+inline constexpr int IDC_DIR_LABEL_COUNTRY = 1063;
+inline constexpr int IDC_DIR_LABEL_LANGUAGE = 1064;
+inline constexpr int IDC_DIR_LABEL_TAG = 1065;
+inline constexpr int IDC_DIR_LABEL_CODEC = 1066;
+inline constexpr int IDC_DIR_LABEL_BITRATE = 1067;
 
 // Commands of the main menu (134).
 inline constexpr int ID_ABOUT_SYSMENU = 16; // the About item of the system menu

@@ -51,6 +51,8 @@ constexpr std::array kThemedDialogs{
     ThemedDialog{res::IDD_PLAYLIST, true, res::IDB_STRAWBERRY, kListToScrollBar, false},
     ThemedDialog{res::IDD_ADDPLAYLIST, true, res::IDB_STRAWBERRY, kEditToStatic, false},
     ThemedDialog{res::IDD_FAVORITEEDIT, true, res::IDB_STRAWBERRY, kListToScrollBar, false},
+    // Web Presets is a list of stations too: it looks like the list editors.
+    ThemedDialog{res::IDD_DIRECTORY, true, res::IDB_STRAWBERRY, kListToScrollBar, false},
 };
 
 const QColor kYellowText(255, 255, 0);

@@ -35,7 +35,8 @@ TEST(CommandLine, HelpAndVersionAreRequestsNotErrors)
     CommandLine commandLine;
     commandLine.parse({u"orvoradio2"_s}, QDir::tempPath());
     const QString help = commandLine.helpText();
-    for (const char* word : {"--data-dir", "--audio-output", "--startup-stream", "--version", "address"}) {
+    for (const char* word :
+         {"--data-dir", "--audio-output", "--startup-stream", "--directory-server", "--version", "address"}) {
         EXPECT_TRUE(help.contains(QLatin1String(word))) << word;
     }
 }
@@ -47,7 +48,9 @@ TEST(CommandLine, MistakesSayWhatIsWrong)
         const char* named; // a word the message must hold
     };
     for (const Case& c : {Case{{u"--bogus"_s}, "bogus"}, Case{{u"--audio-output=speaker"_s}, "speaker"},
-                          Case{{u"--data-dir"_s}, "data-dir"}, Case{{u"http://a/1"_s, u"http://a/2"_s}, "one"}}) {
+                          Case{{u"--data-dir"_s}, "data-dir"}, Case{{u"http://a/1"_s, u"http://a/2"_s}, "one"},
+                          Case{{u"--directory-server=file:///etc"_s}, "file:///etc"},
+                          Case{{u"--directory-server=javascript:x"_s}, "javascript:x"}}) {
         const AppOptions options = parse(c.arguments);
         EXPECT_TRUE(options.error.contains(QLatin1String(c.named))) << options.error.toStdString();
         EXPECT_FALSE(options.showHelp);
@@ -56,14 +59,16 @@ TEST(CommandLine, MistakesSayWhatIsWrong)
 
 TEST(CommandLine, OptionsAndTheAddress)
 {
-    const AppOptions options = parse({u"--data-dir=/tmp/orvo-data"_s, u"--audio-output=null"_s,
-                                      u"--startup-stream=http://127.0.0.1:1/s"_s, u"http://127.0.0.1:8000/x.mp3"_s});
+    const AppOptions options =
+        parse({u"--data-dir=/tmp/orvo-data"_s, u"--audio-output=null"_s, u"--startup-stream=http://127.0.0.1:1/s"_s,
+               u"--directory-server=http://127.0.0.1:8080"_s, u"http://127.0.0.1:8000/x.mp3"_s});
     EXPECT_TRUE(options.error.isEmpty()) << options.error.toStdString();
     EXPECT_EQ(options.dataDir, u"/tmp/orvo-data"_s);
     EXPECT_EQ(dataFolderOf(options), u"/tmp/orvo-data"_s);
     EXPECT_EQ(options.audioOutput, u"null"_s);
     EXPECT_EQ(options.startupStream, u"http://127.0.0.1:1/s"_s);
     EXPECT_EQ(options.url, u"http://127.0.0.1:8000/x.mp3"_s);
+    EXPECT_EQ(options.directoryServer, u"http://127.0.0.1:8080"_s);
 }
 
 // A file manager or a shell names a playlist by its path; the player needs an address that

@@ -301,7 +301,7 @@ TEST_F(MainWindowTest, PresetPlaysAndRestartsBothTimers)
     EXPECT_NE(w.timerStarts(app::kStatusTimer), before2);
 }
 
-TEST_F(MainWindowTest, EveryPresetHasAnAddressAndWebPresetsDoesNothing)
+TEST_F(MainWindowTest, EveryPresetHasAnAddressAndWebPresetsOpensTheDirectory)
 {
     auto& w = start();
     for (const int command : {res::ID_PRESET_LOVE_SONGS, res::ID_PRESET_RADIO_LOVE_HD, res::ID_PRESET_BBC_NEWS,
@@ -315,6 +315,7 @@ TEST_F(MainWindowTest, EveryPresetHasAnAddressAndWebPresetsDoesNothing)
     player.clearCalls();
     w.onMenuCommand(res::ID_PRESET_WEB);
     EXPECT_TRUE(player.urls().isEmpty());
+    EXPECT_EQ(opened, QList<int>{res::IDD_DIRECTORY});
 }
 
 // ---- Simple commands ----

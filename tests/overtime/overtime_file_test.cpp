@@ -233,6 +233,34 @@ TEST_F(OverTimeFileTest, WritersCreateTheEmptyListWhenTheFileIsMissing)
     }
 }
 
+// A station from the directory joins the list without touching what the user made by hand.
+TEST_F(OverTimeFileTest, AppendKeepsEverythingAndAddsToEachPlaylist1)
+{
+    const Station added{u"Web & <Radio>"_s, u"http://web.example/?a=1&b=2"_s};
+    struct Case {
+        const char* fixtureName; // nullptr: no file yet
+        int copies;              // Playlist1 elements that receive it
+    };
+    for (const Case& c : {Case{"hand_made.xml", 1}, Case{"two_playlist1.xml", 2}, Case{nullptr, 1}}) {
+        SCOPED_TRACE(c.fixtureName ? c.fixtureName : "missing");
+        QFile::remove(m_path);
+        if (c.fixtureName != nullptr) {
+            useFixture(c.fixtureName);
+        }
+        const QByteArray before = c.fixtureName ? readBytes(m_path) : QByteArray();
+        const Stations old = orvo::overtime::ReadOverTimeStations(m_path);
+        EXPECT_TRUE(orvo::overtime::AppendOverTimeStation(added, m_path));
+        const Stations now = orvo::overtime::ReadOverTimeStations(m_path);
+        EXPECT_EQ(now.size(), old.size() + c.copies);
+        EXPECT_EQ(now.count(added), c.copies);
+        if (c.fixtureName != nullptr && std::string(c.fixtureName) == "hand_made.xml") {
+            // Hand-made Icon and Detail of the stations already there stay.
+            EXPECT_FALSE(stationsHaveEmptyIconAndDetail(m_path));
+            EXPECT_TRUE(readBytes(m_path).contains(before.mid(before.indexOf("<Station"), 40)));
+        }
+    }
+}
+
 // What parsed of a broken file is rewritten; the file as it was stays beside it.
 TEST_F(OverTimeFileTest, RewriteOfABrokenFileKeepsTheOriginalAsBackup)
 {

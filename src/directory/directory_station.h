@@ -1,0 +1,78 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "station_list/station.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace orvo::directory {
+
+// One station of the community directory, as far as we trust it: every text is plain text
+// without control characters, `station.address` has a scheme the player plays, and the
+// counts are never negative. `station` is what the favorites and OverTime files receive.
+struct DirectoryStation {
+    station_list::Station station; // name, and the address to play (the directory's url_resolved)
+    QString uuid;                  // the directory's stationuuid: the click is counted by it
+    QString homepage;              // http/https only, else empty
+    QString favicon;               // http/https only, else empty
+    QString tags;                  // comma-separated, as the directory sends them
+    QString country;
+    QString countryCode;
+    QString language;
+    QString codec;
+    int bitrate = 0; // kbit/s
+    qint64 votes = 0;
+    qint64 clicks = 0;
+};
+
+// An entry of a filter list (country, language, tag, codec) with the number of stations that
+// carry it: the lists are shown most used first.
+struct FacetEntry {
+    QString name;
+    qint64 stationCount = 0;
+};
+
+enum class Facet { Countries, Languages, Tags, Codecs };
+
+// What the user asked for. Empty texts and a zero bitrate filter nothing.
+struct SearchQuery {
+    QString name;
+    QString country;
+    QString language;
+    QString tag;
+    QString codec;
+    int bitrateMin = 0;
+    friend bool operator==(const SearchQuery&, const SearchQuery&) = default;
+};
+
+// Why a request gave nothing. The dialog words it for the user; `detail` is the system's own
+// reason (a network error, an HTTP status), shown after it.
+enum class DirectoryErrorKind {
+    NoServer,    // discovery found no server of the directory
+    Unreachable, // every server failed (refused, timed out, HTTP error)
+    TooLarge,    // the response exceeded the bound
+    Malformed,   // the response was not what the directory sends
+};
+
+struct DirectoryError {
+    DirectoryErrorKind kind;
+    QString detail;
+};
+
+// A page of search results, or why there is none.
+struct StationPage {
+    QList<DirectoryStation> stations;
+    bool maybeMore = false; // the page was full: "more" may find further stations
+    std::optional<DirectoryError> error;
+};
+
+struct FacetList {
+    QList<FacetEntry> entries;
+    std::optional<DirectoryError> error;
+};
+
+} // namespace orvo::directory

@@ -1,0 +1,487 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "directory/directorydlg.h"
+
+#include "directory/directory_parse.h"
+#include "directory/favicon_cache.h"
+#include "directory/station_table_model.h"
+#include "document/save_result.h"
+#include "favorites/favorites_file.h"
+#include "overtime/overtime_file.h"
+#include "platform/dialog_texts.h"
+#include "platform/message_boxes.h"
+#include "resources/resource_ids.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPixmap>
+#include <QSettings>
+#include <QTableView>
+
+#include <array>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvo::directory {
+namespace {
+
+using platform::ControlText;
+
+constexpr std::array kChineseItems{
+    ControlText{res::IDC_DIR_LABEL_SEARCH, "搜索"},
+    ControlText{res::IDC_DIR_LABEL_COUNTRY, "国家"},
+    ControlText{res::IDC_DIR_LABEL_LANGUAGE, "语言"},
+    ControlText{res::IDC_DIR_LABEL_TAG, "风格"},
+    ControlText{res::IDC_DIR_LABEL_CODEC, "编码"},
+    ControlText{res::IDC_DIR_LABEL_BITRATE, "最低码率"},
+    ControlText{res::IDC_DIR_PLAY, "播放"},
+    ControlText{res::IDC_DIR_ADD_FAVORITE, "添加到收藏夹"},
+    ControlText{res::IDC_DIR_ADD_OVERTIME, "添加到超时列表"},
+    ControlText{res::IDC_DIR_MORE, "更多"},
+    ControlText{res::IDCANCEL, "关闭"},
+};
+constexpr platform::DialogTexts kChinese{"网络电台", kChineseItems};
+
+// The dialog's own texts: English, then Chinese.
+struct Wording {
+    const char* english;
+    const char* chinese;
+};
+constexpr Wording kAny{"Any", "全部"};
+constexpr std::array kHeadings{Wording{"Name", "名称"},   Wording{"Country", "国家"}, Wording{"Tags", "标签"},
+                               Wording{"Format", "格式"}, Wording{"Votes", "投票"},   Wording{"Clicks", "点击"}};
+constexpr Wording kSearching{"Searching the station directory…", "正在搜索电台目录…"};
+constexpr Wording kLoadingMore{"Asking the station directory for more stations…", "正在向电台目录索取更多电台…"};
+constexpr Wording kFound{"%1 stations.", "共 %1 个电台。"};
+constexpr Wording kFoundMore{"%1 stations; More shows the next %2.", "已显示 %1 个电台;“更多”显示后 %2 个。"};
+constexpr Wording kNoneFound{"No station matches.", "没有符合条件的电台。"};
+constexpr Wording kNoServer{"The station directory cannot be reached: no directory server was found (is this computer "
+                            "online?).",
+                            "无法连接电台目录:找不到目录服务器(这台电脑联网了吗?)。"};
+constexpr Wording kUnreachable{"The station directory cannot be reached: %1", "无法连接电台目录:%1"};
+constexpr Wording kTooLarge{"The station directory's answer was larger than %1 MB and was not read; narrow the search.",
+                            "电台目录的回答超过 %1 MB,未读取;请缩小搜索范围。"};
+constexpr Wording kMalformed{"The station directory's answer could not be read (%1).", "无法读取电台目录的回答(%1)。"};
+constexpr Wording kChooseFirst{"Choose a station in the list first.", "请先在列表中选择一个电台。"};
+constexpr Wording kPlaying{"Playing “%1”.", "正在播放“%1”。"};
+constexpr Wording kAddedFavorite{"“%1” was added to the favorites.", "“%1”已添加到收藏夹。"};
+constexpr Wording kAddedOverTime{"“%1” was added to the OverTime list.", "“%1”已添加到超时列表。"};
+constexpr Wording kNotSaved{"“%1” was not added: %2", "“%1”未能添加:%2"};
+
+constexpr std::array kBitrates{0, 32, 64, 96, 128, 192, 256, 320};
+
+// Pictures larger than this are no favicons; they are not decoded.
+constexpr int kMaxFaviconSide = 1024;
+constexpr int kFaviconSide = 16;
+
+// Controls that follow the dialog's right edge, its bottom edge, or grow with it.
+constexpr std::array kGrowWide{res::IDC_DIR_SEARCH, res::IDC_DIR_RESULTS, res::IDC_DIR_STATUS};
+constexpr std::array kGrowTall{res::IDC_DIR_RESULTS};
+constexpr std::array kFollowBottom{res::IDC_DIR_STATUS,       res::IDC_DIR_PLAY, res::IDC_DIR_ADD_FAVORITE,
+                                   res::IDC_DIR_ADD_OVERTIME, res::IDC_DIR_MORE, res::IDCANCEL};
+constexpr std::array kFollowRight{res::IDCANCEL};
+constexpr std::array kFilters{res::IDC_DIR_COUNTRY, res::IDC_DIR_LANGUAGE, res::IDC_DIR_TAG, res::IDC_DIR_CODEC,
+                              res::IDC_DIR_BITRATE};
+
+const QString kSizeKey = u"WebPresets/size"_s;
+
+template <std::size_t N> bool among(const std::array<int, N>& ids, int id)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+} // namespace
+
+DirectoryDlg::DirectoryDlg(platform::Services& services, DirectoryWiring wiring, QWidget* parent)
+    : CDialogEx(res::IDD_DIRECTORY, services, parent), m_wiring(std::move(wiring))
+{
+    m_pause.setSingleShot(true);
+    m_pause.setInterval(kSearchPauseMs);
+    connect(&m_pause, &QTimer::timeout, this, &DirectoryDlg::startSearch);
+    connect(&m_wiring.favicons, &FaviconCache::fetched, this, &DirectoryDlg::pictureArrived);
+}
+
+DirectoryDlg::~DirectoryDlg() = default;
+
+bool DirectoryDlg::chinese() const
+{
+    return languageId() == platform::kLangChinese;
+}
+
+QComboBox* DirectoryDlg::combo(int id) const
+{
+    return item<QComboBox>(id);
+}
+
+QTableView* DirectoryDlg::table() const
+{
+    return item<QTableView>(res::IDC_DIR_RESULTS);
+}
+
+QString DirectoryDlg::statusText() const
+{
+    return GetDlgItemText(res::IDC_DIR_STATUS);
+}
+
+bool DirectoryDlg::OnInitDialog()
+{
+    CDialogEx::OnInitDialog();
+    setAppIcon();
+    const bool zh = chinese();
+    const auto say = [zh](const Wording& w) { return QString::fromUtf8(zh ? w.chinese : w.english); };
+    if (zh) {
+        platform::applyTexts(*this, kChinese);
+    }
+
+    m_model = new StationTableModel(this);
+    QStringList headings;
+    for (const Wording& heading : kHeadings) {
+        headings.append(say(heading));
+    }
+    m_model->setHeadings(headings);
+    m_model->setIconSource([this](const QString& favicon) { return iconOf(favicon); });
+    QTableView* view = table();
+    view->setModel(m_model);
+    view->setSortingEnabled(true);
+    view->horizontalHeader()->setSortIndicator(StationTableModel::Votes, Qt::DescendingOrder);
+    view->horizontalHeader()->setStretchLastSection(false);
+    view->horizontalHeader()->setSectionResizeMode(StationTableModel::Tags, QHeaderView::Stretch);
+    const QRect nameWidth = mapDialogRect(QRect(0, 0, 130, 0));
+    view->setColumnWidth(StationTableModel::Name, nameWidth.width());
+    view->setColumnWidth(StationTableModel::Country, mapDialogRect(QRect(0, 0, 60, 0)).width());
+    view->setColumnWidth(StationTableModel::Format, mapDialogRect(QRect(0, 0, 50, 0)).width());
+    view->setColumnWidth(StationTableModel::Votes, mapDialogRect(QRect(0, 0, 30, 0)).width());
+    view->setColumnWidth(StationTableModel::Clicks, mapDialogRect(QRect(0, 0, 30, 0)).width());
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->setIconSize(QSize(kFaviconSide, kFaviconSide));
+    connect(view, &QTableView::doubleClicked, this, [this] { play(); });
+
+    for (const int id : kFilters) {
+        QComboBox* box = combo(id);
+        box->setEditable(false);
+        box->addItem(say(kAny), QString());
+        connect(box, &QComboBox::activated, this, [this] { startSearch(); });
+    }
+    for (const int bitrate : kBitrates) {
+        if (bitrate > 0) {
+            combo(res::IDC_DIR_BITRATE)->addItem(u"%1 kbit/s"_s.arg(bitrate), bitrate);
+        }
+    }
+    fillFilter(res::IDC_DIR_COUNTRY, Facet::Countries);
+    fillFilter(res::IDC_DIR_LANGUAGE, Facet::Languages);
+    fillFilter(res::IDC_DIR_TAG, Facet::Tags);
+    fillFilter(res::IDC_DIR_CODEC, Facet::Codecs);
+    GetDlgItem(res::IDC_DIR_SEARCH)->installEventFilter(this);
+    GetDlgItem(res::IDC_DIR_MORE)->setEnabled(false);
+
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const int id = child->objectName().startsWith(u"control"_s) ? child->objectName().mid(7).toInt() : 0;
+        if (id > 0) {
+            m_placed.insert(id, child->geometry());
+        }
+    }
+    m_templateSize = size();
+    setMinimumSize(m_templateSize);
+    const QSize remembered = QSettings(m_wiring.sizeFile, QSettings::IniFormat).value(kSizeKey).toSize();
+    if (remembered.isValid()) {
+        resize(remembered.expandedTo(m_templateSize));
+        // A hidden window hears of its new size only when it is shown.
+        placeControls();
+    }
+    // The most voted stations of the whole directory, until the user asks for something.
+    startSearch();
+    GetDlgItem(res::IDC_DIR_SEARCH)->setFocus();
+    return true;
+}
+
+void DirectoryDlg::fillFilter(int controlId, Facet facet)
+{
+    m_wiring.client.facet(facet, this, [this, controlId](const FacetList& list) {
+        QComboBox* box = combo(controlId);
+        const QLocale locale;
+        for (const FacetEntry& entry : list.entries) {
+            box->addItem(u"%1 (%2)"_s.arg(entry.name, locale.toString(entry.stationCount)), entry.name);
+        }
+        // A list that failed stays at "Any"; the search says why the directory is not there.
+    });
+}
+
+SearchQuery DirectoryDlg::query() const
+{
+    SearchQuery query;
+    query.name = GetDlgItemText(res::IDC_DIR_SEARCH).trimmed();
+    query.country = combo(res::IDC_DIR_COUNTRY)->currentData().toString();
+    query.language = combo(res::IDC_DIR_LANGUAGE)->currentData().toString();
+    query.tag = combo(res::IDC_DIR_TAG)->currentData().toString();
+    query.codec = combo(res::IDC_DIR_CODEC)->currentData().toString();
+    query.bitrateMin = combo(res::IDC_DIR_BITRATE)->currentData().toInt();
+    return query;
+}
+
+void DirectoryDlg::startSearch()
+{
+    m_pause.stop();
+    m_shown = query();
+    m_model->clear();
+    searchPage(0);
+}
+
+void DirectoryDlg::searchPage(int offset)
+{
+    // A new search replaces the one under way: its answer would show stations no longer asked for.
+    cancel(m_search);
+    GetDlgItem(res::IDC_DIR_MORE)->setEnabled(false);
+    const bool zh = chinese();
+    setStatus(QString::fromUtf8(offset == 0 ? (zh ? kSearching.chinese : kSearching.english)
+                                            : (zh ? kLoadingMore.chinese : kLoadingMore.english)));
+    m_search = m_wiring.client.search(m_shown, offset, this,
+                                      [this, offset](const StationPage& page) { showPage(page, offset); });
+}
+
+void DirectoryDlg::showPage(const StationPage& page, int offset)
+{
+    m_search = nullptr;
+    const bool zh = chinese();
+    const auto say = [zh](const Wording& w) { return QString::fromUtf8(zh ? w.chinese : w.english); };
+    if (page.error) {
+        setStatus(errorText(*page.error));
+        GetDlgItem(res::IDC_DIR_MORE)->setEnabled(offset > 0);
+        return;
+    }
+    if (offset == 0) {
+        m_model->setStations(page.stations);
+    } else {
+        m_model->appendStations(page.stations);
+    }
+    m_nextOffset = offset + kPageSize;
+    GetDlgItem(res::IDC_DIR_MORE)->setEnabled(page.maybeMore);
+    const int shown = m_model->rowCount();
+    if (shown == 0) {
+        setStatus(say(kNoneFound));
+    } else if (page.maybeMore) {
+        setStatus(say(kFoundMore).arg(shown).arg(kPageSize));
+    } else {
+        setStatus(say(kFound).arg(shown));
+    }
+}
+
+QString DirectoryDlg::errorText(const DirectoryError& error) const
+{
+    const bool zh = chinese();
+    const auto say = [zh](const Wording& w) { return QString::fromUtf8(zh ? w.chinese : w.english); };
+    switch (error.kind) {
+    case DirectoryErrorKind::NoServer:
+        return say(kNoServer);
+    case DirectoryErrorKind::Unreachable:
+        return say(kUnreachable).arg(error.detail);
+    case DirectoryErrorKind::TooLarge:
+        return say(kTooLarge).arg(m_wiring.client.options().maxBodyBytes / (1024 * 1024));
+    case DirectoryErrorKind::Malformed:
+        return say(kMalformed).arg(error.detail);
+    }
+    return {};
+}
+
+void DirectoryDlg::OnCommand(int id)
+{
+    switch (id) {
+    case res::IDC_DIR_PLAY:
+        play();
+        break;
+    case res::IDC_DIR_ADD_FAVORITE:
+        addToFavorites();
+        break;
+    case res::IDC_DIR_ADD_OVERTIME:
+        addToOverTime();
+        break;
+    case res::IDC_DIR_MORE:
+        searchPage(m_nextOffset);
+        break;
+    default:
+        break;
+    }
+}
+
+void DirectoryDlg::OnEditChange(int id)
+{
+    if (id == res::IDC_DIR_SEARCH && GetDlgItemText(id).trimmed() != m_shown.name) {
+        m_pause.start();
+    }
+}
+
+bool DirectoryDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter in the search field searches at once rather than playing the selected station.
+    if (watched == GetDlgItem(res::IDC_DIR_SEARCH) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            startSearch();
+            return true;
+        }
+    }
+    return CDialogEx::eventFilter(watched, event);
+}
+
+const DirectoryStation* DirectoryDlg::selected()
+{
+    const QModelIndex current = table()->selectionModel()->currentIndex();
+    const DirectoryStation* station = current.isValid() ? m_model->station(current.row()) : nullptr;
+    if (station == nullptr) {
+        setStatus(QString::fromUtf8(chinese() ? kChooseFirst.chinese : kChooseFirst.english));
+    }
+    return station;
+}
+
+void DirectoryDlg::play()
+{
+    const DirectoryStation* station = selected();
+    if (station == nullptr) {
+        return;
+    }
+    if (m_wiring.play) {
+        m_wiring.play(station->station.address);
+    }
+    m_wiring.client.countClick(station->uuid);
+    setStatus(QString::fromUtf8(chinese() ? kPlaying.chinese : kPlaying.english).arg(station->station.name));
+}
+
+void DirectoryDlg::addToFavorites()
+{
+    const DirectoryStation* station = selected();
+    if (station == nullptr) {
+        return;
+    }
+    const station_list::Station entry = station->station;
+    const auto notify = [this](const QString& text) { services().messages.show(this, text); };
+    const settings::SaveResult saved = favorites::AppendFavorite(notify, entry, m_wiring.favoritesFile);
+    const bool zh = chinese();
+    if (!saved) {
+        services().messages.show(this, settings::saveFailureText(saved, m_wiring.favoritesFile));
+        setStatus(QString::fromUtf8(zh ? kNotSaved.chinese : kNotSaved.english).arg(entry.name, saved.error));
+        return;
+    }
+    setStatus(QString::fromUtf8(zh ? kAddedFavorite.chinese : kAddedFavorite.english).arg(entry.name));
+}
+
+void DirectoryDlg::addToOverTime()
+{
+    const DirectoryStation* station = selected();
+    if (station == nullptr) {
+        return;
+    }
+    const station_list::Station entry = station->station;
+    const auto notify = [this](const QString& text) { services().messages.show(this, text); };
+    const settings::SaveResult saved = overtime::AppendOverTimeStation(entry, m_wiring.overTimeFile, notify);
+    const bool zh = chinese();
+    if (!saved) {
+        services().messages.show(this, settings::saveFailureText(saved, m_wiring.overTimeFile));
+        setStatus(QString::fromUtf8(zh ? kNotSaved.chinese : kNotSaved.english).arg(entry.name, saved.error));
+        return;
+    }
+    setStatus(QString::fromUtf8(zh ? kAddedOverTime.chinese : kAddedOverTime.english).arg(entry.name));
+}
+
+void DirectoryDlg::setStatus(const QString& text)
+{
+    SetDlgItemText(res::IDC_DIR_STATUS, text);
+}
+
+QIcon DirectoryDlg::iconOf(const QString& favicon)
+{
+    if (const auto known = m_icons.constFind(favicon); known != m_icons.cend()) {
+        return *known;
+    }
+    if (const std::optional<QByteArray> bytes = m_wiring.favicons.picture(favicon)) {
+        pictureArrived(favicon, *bytes);
+        return m_icons.value(favicon);
+    }
+    return {};
+}
+
+void DirectoryDlg::pictureArrived(const QString& favicon, const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    QIcon icon;
+    const QSize size = reader.size();
+    // The picture's own size is checked before it is decoded: a small file can claim a huge one.
+    if (size.isValid() && size.width() <= kMaxFaviconSide && size.height() <= kMaxFaviconSide) {
+        const int side = qRound(kFaviconSide * devicePixelRatioF());
+        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
+        const QImage image = reader.read();
+        if (!image.isNull()) {
+            QPixmap pixmap = QPixmap::fromImage(image);
+            pixmap.setDevicePixelRatio(devicePixelRatioF());
+            icon = QIcon(pixmap);
+        }
+    }
+    // An address whose picture cannot be shown is remembered too: it is not decoded again.
+    m_icons.insert(favicon, icon);
+    if (m_model != nullptr) {
+        m_model->faviconArrived(favicon);
+    }
+}
+
+void DirectoryDlg::OnCancel()
+{
+    saveSize();
+    cancel(m_search);
+    CDialogEx::OnCancel();
+}
+
+void DirectoryDlg::saveSize()
+{
+    if (m_wiring.sizeFile.isEmpty()) {
+        return;
+    }
+    {
+        QSettings stored(m_wiring.sizeFile, QSettings::IniFormat);
+        stored.setValue(kSizeKey, size());
+        stored.sync();
+    }
+    QFile::setPermissions(m_wiring.sizeFile, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void DirectoryDlg::resizeEvent(QResizeEvent* event)
+{
+    CDialogEx::resizeEvent(event);
+    placeControls();
+}
+
+void DirectoryDlg::placeControls()
+{
+    if (m_templateSize.isEmpty()) {
+        return;
+    }
+    const int dx = std::max(0, width() - m_templateSize.width());
+    const int dy = std::max(0, height() - m_templateSize.height());
+    for (auto it = m_placed.cbegin(); it != m_placed.cend(); ++it) {
+        QRect place = it.value();
+        const int id = it.key();
+        if (among(kGrowWide, id)) {
+            place.setWidth(place.width() + dx);
+        }
+        if (among(kGrowTall, id)) {
+            place.setHeight(place.height() + dy);
+        }
+        if (among(kFollowBottom, id)) {
+            place.translate(0, dy);
+        }
+        if (among(kFollowRight, id)) {
+            place.translate(dx, 0);
+        }
+        if (QWidget* control = GetDlgItem(id); control != nullptr && control->geometry() != place) {
+            control->setGeometry(place);
+        }
+    }
+}
+
+} // namespace orvo::directory
