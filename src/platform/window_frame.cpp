@@ -133,6 +133,11 @@ QMargins windowFrameMargins(const QWindow& window)
     return window.frameMargins();
 }
 
+bool clientPlacesWindows()
+{
+    return !QGuiApplication::platformName().startsWith(u"wayland"_s);
+}
+
 QMargins requestFrameMargins(QWindow& window)
 {
 #if QT_CONFIG(xcb)

@@ -20,4 +20,9 @@ QMargins windowFrameMargins(const QWindow& window);
 // window manager to ask.
 QMargins requestFrameMargins(QWindow& window);
 
+// Whether the program may place its windows itself and keep one above all others. X11 window
+// managers (and the offscreen platform of the tests) honour both requests; a Wayland compositor
+// places every window by itself, and no Wayland protocol lets a client keep itself on top.
+bool clientPlacesWindows();
+
 } // namespace orvo::platform
