@@ -32,9 +32,9 @@ run_pkgs=(libqt6dbus6 libqt6network6 qt6-wayland)
 # Its checks: a private session bus and a real MPRIS client, the desktop file and metainfo
 # validators, and what builds and checks the Debian package.
 desktop_test_pkgs=(dbus-daemon dbus-bin playerctl desktop-file-utils appstream lintian dpkg-dev file man-db)
-# A headless Wayland compositor that takes screenshots, and the stand-in desktop portal's Python
-# modules (Debian's python3).
-wayland_test_pkgs=(weston python3-dbus python3-gi)
+# A headless Wayland compositor that takes screenshots, the Python modules of the stand-ins for
+# the desktop portal and the tray host (Debian's python3), and gdbus to click like a tray host.
+wayland_test_pkgs=(weston python3-dbus python3-gi libglib2.0-bin)
 # The desktop's real global-shortcut stack: the portal, its KDE backend and kglobalaccel.
 portal_test_pkgs=(xdg-desktop-portal xdg-desktop-portal-kde libkf5globalaccel-bin)
 
