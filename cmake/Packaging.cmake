@@ -26,6 +26,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so dpkg-shlibdeps cannot see them: libVLC's demuxers, codecs and sound
 # outputs (Qt's SVG icon engine comes with libqt6svg6, which the program links).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "vlc-plugin-base")
+# Qt's Wayland platform: on a Wayland session the program runs natively with it (the desktop
+# portal's hotkeys, no XWayland); without it Qt falls back to X11 through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 
 # What Debian asks of every package's documentation folder.
 set(orvo_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})

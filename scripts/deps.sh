@@ -6,6 +6,7 @@
 # Checks first, so a second run costs a dpkg query and nothing else.
 #   deps.sh run    what building and running the player needs
 #   deps.sh test   that, plus the headless desktop, the test station's tools and the benchmark peers
+#   deps.sh portal that, plus the desktop's own shortcut stack for `ctest -L portal`
 set -euo pipefail
 
 kind=${1:-run}
@@ -26,16 +27,25 @@ test_pkgs=(
     vlc-bin mpv
 )
 
-# The desktop: MPRIS on the session bus, the local socket of the one running copy; HTTPS to the
-# station directory (Qt's OpenSSL backend and the certificates it checks against).
-run_pkgs=(libqt6dbus6 libqt6network6 libssl3 ca-certificates)
+# The desktop: MPRIS on the session bus, the local socket of the one running copy, HTTPS to the
+# station directory (Qt's OpenSSL backend and the certificates it checks against), and Qt's
+# Wayland platform, so that a Wayland session runs the program natively.
+run_pkgs=(libqt6dbus6 libqt6network6 libssl3 ca-certificates qt6-wayland)
 # Its checks: a private session bus and a real MPRIS client, the desktop file and metainfo
 # validators, and what builds and checks the Debian package.
 desktop_test_pkgs=(dbus-daemon dbus-bin playerctl desktop-file-utils appstream lintian dpkg-dev file man-db)
+# A headless Wayland compositor that takes screenshots, the Python modules of the stand-ins for
+# the desktop portal and the tray host (Debian's python3), and gdbus to click like a tray host.
+wayland_test_pkgs=(weston python3-dbus python3-gi libglib2.0-bin)
+# The desktop's real global-shortcut stack: the portal, its KDE backend and kglobalaccel.
+portal_test_pkgs=(xdg-desktop-portal xdg-desktop-portal-kde libkf5globalaccel-bin)
 
 wanted=("${build_pkgs[@]}" "${run_pkgs[@]}")
-if [[ $kind == test ]]; then
-    wanted+=("${test_pkgs[@]}" "${desktop_test_pkgs[@]}")
+if [[ $kind == test || $kind == portal ]]; then
+    wanted+=("${test_pkgs[@]}" "${desktop_test_pkgs[@]}" "${wayland_test_pkgs[@]}")
+fi
+if [[ $kind == portal ]]; then
+    wanted+=("${portal_test_pkgs[@]}")
 fi
 
 missing=()

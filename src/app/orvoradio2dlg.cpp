@@ -7,6 +7,7 @@
 #include "platform/hotkeys.h"
 #include "platform/message_boxes.h"
 #include "platform/tray_icon.h"
+#include "platform/window_frame.h"
 #include "player/player.h"
 #include "resources/build_settings.h"
 #include "resources/menus.h"
@@ -43,12 +44,17 @@ const QString kChineseTitle = u"洛塔收音机 2.1"_s;
 struct HotkeyBinding {
     int id;
     Qt::Key key;
+    // Where the desktop lists the program's shortcuts (the portal's settings), in its words.
+    const char* description;
 };
 // Registered in this order; all with Alt alone.
 constexpr std::array kHotkeys{
-    HotkeyBinding{res::ID_HOTKEY_PLAY, Qt::Key_A},  HotkeyBinding{res::ID_HOTKEY_STOP, Qt::Key_S},
-    HotkeyBinding{res::ID_HOTKEY_MUTE, Qt::Key_W},  HotkeyBinding{res::ID_HOTKEY_NEXT, Qt::Key_C},
-    HotkeyBinding{res::ID_HOTKEY_VOLUP, Qt::Key_Z}, HotkeyBinding{res::ID_HOTKEY_VOLDOWN, Qt::Key_X},
+    HotkeyBinding{res::ID_HOTKEY_PLAY, Qt::Key_A, "Play"},
+    HotkeyBinding{res::ID_HOTKEY_STOP, Qt::Key_S, "Stop"},
+    HotkeyBinding{res::ID_HOTKEY_MUTE, Qt::Key_W, "Mute on or off"},
+    HotkeyBinding{res::ID_HOTKEY_NEXT, Qt::Key_C, "Next OverTime station"},
+    HotkeyBinding{res::ID_HOTKEY_VOLUP, Qt::Key_Z, "Volume up"},
+    HotkeyBinding{res::ID_HOTKEY_VOLDOWN, Qt::Key_X, "Volume down"},
 };
 constexpr int kVolumeStep = 5;
 
@@ -124,6 +130,11 @@ COrvoRadio2Dlg::~COrvoRadio2Dlg()
 void COrvoRadio2Dlg::start()
 {
     create();
+    if (m_parts.tray.showsMenuItself()) {
+        // No right click will ever come to load it: the desktop draws the menu it was given.
+        loadTrayMenu();
+        m_parts.tray.setMenu(m_trayPopup);
+    }
     // Placed now, its frame is as good as known: a topmost window gets its outer size before
     // it is first shown.
     applyOuterSize();
@@ -166,6 +177,9 @@ void COrvoRadio2Dlg::buildMenus()
     m_menuBar->setStyleSheet(u"QMenuBar { spacing: 0px; } QMenuBar::item { padding: 2px 3px; }"_s);
     m_commands->fillMenuBar(*m_menuBar, res::mainMenu());
     m_commands->action(res::ID_SETTING_ALWAYSONTOP)->setCheckable(true);
+    // Where the window cannot stay on top (Wayland) the item would promise what cannot be
+    // kept: it stays unchecked and cannot be chosen.
+    m_commands->action(res::ID_SETTING_ALWAYSONTOP)->setEnabled(platform::clientPlacesWindows());
     m_commands->action(res::ID_PLAYING_MUTE)->setCheckable(true);
     showMuteCheck(m_parts.player.settings().mute());
 
@@ -205,7 +219,10 @@ void COrvoRadio2Dlg::applyGeneralSettings()
     settings::walkGeneral(settings::kConfigFileName, [this](ConfigKey key, bool on) {
         switch (key) {
         case ConfigKey::AlwaysOnTop:
-            if (on) {
+            if (on && !platform::clientPlacesWindows()) {
+                setTopmost(true); // the outer size only: the compositor keeps the stacking
+                m_alwaysOnTop = false;
+            } else if (on) {
                 setTopmost(true);
                 m_commands->action(res::ID_SETTING_ALWAYSONTOP)->setChecked(true);
                 m_alwaysOnTop = true;
@@ -228,7 +245,7 @@ void COrvoRadio2Dlg::applyGeneralSettings()
             break;
         case ConfigKey::EnableTransparent:
             if (on) {
-                setWindowOpacity(234 / 255.0);
+                platform::setWindowTranslucency(*this, 234 / 255.0);
             }
             break;
         case ConfigKey::EnableHotKey:
@@ -272,6 +289,7 @@ void COrvoRadio2Dlg::registerHotkeys()
 {
     // A combination another program holds is simply not received; nothing to report.
     for (const auto& hotkey : kHotkeys) {
+        m_parts.hotkeys.describeHotkey(hotkey.id, QString::fromLatin1(hotkey.description));
         m_parts.hotkeys.registerHotkey(hotkey.id, Qt::AltModifier, hotkey.key);
     }
 }
@@ -587,8 +605,15 @@ void COrvoRadio2Dlg::rebuildSubmenus()
 
 void COrvoRadio2Dlg::hideToTray()
 {
+    if (!m_parts.tray.isAvailable()) {
+        // Hidden without a tray icon, the window could never be had back: it goes to the
+        // taskbar (the desktop's window list) instead.
+        tellNoTray();
+        showMinimized();
+        return;
+    }
     m_hiddenToTray = true;
-    if (isVisible()) {
+    if (isVisible() && platform::clientPlacesWindows()) {
         // Where the window comes back when it is shown from the tray.
         const QMargins frame = frameMarginsOrGuess();
         m_outerPosition = geometry().topLeft() - QPoint(frame.left(), frame.top());
@@ -619,6 +644,12 @@ void COrvoRadio2Dlg::showFromTray()
 
 void COrvoRadio2Dlg::onTrayRightButton(const QPoint& globalPos)
 {
+    loadTrayMenu();
+    m_trayPopup->popup(globalPos);
+}
+
+void COrvoRadio2Dlg::loadTrayMenu()
+{
     if (!m_trayMenu) {
         m_trayMenu = std::make_unique<QMenu>();
         m_trayPopup = m_trayMenu.get();
@@ -632,7 +663,6 @@ void COrvoRadio2Dlg::onTrayRightButton(const QPoint& globalPos)
         }
         connect(m_trayPopup, &QMenu::aboutToShow, this, &COrvoRadio2Dlg::rebuildSubmenus);
     }
-    m_trayPopup->popup(globalPos);
 }
 
 void COrvoRadio2Dlg::showWindowFromTray()
@@ -648,6 +678,9 @@ void COrvoRadio2Dlg::showWindowFromTray()
 
 void COrvoRadio2Dlg::toggleAlwaysOnTop()
 {
+    if (!platform::clientPlacesWindows()) {
+        return; // the flag and the check mark stay "not on top", which is the truth
+    }
     const bool makeTopmost = !m_alwaysOnTop;
     setTopmost(makeTopmost);
     m_commands->action(res::ID_SETTING_ALWAYSONTOP)->setChecked(makeTopmost);
@@ -663,7 +696,9 @@ void COrvoRadio2Dlg::exitProgram()
 
 void COrvoRadio2Dlg::setTopmost(bool topmost)
 {
-    if (QWindow* window = windowHandle()) {
+    if (!platform::clientPlacesWindows()) {
+        // The compositor stacks the windows; what is left of the command is the outer size.
+    } else if (QWindow* window = windowHandle()) {
         // Changing the flags of the live window keeps it (and its position); re-creating it
         // through setWindowFlag would not.
         Qt::WindowFlags flags = window->flags();
@@ -729,12 +764,16 @@ void COrvoRadio2Dlg::closeEvent(QCloseEvent* event)
         return;
     }
     // The close box hides to the tray or ends the program as the settings file says at this
-    // moment; without a TrayOnClose element it does nothing.
+    // moment; without a TrayOnClose element it does nothing. Without a tray, TrayOnClose counts
+    // as off: a window hidden there could not be had back.
     event->ignore();
     bool end = false;
     settings::walkGeneral(settings::kConfigFileName, [&](ConfigKey key, bool on) {
         if (key == ConfigKey::TrayOnClose) {
-            if (on) {
+            if (on && !m_parts.tray.isAvailable()) {
+                tellNoTray();
+                end = true;
+            } else if (on) {
                 hideToTray();
             } else {
                 end = true;
@@ -769,6 +808,10 @@ void COrvoRadio2Dlg::changeEvent(QEvent* event)
         }
         return true;
     });
+    if (toTray && !m_parts.tray.isAvailable()) {
+        tellNoTray(); // TrayOnMinimize counts as off: the window stays in the taskbar
+        return;
+    }
     // Window state changes are not to be undone from inside their own notification.
     if (toTray) {
         QTimer::singleShot(0, this, &COrvoRadio2Dlg::hideToTray);
@@ -784,6 +827,15 @@ void COrvoRadio2Dlg::contextMenuEvent(QContextMenuEvent* event)
         return;
     }
     m_systemMenu->popup(event->globalPos());
+}
+
+void COrvoRadio2Dlg::tellNoTray()
+{
+    if (!m_toldNoTray) {
+        m_toldNoTray = true;
+        qWarning("orvoradio2: the desktop shows no tray icons (no StatusNotifierItem host); the window "
+                 "minimizes instead of hiding, and TrayOnClose and TrayOnMinimize count as off");
+    }
 }
 
 void COrvoRadio2Dlg::message(const QString& text)

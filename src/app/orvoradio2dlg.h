@@ -128,10 +128,14 @@ private:
     void showMuteCheck(bool mute);
     void exitProgram();
     void onTrayRightButton(const QPoint& globalPos);
+    // The tray menu, loaded once and kept.
+    void loadTrayMenu();
 
     void setTopmost(bool topmost);
     void applyOuterSize();
     void message(const QString& text);
+    // Says once on standard error why the window does not hide to the tray.
+    void tellNoTray();
     void showStatusInTrayTip(const QString& status);
 
     MainWindowWiring m_parts;
@@ -145,6 +149,7 @@ private:
     std::optional<QPoint> m_outerPosition; // the frame's place when the window was last hidden
     bool m_keepOuterPosition = false;
     bool m_ending = false;
+    bool m_toldNoTray = false;
     std::unique_ptr<MenuCommands> m_commands;
     MenuTitleFiles m_menuTitles = menuTitleFiles();
     QMenuBar* m_menuBar = nullptr;

@@ -208,8 +208,9 @@ void CDialogEx::create()
     OnInitDialog();
     fitTexts();
     // Centred after OnInitDialog, at the size it left, unless it placed the window itself. The
-    // frame counts, and before the window is shown only the window manager can tell it.
-    if ((m_template.style & res::kCenter) != 0 && !testAttribute(Qt::WA_Moved)) {
+    // frame counts, and before the window is shown only the window manager can tell it. A
+    // Wayland compositor places every window itself (dialogs over their owner): nothing to do.
+    if ((m_template.style & res::kCenter) != 0 && !testAttribute(Qt::WA_Moved) && clientPlacesWindows()) {
         winId();
         if (const QMargins expected = requestFrameMargins(*windowHandle()); !expected.isNull()) {
             m_lastFrame = expected;

@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/hotkeys.h"
 
+#include "platform/hotkeys_portal.h"
 #include "platform/hotkeys_x11.h"
 
+#include <QDBusConnection>
 #include <QGuiApplication>
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,6 +25,8 @@ GlobalHotkeys::GlobalHotkeys(QObject* parent) : QObject(parent) {}
 
 GlobalHotkeys::~GlobalHotkeys() = default;
 
+void GlobalHotkeys::describeHotkey(int, const QString&) {}
+
 std::unique_ptr<GlobalHotkeys> createGlobalHotkeys()
 {
 #if QT_CONFIG(xcb)
@@ -38,6 +42,10 @@ std::unique_ptr<GlobalHotkeys> createGlobalHotkeys()
         }
     }
 #endif
+    // No Wayland protocol lets a client grab keys; the desktop binds them for us, if it will.
+    if (QGuiApplication::platformName().startsWith(u"wayland"_s)) {
+        return std::make_unique<PortalHotkeys>(QDBusConnection::sessionBus());
+    }
     return std::make_unique<NullHotkeys>();
 }
 

@@ -22,6 +22,9 @@ public:
     virtual bool registerHotkey(int id, Qt::KeyboardModifiers modifiers, Qt::Key key) = 0;
     // Releases the combination of `id`; an id never registered is fine.
     virtual void unregisterHotkey(int id) = 0;
+    // What the combination of `id` does, in words, where the desktop shows its shortcuts to the
+    // user (the portal's settings); backends that show nothing ignore it.
+    virtual void describeHotkey(int id, const QString& description);
 
 signals:
     void activated(int id);
@@ -30,8 +33,9 @@ protected:
     explicit GlobalHotkeys(QObject* parent = nullptr);
 };
 
-// The backend for the desktop the program runs on: X11 under the xcb platform, otherwise
-// (offscreen, Wayland) one that registers nothing.
+// The backend for the desktop the program runs on: X11 key grabs under the xcb platform, the
+// desktop portal's global shortcuts under Wayland, otherwise (offscreen) one that registers
+// nothing.
 std::unique_ptr<GlobalHotkeys> createGlobalHotkeys();
 
 } // namespace orvo::platform

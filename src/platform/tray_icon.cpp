@@ -5,6 +5,9 @@
 #include "platform/icons.h"
 
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QGuiApplication>
 #include <QSystemTrayIcon>
 #include <QTextDocument>
 
@@ -16,8 +19,22 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {}
 
 TrayIcon::~TrayIcon() = default;
 
+namespace {
+
+// Qt's tray is a StatusNotifierItem wherever the desktop runs a watcher for them (Plasma, on
+// X11 too, GNOME with its extension); elsewhere it is the X11 tray.
+bool statusNotifierHostRuns()
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && bus.interface() != nullptr &&
+           bus.interface()->isServiceRegistered(u"org.kde.StatusNotifierWatcher"_s).value();
+}
+
+} // namespace
+
 SystemTrayIcon::SystemTrayIcon(const QString& tip, QObject* parent)
-    : TrayIcon(parent), m_tray(std::make_unique<QSystemTrayIcon>(resourceIcon(kAppIconId)))
+    : TrayIcon(parent), m_tray(std::make_unique<QSystemTrayIcon>(resourceIcon(kAppIconId))),
+      m_statusNotifier(statusNotifierHostRuns())
 {
     setTip(tip);
     connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -27,6 +44,11 @@ SystemTrayIcon::SystemTrayIcon(const QString& tip, QObject* parent)
             break;
         case QSystemTrayIcon::Trigger:
             emit leftButtonDown();
+            // A StatusNotifierItem host sends no double click: its activation (a click on the
+            // icon) is the user asking for the program's window.
+            if (m_statusNotifier) {
+                emit doubleClicked();
+            }
             break;
         case QSystemTrayIcon::DoubleClick:
             emit doubleClicked();
@@ -42,7 +64,7 @@ SystemTrayIcon::~SystemTrayIcon() = default;
 
 void SystemTrayIcon::add()
 {
-    if (!m_added) {
+    if (!m_added && isAvailable()) {
         m_tray->show();
         m_added = true;
     }
@@ -54,6 +76,16 @@ void SystemTrayIcon::remove()
         m_tray->hide();
         m_added = false;
     }
+}
+
+bool SystemTrayIcon::isAvailable() const
+{
+    return !QGuiApplication::platformName().startsWith(u"wayland"_s) || QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void SystemTrayIcon::setMenu(QMenu* menu)
+{
+    m_tray->setContextMenu(menu);
 }
 
 void SystemTrayIcon::setTip(const QString& text)

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QMenu;
 class QSystemTrayIcon;
 
 namespace orvo::platform {
@@ -24,6 +25,13 @@ public:
     virtual void add() = 0;
     virtual void remove() = 0;
     virtual bool isAdded() const = 0;
+    // Whether the desktop shows the icon at all, so that a window hidden to the tray can be had
+    // back from it.
+    virtual bool isAvailable() const { return true; }
+    // Whether the desktop shows the icon's menu itself (a StatusNotifierItem host draws it from
+    // the menu it is given, and sends no right click): the menu must then be given up front.
+    virtual bool showsMenuItself() const { return false; }
+    virtual void setMenu(QMenu* menu) { Q_UNUSED(menu); }
     // The text shown when the pointer rests on the icon, shown as plain text whatever it
     // holds (it carries stream titles); lines are kept.
     virtual void setTip(const QString& text) = 0;
@@ -50,10 +58,16 @@ public:
     void add() override;
     void remove() override;
     bool isAdded() const override { return m_added; }
+    // On X11 always: an icon docks by itself once a tray starts, so hiding is never final. On
+    // Wayland only where the desktop hosts StatusNotifierItems (Qt's tray there).
+    bool isAvailable() const override;
+    bool showsMenuItself() const override { return m_statusNotifier; }
+    void setMenu(QMenu* menu) override;
     void setTip(const QString& text) override;
 
 private:
     std::unique_ptr<QSystemTrayIcon> m_tray;
+    bool m_statusNotifier;
     bool m_added = false;
 };
 

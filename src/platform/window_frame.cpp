@@ -3,6 +3,9 @@
 #include "platform/window_frame.h"
 
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+#include <QWidget>
 #include <QWindow>
 
 #if QT_CONFIG(xcb)
@@ -131,6 +134,40 @@ QMargins windowFrameMargins(const QWindow& window)
     }
 #endif
     return window.frameMargins();
+}
+
+void setWindowTranslucency(QWidget& window, double opacity)
+{
+    if (clientPlacesWindows()) {
+        window.setWindowOpacity(opacity);
+        return;
+    }
+    // The window's background brush (the theme's picture included), painted with the alpha
+    // before the window paints itself; the window itself leaves its background clear.
+    class TranslucentBackground final : public QObject {
+    public:
+        TranslucentBackground(QWidget& widget, double alpha) : QObject(&widget), m_widget(widget), m_alpha(alpha) {}
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (watched == &m_widget && event->type() == QEvent::Paint) {
+                QPainter painter(&m_widget);
+                painter.setOpacity(m_alpha);
+                painter.fillRect(m_widget.rect(), m_widget.palette().brush(QPalette::Window));
+            }
+            return false;
+        }
+
+    private:
+        QWidget& m_widget;
+        double m_alpha;
+    };
+    window.setAttribute(Qt::WA_TranslucentBackground);
+    window.installEventFilter(new TranslucentBackground(window, opacity));
+}
+
+bool clientPlacesWindows()
+{
+    return !QGuiApplication::platformName().startsWith(u"wayland"_s);
 }
 
 QMargins requestFrameMargins(QWindow& window)

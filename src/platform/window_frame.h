@@ -4,6 +4,7 @@
 
 #include <QMargins>
 
+class QWidget;
 class QWindow;
 
 namespace orvo::platform {
@@ -19,5 +20,21 @@ QMargins windowFrameMargins(const QWindow& window);
 // their estimate at once). Waits a moment for the answer; zero when none comes or there is no
 // window manager to ask.
 QMargins requestFrameMargins(QWindow& window);
+
+// Whether the program may place its windows itself and keep one above all others. X11 window
+// managers (and the offscreen platform of the tests) honour both requests; a Wayland compositor
+// places every window by itself, and no Wayland protocol lets a client keep itself on top.
+bool clientPlacesWindows();
+
+} // namespace orvo::platform
+
+namespace orvo::platform {
+
+// Makes the top-level `window` translucent, `opacity` from 0 (clear) to 1 (opaque). On X11 the
+// window manager's compositor blends the whole window. Qt's Wayland platform has no window
+// opacity; there the window's own background is drawn with that alpha (the compositor blends
+// every window by its alpha), its controls and texts stay solid. Call it before the window is
+// first shown: on Wayland the alpha channel is chosen when the native window is made.
+void setWindowTranslucency(QWidget& window, double opacity);
 
 } // namespace orvo::platform

@@ -812,6 +812,39 @@ INSTANTIATE_TEST_SUITE_P(
                       MinimizeCase{"NoFileKeepsTheWindow", QByteArray(), false, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A desktop without a tray (GNOME on Wayland without its extension): a window hidden there
+// could never be had back, so every way into the tray leaves it in the taskbar, the close box
+// ends the program as TrayOnClose "false" would, and standard error says why, once.
+TEST_F(MainWindowTest, WithoutATrayNothingHidesTheWindowAndTheReasonIsSaidOnce)
+{
+    tray.available = false;
+    writeGeneral("<TrayOnClose>true</TrayOnClose><TrayOnMinimize>true</TrayOnMinimize>");
+    QStringList warnings;
+    static QStringList* kept = nullptr;
+    kept = &warnings;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg && text.contains(u"tray"_s)) {
+                kept->append(text);
+            }
+        });
+    auto& w = start();
+    w.onMenuCommand(res::ID_FILE_MINI);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.isMinimized());
+    EXPECT_FALSE(w.isHiddenToTray());
+    emit player.doubleClick(1, 0, 5, 5);
+    EXPECT_TRUE(w.isVisible());
+
+    bool ended = false;
+    QObject::connect(&w, &QDialog::finished, [&] { ended = true; });
+    w.close();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(tray.addCalls, 0);
+    EXPECT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+}
+
 TEST_F(MainWindowTest, ExitHidesEndsAndLeavesNoFileChanged)
 {
     writeGeneral("<StartHidden>true</StartHidden>");

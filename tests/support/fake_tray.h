@@ -26,12 +26,14 @@ public:
         m_added = false;
     }
     bool isAdded() const override { return m_added; }
+    bool isAvailable() const override { return available; }
     void setTip(const QString& text) override { tip = text; }
 
     void emitLeftButtonDown() { emit leftButtonDown(); }
     void emitRightButtonDown(QPoint globalPos) { emit rightButtonDown(globalPos); }
     void emitDoubleClicked() { emit doubleClicked(); }
 
+    bool available = true; // false: a desktop that shows no tray icons
     int addCalls = 0;
     int removeCalls = 0;
     QString tip;
