@@ -170,7 +170,11 @@ int fitText(QWidget& control, const QList<const QWidget*>& obstacles, const QRec
     const bool keepsPlace =
         qobject_cast<const QPushButton*>(&control) != nullptr || qobject_cast<const QGroupBox*>(&control) != nullptr;
     if (!keepsPlace) {
-        if (const int wider = textOverflow(control); wider > 0) {
+        if (int wider = textOverflow(control); wider > 0) {
+            // A tick box asks for a little more than its text: room for the focus frame.
+            if (qobject_cast<const QCheckBox*>(&control) != nullptr) {
+                wider = std::max(wider, control.sizeHint().width() - control.width());
+            }
             widen(control, wider, obstacles, bounds);
         }
         if (const int taller = labelHeightOverflow(control); taller > 0) {
