@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QWindow>
@@ -52,30 +53,54 @@ protected:
     {
         QMessageBox::showEvent(event); // fixes the size
         place();
+        // Before the window manager has framed the box its frame is a guess: once framed, the
+        // box is placed again if the guess was wrong.
+        if (QWindow* window = windowHandle(); window != nullptr && window != m_watched) {
+            m_watched = window;
+            window->installEventFilter(this);
+        }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_watched && event->type() == QEvent::Expose && m_watched->isExposed() && !m_framed) {
+            m_framed = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_watched != nullptr && windowFrameMargins(*m_watched) != m_placedWith) {
+                        place();
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+        return QMessageBox::eventFilter(watched, event);
     }
 
 private:
+    QWidget* owner() const { return parentWidget() != nullptr ? parentWidget()->window() : nullptr; }
+
     QWidget* visibleOwner() const
     {
-        QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-        return owner != nullptr && owner->isVisible() && !owner->isMinimized() ? owner : nullptr;
+        QWidget* window = owner();
+        return window != nullptr && window->isVisible() && !window->isMinimized() ? window : nullptr;
     }
 
     QMargins ownerFrame() const
     {
-        const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-        if (owner != nullptr && owner->windowHandle() != nullptr) {
-            return windowFrameMargins(*owner->windowHandle());
+        const QWidget* window = owner();
+        if (window != nullptr && window->windowHandle() != nullptr) {
+            return windowFrameMargins(*window->windowHandle());
         }
         return {};
     }
 
     void place()
     {
-        QWidget* owner = visibleOwner();
-        QScreen* screen = owner != nullptr            ? owner->screen()
-                          : parentWidget() != nullptr ? parentWidget()->window()->screen()
-                                                      : QGuiApplication::primaryScreen();
+        QWidget* shownOwner = visibleOwner();
+        QScreen* screen = shownOwner != nullptr ? shownOwner->screen()
+                          : owner() != nullptr  ? owner()->screen()
+                                                : QGuiApplication::primaryScreen();
         if (screen == nullptr) {
             return;
         }
@@ -83,12 +108,18 @@ private:
         if (frame.isNull()) {
             frame = ownerFrame(); // the window manager frames the box as it framed its owner, most likely
         }
+        m_placedWith = frame;
         const QRect workArea = screen->availableGeometry();
-        const QRect around = owner != nullptr ? owner->frameGeometry() : workArea;
+        // The owner's frame as the window manager drew it (Qt's own figure may lag behind).
+        const QRect around = shownOwner != nullptr ? shownOwner->geometry().marginsAdded(ownerFrame()) : workArea;
         const QPoint at = messageBoxFramePosition(size().grownBy(frame), around, workArea);
         // The client rectangle, not move(): see CDialogEx::moveFrameTo.
         setGeometry(QRect(at + QPoint(frame.left(), frame.top()), size()));
     }
+
+    QPointer<QWindow> m_watched;
+    QMargins m_placedWith;
+    bool m_framed = false;
 };
 
 } // namespace

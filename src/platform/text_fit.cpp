@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
+#include <QVariant>
 
 #include <algorithm>
 
@@ -17,6 +18,8 @@ namespace {
 // Between a widened control and its neighbour, so that the two never touch.
 constexpr int kGap = 2;
 constexpr double kFontStep = 0.25; // points
+// Where a control whose text was drawn smaller keeps the font it had before.
+constexpr const char* kFontBeforeFit = "orvoFontBeforeFit";
 
 int buttonOverflow(const QAbstractButton& button)
 {
@@ -161,8 +164,12 @@ int textOverflow(const QWidget& control)
 
 int fitText(QWidget& control, const QList<const QWidget*>& obstacles, const QRect& bounds)
 {
-    // A font of its own from an earlier text goes: the new text starts from the dialog's.
-    control.setFont(QFont());
+    // A smaller font that an earlier text was given goes: the new text starts from the font the
+    // control had before (a font a dialog chose on purpose stays).
+    if (const QVariant before = control.property(kFontBeforeFit); before.isValid()) {
+        control.setFont(before.value<QFont>());
+        control.setProperty(kFontBeforeFit, QVariant());
+    }
     if (overflow(control) == 0) {
         return 0;
     }
@@ -170,7 +177,11 @@ int fitText(QWidget& control, const QList<const QWidget*>& obstacles, const QRec
     const bool keepsPlace =
         qobject_cast<const QPushButton*>(&control) != nullptr || qobject_cast<const QGroupBox*>(&control) != nullptr;
     if (!keepsPlace) {
-        if (const int wider = textOverflow(control); wider > 0) {
+        if (int wider = textOverflow(control); wider > 0) {
+            // A tick box asks for a little more than its text: room for the focus frame.
+            if (qobject_cast<const QCheckBox*>(&control) != nullptr) {
+                wider = std::max(wider, control.sizeHint().width() - control.width());
+            }
             widen(control, wider, obstacles, bounds);
         }
         if (const int taller = labelHeightOverflow(control); taller > 0) {
@@ -179,8 +190,12 @@ int fitText(QWidget& control, const QList<const QWidget*>& obstacles, const QRec
     }
     int missing = overflow(control);
     const QFont dialogFont = control.font();
+    const bool ownFont = control.testAttribute(Qt::WA_SetFont);
     const double smallest = std::max(dialogFont.pointSizeF() * kSmallestFitScale, kFontStep);
     QFont font = dialogFont;
+    if (missing > 0) {
+        control.setProperty(kFontBeforeFit, ownFont ? QVariant(dialogFont) : QVariant(QFont()));
+    }
     while (missing > 0 && font.pointSizeF() - kFontStep >= smallest) {
         font.setPointSizeF(font.pointSizeF() - kFontStep);
         control.setFont(font);

@@ -2,14 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/settingdlg.h"
 
+#include "document/save_result.h"
 #include "platform/dialog_texts.h"
 #include "platform/message_boxes.h"
 #include "platform/tab_control.h"
 #include "resources/resource_ids.h"
-#include "document/save_result.h"
 
 #include <QApplication>
-#include <QGroupBox>
 
 #include <algorithm>
 #include <array>
@@ -132,7 +131,6 @@ bool SettingDlg::OnInitDialog()
         setItemIcon(control, icon);
     }
     setLanguageTexts();
-    fitTickBoxTexts();
     setAppIcon();
     readConfig();
     UpdateData(false);
@@ -160,35 +158,6 @@ void SettingDlg::setLanguageTexts()
     default:
         // Other systems keep the template's texts, and the tab control stays without tabs.
         break;
-    }
-}
-
-void SettingDlg::fitTickBoxTexts()
-{
-    // The template's boxes were sized for the platform's dialog font; with the desktop's font
-    // a longer text (the Chinese "Open Last Url") would be cut. A box grows to its text as far
-    // as the room up to the next control on its row allows.
-    constexpr int kGap = 2;
-    const QList<QWidget*> controls = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (const int id : kTickBoxes) {
-        QWidget* box = GetDlgItem(id);
-        if (box == nullptr || box->width() >= box->sizeHint().width()) {
-            continue;
-        }
-        const QRect place = box->geometry();
-        int right = width() - kGap;
-        for (const QWidget* other : controls) {
-            const QRect there = other->geometry();
-            const bool beneath = qobject_cast<const QGroupBox*>(other) != nullptr ||
-                                 qobject_cast<const platform::TabControl*>(other) != nullptr;
-            if (other == box || beneath || other->isHidden() || there.left() <= place.left() ||
-                there.bottom() < place.top() || there.top() > place.bottom()) {
-                continue;
-            }
-            right = std::min(right, there.left() - kGap);
-        }
-        box->resize(std::clamp(box->sizeHint().width(), place.width(), std::max(place.width(), right - place.left())),
-                    place.height());
     }
 }
 

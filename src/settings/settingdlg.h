@@ -29,7 +29,6 @@ protected:
 private:
     int& valueOf(ConfigKey key);
     void setLanguageTexts();
-    void fitTickBoxTexts();
     void readConfig();
 
     QString m_configFile;

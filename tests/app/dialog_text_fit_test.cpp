@@ -233,6 +233,40 @@ std::vector<Cut> cutTexts(const platform::CDialogEx& dialog)
     return cuts;
 }
 
+// Controls that a fitted text moved onto one another, or out of the dialog: pairs that overlap
+// now but not in the template. Group boxes and the tab control lie beneath others by design.
+std::vector<QString> overlaps(const platform::CDialogEx& dialog)
+{
+    struct Placed {
+        const QWidget* widget;
+        QRect templatePlace;
+    };
+    std::vector<Placed> placed;
+    for (const res::ControlTemplate& control : dialog.dialogTemplate().controls) {
+        const QWidget* widget = control.id > 0 ? dialog.GetDlgItem(control.id) : nullptr;
+        if (widget != nullptr && control.kind != res::ControlKind::GroupBox &&
+            control.kind != res::ControlKind::TabControl && control.kind != res::ControlKind::ComboBox) {
+            placed.push_back({widget, dialog.mapDialogRect(QRect(control.x, control.y, control.cx, control.cy))});
+        }
+    }
+    std::vector<QString> found;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        if (!dialog.rect().contains(placed[i].widget->geometry()) && dialog.rect().contains(placed[i].templatePlace)) {
+            found.push_back(u"%1 leaves the dialog"_s.arg(describe(*placed[i].widget)));
+        }
+        for (std::size_t j = i + 1; j < placed.size(); ++j) {
+            if (placed[i].widget->geometry().intersects(placed[j].widget->geometry()) &&
+                !placed[i].templatePlace.intersects(placed[j].templatePlace)) {
+                found.push_back(u"%1 \"%2\" covers %3 \"%4\""_s.arg(describe(*placed[i].widget))
+                                    .arg(placed[i].widget->property("text").toString())
+                                    .arg(describe(*placed[j].widget))
+                                    .arg(placed[j].widget->property("text").toString()));
+            }
+        }
+    }
+    return found;
+}
+
 struct FitCase {
     int language;
     bool themed;
@@ -240,7 +274,7 @@ struct FitCase {
 
 class DialogTextsFit : public ::testing::TestWithParam<FitCase> {};
 
-TEST_P(DialogTextsFit, EveryTextFitsItsControl)
+TEST_P(DialogTextsFit, EveryTextFitsItsControlAndNoControlCoversAnother)
 {
     const FitCase c = GetParam();
     QTemporaryDir dir;
@@ -258,6 +292,9 @@ TEST_P(DialogTextsFit, EveryTextFitsItsControl)
         dialog->create();
         for (const Cut& cut : cutTexts(*dialog)) {
             ADD_FAILURE() << d.name << ": " << cut;
+        }
+        for (const QString& overlap : overlaps(*dialog)) {
+            ADD_FAILURE() << d.name << ": " << overlap.toStdString();
         }
     }
 }

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -131,6 +132,10 @@ void PrintTo(const PlaceCase& c, std::ostream* os)
 
 class QtMessageBoxPlace : public ::testing::TestWithParam<PlaceCase> {};
 
+// Time for a window manager to frame a window once it shows (none offscreen): without it the
+// frame is not yet part of the geometry read.
+constexpr int kSettleMs = 100;
+
 TEST_P(QtMessageBoxPlace, CentredOnItsOwnerOrTheScreenAndWideEnoughForItsCaption)
 {
     const PlaceCase c = GetParam();
@@ -138,9 +143,16 @@ TEST_P(QtMessageBoxPlace, CentredOnItsOwnerOrTheScreenAndWideEnoughForItsCaption
     owner.setGeometry(c.ownerPlace);
     if (c.owner == PlaceCase::Shown) {
         owner.show();
+        // On a real desktop the window manager frames (and may move) the owner first.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        QTest::qWait(kSettleMs);
     }
     QRect place;
-    answerNextBox(QMessageBox::Ok, [&](QMessageBox& box) { place = box.frameGeometry(); });
+    answerNextBox(QMessageBox::Ok, [&](QMessageBox& box) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
+        QTest::qWait(kSettleMs);
+        place = box.frameGeometry();
+    });
     QtMessageBoxes boxes;
     boxes.show(c.owner == PlaceCase::None ? nullptr : &owner, QString::fromUtf8(c.text), QString::fromUtf8(c.caption));
 

@@ -138,8 +138,9 @@ TEST(PlayerView, FitsTheMainWindowsClientArea)
     EXPECT_LE(view.sizeHint().height(), 40);
 }
 
-// Through the real player: the view's own controls change the player's settings, and its
-// double click reaches the main window as the player's doubleClick.
+// Through the real player: the view's own controls change the player's settings (and say so,
+// as every change of them does), and its double click reaches the main window as the
+// player's doubleClick.
 TEST(VlcPlayerView, ControlsChangeThePlayersSettings)
 {
     VlcPlayer player(kEnglish, {.audioOutput = u"null"_s});
@@ -147,9 +148,13 @@ TEST(VlcPlayerView, ControlsChangeThePlayersSettings)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(player.view(), view);
     QSignalSpy doubleClicks(&player, &Player::doubleClick);
+    QSignalSpy audio(&player, &Player::audioChanged);
 
     QTest::mouseClick(child<QToolButton>(view, "mute"), Qt::LeftButton);
     EXPECT_TRUE(player.settings().mute());
+    // What the main window's Mute check mark follows.
+    ASSERT_EQ(audio.count(), 1);
+    EXPECT_TRUE(audio.at(0).at(0).toBool());
     child<QSlider>(view, "volume")->setValue(40);
     EXPECT_EQ(player.settings().volume(), 40);
 
