@@ -47,7 +47,8 @@ QList<Station> ReadOverTimeStations(const QString& fileName = kOverTimeFileName)
 // reading to saving.
 SaveResult ClearOverTimeStations(const QString& fileName = kOverTimeFileName, const Notify& notify = {});
 // Every `Playlist1` receives the whole list. Rewritten stations carry `Icon` and `Detail`
-// empty, whatever they held before.
+// empty, whatever they held before; the stations that begin a list already as they would be
+// written stay as they are written.
 SaveResult ReplaceOverTimeStations(const QList<Station>& stations, const QString& fileName = kOverTimeFileName,
                                    const Notify& notify = {});
 
