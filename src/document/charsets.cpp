@@ -489,6 +489,7 @@ QString charsetName(Charset charset)
     case Charset::Latin1:
         return u"ISO-8859-1"_s;
     case Charset::Windows1252:
+    case Charset::Windows1252Defined:
         return u"windows-1252"_s;
     case Charset::Ascii:
         return u"US-ASCII"_s;
@@ -512,6 +513,7 @@ DecodedText decodeAs(Charset charset, std::string_view bytes)
         return DoubleByteTable::big5().decode(bytes);
     case Charset::Latin1:
     case Charset::Windows1252:
+    case Charset::Windows1252Defined:
     case Charset::Ascii:
         break;
     }
@@ -521,7 +523,7 @@ DecodedText decodeAs(Charset charset, std::string_view bytes)
         if (charset == Charset::Ascii && byte >= 0x80) {
             text.refuse();
         } else {
-            text.add(charset == Charset::Windows1252 ? windows1252Char(byte) : byte);
+            text.add(charset == Charset::Latin1 ? byte : windows1252Char(byte));
         }
     }
     return text.take();
@@ -563,6 +565,9 @@ bool canHold(Charset charset, char32_t cp)
         return cp <= 0xFF;
     case Charset::Windows1252:
         return windows1252Byte(cp) >= 0;
+    case Charset::Windows1252Defined:
+        // The only code points 0x80 to 0x9F the code page holds are the undefined bytes' controls.
+        return windows1252Byte(cp) >= 0 && (cp < 0x80 || cp >= 0xA0);
     case Charset::Ascii:
         return cp < 0x80;
     }
@@ -613,7 +618,8 @@ std::string encodeAs(Charset charset, std::string_view utf8)
             }
             break;
         case Charset::Windows1252:
-            if (const int byte = windows1252Byte(cp); byte >= 0) {
+        case Charset::Windows1252Defined:
+            if (const int byte = windows1252Byte(cp); byte >= 0 && canHold(charset, cp)) {
                 out += static_cast<char>(byte);
                 continue;
             }

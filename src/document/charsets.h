@@ -19,8 +19,22 @@ namespace orvo::settings::detail {
 // write only the characters the named set itself has (as the C library's converter of that name
 // reads them), each with GB18030's code, so that a strict reader of the label takes every byte
 // written. What the set lacks is written as a character reference. (Big5 is CP950 both ways:
-// the C library's Big5 reader takes every CP950 code.)
-enum class Charset { Utf8, Utf16Le, Utf16Be, Gb18030, Gbk, Gb2312, Big5, Latin1, Windows1252, Ascii };
+// the C library's Big5 reader takes every CP950 code.) Windows1252Defined is windows-1252
+// without the five bytes Windows leaves undefined, which are read (as the C1 controls of the
+// same value) but not written for new text.
+enum class Charset {
+    Utf8,
+    Utf16Le,
+    Utf16Be,
+    Gb18030,
+    Gbk,
+    Gb2312,
+    Big5,
+    Latin1,
+    Windows1252,
+    Windows1252Defined,
+    Ascii
+};
 
 // The name messages give it.
 QString charsetName(Charset charset);

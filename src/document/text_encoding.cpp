@@ -40,8 +40,8 @@ constexpr Label kLabels[] = {
     {"CP950", Charset::Big5, Charset::Big5, "", false},
     {"ISO-8859-1", Charset::Latin1, Charset::Latin1, "", false},
     {"LATIN1", Charset::Latin1, Charset::Latin1, "", false},
-    {"WINDOWS-1252", Charset::Windows1252, Charset::Windows1252, "", false},
-    {"CP1252", Charset::Windows1252, Charset::Windows1252, "", false},
+    {"WINDOWS-1252", Charset::Windows1252, Charset::Windows1252Defined, "", false},
+    {"CP1252", Charset::Windows1252, Charset::Windows1252Defined, "", false},
     {"US-ASCII", Charset::Ascii, Charset::Ascii, "", false},
     {"ASCII", Charset::Ascii, Charset::Ascii, "", false},
 };

@@ -122,6 +122,14 @@ template <typename Edit> void forEachWritableList(Markup& doc, const Edit& edit)
     }
 }
 
+// True when the current `Station` holds what ReplaceOverTimeStations() writes for `station`.
+bool isWrittenAs(Markup& doc, const Station& station)
+{
+    return doc.attrib(kNameAttr) == station.name && doc.data() == station.address && doc.attrib(kIconAttr).isEmpty() &&
+           doc.attrib(kDetailAttr).isEmpty();
+}
+
+// Removes the `Station` elements after the current element.
 void removeStations(Markup& doc)
 {
     while (doc.findElem(kStationTag)) {
@@ -196,12 +204,21 @@ SaveResult ReplaceOverTimeStations(const QList<Station>& stations, const QString
     }
     Markup& doc = *list.doc;
     forEachWritableList(doc, [&doc, &stations] {
+        // The stations that begin the list unchanged stay as they are written, character
+        // references and all; from the first change on, the rows are written anew.
+        qsizetype kept = 0;
+        while (kept < stations.size() && doc.findElem(kStationTag) && isWrittenAs(doc, stations[kept])) {
+            ++kept;
+        }
+        doc.resetPos();
+        for (qsizetype skipped = 0; skipped < kept && doc.findElem(kStationTag); ++skipped) {
+        }
         removeStations(doc);
         // New stations go after the list element's last child, other children included.
         doc.resetPos();
         while (doc.findElem()) {
         }
-        for (const Station& station : stations) {
+        for (const Station& station : stations.mid(kept)) {
             doc.addElem(kStationTag, station.address);
             doc.setAttrib(kNameAttr, station.name);
             doc.setAttrib(kIconAttr, QString());

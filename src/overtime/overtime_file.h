@@ -48,7 +48,8 @@ QList<Station> ReadOverTimeStations(const QString& fileName = kOverTimeFileName)
 // than settings::kLockWaitMs.
 SaveResult ClearOverTimeStations(const QString& fileName = kOverTimeFileName, const Notify& notify = {});
 // Every `Playlist1` receives the whole list. Rewritten stations carry `Icon` and `Detail`
-// empty, whatever they held before.
+// empty, whatever they held before; the stations that begin a list already as they would be
+// written stay as they are written.
 SaveResult ReplaceOverTimeStations(const QList<Station>& stations, const QString& fileName = kOverTimeFileName,
                                    const Notify& notify = {});
 // Adds one station at the end of every `Playlist1`, with `Icon` and `Detail` empty; the

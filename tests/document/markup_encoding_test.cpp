@@ -511,7 +511,8 @@ std::optional<QString> readStrictly(const char* label, const QByteArray& bytes)
 // label lacks stands as a reference, and reads back as the character.
 TEST(MarkupEncodingStrict, NewTextIsWrittenOnlyWithBytesTheLabelHolds)
 {
-    const QString typed = u"镕€中é Test \U00020000"_s;
+    // U+0081 is one of the five bytes windows-1252 leaves undefined: read, never typed.
+    const QString typed = u"镕€中é Test \U00020000 \u0081"_s;
     const char* labels[] = {"GB2312",     "GBK",          "CP936",    "GB18030", "Big5",  "CP950",
                             "ISO-8859-1", "windows-1252", "US-ASCII", "UTF-8",   "UTF-16"};
     QTemporaryDir dir;

@@ -177,6 +177,33 @@ TEST_F(AddToFavoriteDlgTest, CancelWritesNothing)
     EXPECT_FALSE(dialog->isVisible());
 }
 
+// On another program's Favorites.xml the OK does what the editor's OK does: the station is
+// stored in a new file, and after its title a second box names the copy of the old file, in
+// both languages, over the dialog.
+TEST_F(AddToFavoriteDlgTest, OkOnAForeignFileStoresTheStationAndNamesTheBackup)
+{
+    const QByteArray foreign = "<?xml version=\"1.0\"?>\r\n<Radio><Station title=\"Theirs\"/></Radio>\r\n";
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(foreign) == foreign.size());
+    file.close();
+
+    const auto dialog = open(kLangChinese, kNowPlaying);
+    ASSERT_TRUE(showActive(*dialog));
+    typeInto(*dialog, res::IDC_EDIT1, u"爵士"_s);
+    clickItem(*dialog, res::IDOK);
+
+    EXPECT_EQ(ReadFavorites(path()), Stations({{u"爵士"_s, kNowPlaying}}));
+    EXPECT_EQ(readBytes(path() + u".bak"_s), foreign);
+    ASSERT_EQ(m_services.messages.texts().size(), 2);
+    EXPECT_EQ(m_services.messages.texts().first(), u"爵士"_s);
+    const QString notice = m_services.messages.texts().last();
+    EXPECT_TRUE(notice.contains(u"Favorites.xml.bak"_s) && notice.contains(u"kept as"_s) &&
+                notice.contains(u"原文件已保存为"_s))
+        << notice.toStdString();
+    EXPECT_EQ(m_services.messages.shown().last().owner, dialog.get());
+    EXPECT_FALSE(dialog->isVisible());
+}
+
 // A failed save names the file and keeps the dialog open with what the user typed.
 TEST_F(AddToFavoriteDlgTest, FailedSaveIsReportedAndTheDialogStaysOpen)
 {

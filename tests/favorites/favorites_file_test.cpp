@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -325,42 +324,6 @@ TEST_F(FavoritesFileTest, AppendToAForeignRootKeepsItAsABackupAndStoresTheStatio
     EXPECT_EQ(orvo::favorites::ReadFavorites(m_path), Stations({station}));
     EXPECT_EQ(rootVersion(m_path), u"Orvo Radio Favorites 2.0"_s);
     EXPECT_EQ(m_notices, QStringList({station.name, orvo::settings::foreignFileKeptText(m_path, backup)}));
-}
-
-// --- Encodings -----------------------------------------------------------------------------
-
-// A Favorites.xml declared GB2312 keeps only GB2312 bytes through the editor's OK: a station
-// typed with characters GB2312 lacks (镕 is GBK's E9 46, € GB18030's A2 E3) goes in as
-// references, the reference of an untouched station stays one, and a strict reader takes the
-// file.
-TEST_F(FavoritesFileTest, AFileDeclaredGb2312KeepsOnlyGb2312Bytes)
-{
-    writeBytes(m_path, "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n"
-                       "<OrvoRadio version=\"Orvo Radio Favorites 2.0\">\r\n"
-                       "<Station title=\"&#x9555;\xD6\xD0\" url=\"\"><Source>http://old.example/</Source></Station>\r\n"
-                       "</OrvoRadio>\r\n");
-    const Stations before = orvo::favorites::ReadFavorites(m_path);
-    ASSERT_EQ(before, Stations({{u"镕中"_s, u"http://old.example/"_s}}));
-    const Stations rows = before + Stations{{u"镕€ Test"_s, u"http://new.example/"_s}};
-
-    ASSERT_TRUE(orvo::favorites::ReplaceFavorites(m_notify, rows, m_path));
-
-    const QByteArray saved = readBytes(m_path);
-    EXPECT_FALSE(saved.contains("\xE9\x46")) << saved.toStdString();
-    EXPECT_FALSE(saved.contains("\xA2\xE3")) << saved.toStdString();
-    EXPECT_TRUE(saved.contains("title=\"&#x9555;\xD6\xD0\"")) << saved.toStdString();
-    EXPECT_EQ(orvo::favorites::ReadFavorites(m_path), rows);
-    EXPECT_TRUE(m_notices.isEmpty());
-
-    for (const QStringList& reader : {QStringList{u"iconv"_s, u"-f"_s, u"GB2312"_s, u"-t"_s, u"UTF-8"_s, m_path},
-                                      QStringList{u"xmllint"_s, u"--noout"_s, m_path}}) {
-        SCOPED_TRACE(reader.first().toStdString());
-        QProcess process;
-        process.start(reader.first(), reader.mid(1));
-        ASSERT_TRUE(process.waitForFinished(10000)) << process.errorString().toStdString();
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    }
 }
 
 // --- Rebuilding and backups ----------------------------------------------------------------

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "document/foreign_file.h"
 #include "overtime/addplaylistdlg.h"
 #include "overtime/overtime_dialog_test_util.h"
 #include "overtime/playlistdlg.h"
@@ -9,6 +10,7 @@
 #include "support/dialog_driver.h"
 
 #include <QApplication>
+#include <QFile>
 
 #include <memory>
 #include <ostream>
@@ -312,6 +314,28 @@ TEST_F(PlayListDlgTest, OkOnAMissingFileStoresTheRows)
     clickItem(*dialog, res::IDOK);
 
     EXPECT_EQ(ReadOverTimeStations(path()), Stations({{u"New"_s, u"http://new.example/"_s}}));
+}
+
+// A Playlist.xml cut short is repaired from what could be read; the old file is kept as a
+// backup and the editor says which, in the same words as for another program's file.
+TEST_F(PlayListDlgTest, OkOnAnIllFormedFileStoresTheRowsAndNamesTheBackup)
+{
+    const QByteArray cutShort = "<?xml version=\"1.0\"?>\r\n<OrvoRadio>\r\n<Playlist1>\r\n<Station Name=\"Old\">ht";
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(cutShort) == cutShort.size());
+    file.close();
+    const auto dialog = open();
+    NewOverTimeSlot::instance().post({u"New"_s, u"http://new.example/"_s});
+    dialog->takePendingEntry();
+    clickItem(*dialog, res::IDOK);
+
+    EXPECT_EQ(ReadOverTimeStations(path()).last(), Station({u"New"_s, u"http://new.example/"_s}));
+    QFile backup(path() + u".bak"_s);
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), cutShort);
+    EXPECT_EQ(m_services.messages.texts(), QStringList({settings::foreignFileKeptText(path(), path() + u".bak"_s)}));
+    EXPECT_EQ(m_services.messages.shown().last().owner, dialog.get());
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 class PlayListDlgSaveFailureTest : public PlayListDlgTest {

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "document/document_test_util.h"
 #include "platform/tab_control.h"
 #include "resources/resource_ids.h"
 #include "settings/config_file.h"
 #include "settings/config_theme.h"
 #include "settings/settingdlg.h"
-#include "document/document_test_util.h"
 #include "support/fake_services.h"
 
 #include <QApplication>
@@ -252,23 +252,29 @@ TEST_F(SettingDlgTest, OkThatCannotSaveTellsWhyAndStaysOpen)
     EXPECT_FALSE(QFile::exists(unreachable));
 }
 
-// A Config.xml of another program cannot take the settings beside its own root: it is kept as
-// a backup, the user is told which, and the settings are stored in a new file.
-TEST_F(SettingDlgTest, OkOnAForeignFileKeepsItAsABackupAndSaysWhere)
+// A Config.xml of another program cannot take the settings beside its own root, and an
+// ill-formed one is repaired from what could be read: either way the old file is kept as a
+// backup, the user is told which in the same words, and the settings are stored.
+TEST_F(SettingDlgTest, OkOnAForeignOrIllFormedFileKeepsItAsABackupAndSaysWhere)
 {
-    useFixture(u"config/foreign_root.xml"_s);
-    const QByteArray original = readBytes(config());
-    SettingDlg& dialog = open();
-    click(dialog, res::IDC_CHECK_THEME);
-    click(dialog, res::IDOK);
+    for (const QString& fixture : {u"config/foreign_root.xml"_s, u"config/ill_formed.xml"_s}) {
+        SCOPED_TRACE(fixture.toStdString());
+        QFile::remove(config() + u".bak"_s);
+        m_services.messages.clear();
+        useFixture(fixture);
+        const QByteArray original = readBytes(config());
+        SettingDlg& dialog = open();
+        click(dialog, res::IDC_CHECK_THEME);
+        click(dialog, res::IDOK);
 
-    ASSERT_EQ(m_services.messages.shown().size(), 1);
-    const auto& shown = m_services.messages.shown().first();
-    EXPECT_EQ(shown.owner, &dialog);
-    EXPECT_TRUE(shown.text.contains(u"Config.xml.bak"_s)) << shown.text.toStdString();
-    EXPECT_EQ(readBytes(config() + u".bak"_s), original);
-    EXPECT_EQ(readGeneral(config())[static_cast<size_t>(ConfigKey::Enabletheme)], std::optional(true));
-    EXPECT_FALSE(dialog.isVisible());
+        ASSERT_EQ(m_services.messages.shown().size(), 1);
+        const auto& shown = m_services.messages.shown().first();
+        EXPECT_EQ(shown.owner, &dialog);
+        EXPECT_EQ(shown.text, settings::foreignFileKeptText(config(), config() + u".bak"_s));
+        EXPECT_EQ(readBytes(config() + u".bak"_s), original);
+        EXPECT_EQ(readGeneral(config())[static_cast<size_t>(ConfigKey::Enabletheme)], std::optional(true));
+        EXPECT_FALSE(dialog.isVisible());
+    }
 }
 
 struct LanguageCase {

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 
 using namespace Qt::Literals::StringLiterals;
@@ -224,6 +226,70 @@ INSTANTIATE_TEST_SUITE_P(
         OddFileCase{"SettingsCutShortAfterABackup", Writer::SettingsOk, kCutShort, true, "Config.xml.bak1", true},
         OddFileCase{"SettingsBadByte", Writer::SettingsOk, kBadByte, false, "Config.xml.bak", true}),
     [](const ::testing::TestParamInfo<OddFileCase>& param) { return std::string(param.param.label); });
+
+// A list file declared GB2312 keeps only GB2312 bytes through the writers: a station typed
+// with characters GB2312 lacks (镕 is GBK's E9 46, € GB18030's A2 E3) goes in as references, the
+// reference of a station nobody changed stays one, and strict readers of GB2312 take the file.
+TEST(Gb2312Files, TypedStationsKeepTheFileInsideItsLabel)
+{
+    const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n";
+    const QByteArray favorites = declaration + "<OrvoRadio version=\"Orvo Radio Favorites 2.0\">\r\n"
+                                               "<Station title=\"&#x9555;\xD6\xD0\" url=\"\">"
+                                               "<Source>http://old.example/</Source></Station>\r\n</OrvoRadio>\r\n";
+    const QByteArray playlist = declaration + "<OrvoRadio>\r\n<Playlist1>\r\n"
+                                              "<Station Name=\"&#x9555;\xD6\xD0\" Icon=\"\" Detail=\"\">"
+                                              "http://old.example/</Station>\r\n</Playlist1>\r\n</OrvoRadio>\r\n";
+    const Station old{u"镕中"_s, u"http://old.example/"_s};
+    const Station typed{u"镕€ Test"_s, u"http://new.example/"_s};
+    const auto ignore = [](const QString&) {};
+    struct Case {
+        const char* label;
+        QString file;
+        QByteArray original;
+        std::function<settings::SaveResult(const QString&)> write;
+        std::function<Stations(const QString&)> read;
+    };
+    const Case cases[] = {
+        {"favorites editor", u"Favorites.xml"_s, favorites,
+         [&](const QString& path) {
+             return favorites::ReplaceFavorites(ignore, {old, typed}, path);
+         },
+         [](const QString& path) { return favorites::ReadFavorites(path); }},
+        {"add current station", u"Favorites.xml"_s, favorites,
+         [&](const QString& path) { return favorites::AppendFavorite(ignore, typed, path); },
+         [](const QString& path) { return favorites::ReadFavorites(path); }},
+        {"OverTime editor", u"Playlist.xml"_s, playlist,
+         [&](const QString& path) {
+             return overtime::ReplaceOverTimeStations({old, typed}, path);
+         },
+         [](const QString& path) { return overtime::ReadOverTimeStations(path); }},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path = dir.filePath(c.file);
+        writeBytes(path, c.original);
+        ASSERT_EQ(c.read(path), Stations({old}));
+
+        ASSERT_TRUE(c.write(path));
+
+        const QByteArray saved = readBytes(path);
+        EXPECT_FALSE(saved.contains("\xE9\x46")) << saved.toStdString();
+        EXPECT_FALSE(saved.contains("\xA2\xE3")) << saved.toStdString();
+        EXPECT_TRUE(saved.contains("=\"&#x9555;\xD6\xD0\"")) << saved.toStdString();
+        EXPECT_EQ(c.read(path), Stations({old, typed}));
+        for (const QStringList& reader : {QStringList{u"iconv"_s, u"-f"_s, u"GB2312"_s, u"-t"_s, u"UTF-8"_s, path},
+                                          QStringList{u"xmllint"_s, u"--noout"_s, path}}) {
+            SCOPED_TRACE(reader.first().toStdString());
+            QProcess process;
+            process.start(reader.first(), reader.mid(1));
+            ASSERT_TRUE(process.waitForFinished(10000)) << process.errorString().toStdString();
+            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        }
+    }
+}
 
 // Two copies of the program appending at once: each read-modify-save holds the lock, so no
 // append is written over by the other's.
