@@ -59,6 +59,8 @@ private:
     void createSession();
     void bind();
     void closeSession();
+    // The registered shortcuts as the portal takes them, a(sa{sv}).
+    QVariant shortcutList() const;
     // Where the portal will answer the request made with `token` (its documented path).
     QString requestPath(const QString& token) const;
     QString nextToken();
