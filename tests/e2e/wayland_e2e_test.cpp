@@ -8,7 +8,7 @@
 // "server" that only listens stands by under DISPLAY: the program must never knock.
 //
 // The cases named RealPortal* need the desktop's own stack (xdg-desktop-portal with its KDE
-// backend and kglobalaccel); they run under the label `portal`, outside the test command.
+// backend and kglobalaccel) and skip without it; CTest runs them as a test of their own.
 #include "e2e/support/app_process.h"
 #include "e2e/support/test_station.h"
 #include "e2e/support/wait.h"
