@@ -210,8 +210,11 @@ void PortalHotkeys::createSession()
     const QString token = nextToken();
     m_pendingRequest = requestPath(token);
     watchResponse(m_pendingRequest, SLOT(onSessionResponse(uint, QVariantMap)));
-    m_bus.connect(kService, kPath, kInterface, u"Activated"_s, this,
-                  SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    if (!m_watchingActivated) {
+        // Once for the object's life: every session of ours is told apart by its handle.
+        m_watchingActivated = m_bus.connect(kService, kPath, kInterface, u"Activated"_s, this,
+                                            SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    }
 
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, u"CreateSession"_s);
     // The shortcuts go with the session too: Plasma 5.27's portal (Debian 12) binds only those

@@ -72,6 +72,7 @@ private:
     State m_state = State::Idle;
     bool m_syncScheduled = false;
     bool m_dirty = false;
+    bool m_watchingActivated = false;
     int m_tokenCount = 0;
     QString m_sessionHandle;
     QString m_pendingRequest;
