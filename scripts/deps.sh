@@ -6,7 +6,7 @@
 # Checks first, so a second run costs a dpkg query and nothing else.
 #   deps.sh run    what building and running the player needs
 #   deps.sh test   that, plus the headless desktop, the test station's tools and the benchmark peers
-#   deps.sh portal that, plus the desktop's own shortcut stack for `ctest -L portal`
+#   deps.sh portal that, plus the desktop's own shortcut stack (its test skips without it)
 set -euo pipefail
 
 kind=${1:-run}

@@ -640,6 +640,11 @@ void COrvoRadio2Dlg::showFromTray()
         m_keepOuterPosition = true;
     }
     show();
+    if (!platform::clientPlacesWindows()) {
+        // A Wayland window cannot raise itself: it asks for the focus (Qt sends the compositor an
+        // xdg-activation request), and the compositor decides whether it comes to the front.
+        activateWindow();
+    }
 }
 
 void COrvoRadio2Dlg::onTrayRightButton(const QPoint& globalPos)

@@ -11,6 +11,8 @@
 #include <QKeySequence>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -208,11 +210,19 @@ void PortalHotkeys::createSession()
     const QString token = nextToken();
     m_pendingRequest = requestPath(token);
     watchResponse(m_pendingRequest, SLOT(onSessionResponse(uint, QVariantMap)));
-    m_bus.connect(kService, kPath, kInterface, u"Activated"_s, this,
-                  SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    if (!m_watchingActivated) {
+        // Once for the object's life: every session of ours is told apart by its handle.
+        m_watchingActivated = m_bus.connect(kService, kPath, kInterface, u"Activated"_s, this,
+                                            SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    }
 
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, u"CreateSession"_s);
-    call << QVariantMap{{u"handle_token"_s, token}, {u"session_handle_token"_s, u"orvoradio2_session"_s}};
+    // The shortcuts go with the session too: Plasma 5.27's portal (Debian 12) binds only those
+    // given here, from an earlier draft of the interface; BindShortcuts then opens its settings.
+    // Other portals ignore the option.
+    call << QVariantMap{{u"handle_token"_s, token},
+                        {u"session_handle_token"_s, u"orvoradio2_session"_s},
+                        {u"shortcuts"_s, shortcutList()}};
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
         finished->deleteLater();
@@ -242,7 +252,31 @@ void PortalHotkeys::onSessionResponse(uint response, const QVariantMap& results)
         return;
     }
     m_state = State::Ready;
+    // A portal that bound the shortcuts with the session (Plasma 5.27) says so in its answer;
+    // asking again would only open its shortcut settings at every start.
+    const auto bound = qdbus_cast<QList<PortalShortcutEntry>>(results.value(u"shortcuts"_s));
+    const bool allBound = std::all_of(m_shortcuts.begin(), m_shortcuts.end(), [&bound](const auto& entry) {
+        return std::any_of(bound.begin(), bound.end(), [&entry](const PortalShortcutEntry& given) {
+            return given.id == QString::number(entry.first);
+        });
+    });
+    if (!m_shortcuts.empty() && allBound) {
+        m_dirty = false;
+        emit bindingAnswered(static_cast<int>(bound.size()));
+    }
     sync();
+}
+
+QVariant PortalHotkeys::shortcutList() const
+{
+    QList<PortalShortcutEntry> shortcuts;
+    for (const auto& [id, shortcut] : m_shortcuts) {
+        const QVariantMap options{
+            {u"preferred_trigger"_s, shortcut.trigger},
+            {u"description"_s, shortcut.description.isEmpty() ? shortcut.trigger : shortcut.description}};
+        shortcuts.append(PortalShortcutEntry{QString::number(id), options});
+    }
+    return QVariant::fromValue(shortcuts);
 }
 
 void PortalHotkeys::bind()
@@ -253,15 +287,9 @@ void PortalHotkeys::bind()
     m_pendingRequest = requestPath(token);
     watchResponse(m_pendingRequest, SLOT(onBindResponse(uint, QVariantMap)));
 
-    QList<PortalShortcutEntry> shortcuts;
-    for (const auto& [id, shortcut] : m_shortcuts) {
-        QVariantMap options{{u"preferred_trigger"_s, shortcut.trigger}};
-        options.insert(u"description"_s, shortcut.description.isEmpty() ? shortcut.trigger : shortcut.description);
-        shortcuts.append(PortalShortcutEntry{QString::number(id), options});
-    }
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, u"BindShortcuts"_s);
     // No parent window: the program may be hidden in the tray, and the desktop asks on its own.
-    call << QVariant::fromValue(QDBusObjectPath(m_sessionHandle)) << QVariant::fromValue(shortcuts) << QString()
+    call << QVariant::fromValue(QDBusObjectPath(m_sessionHandle)) << shortcutList() << QString()
          << QVariantMap{{u"handle_token"_s, token}};
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {

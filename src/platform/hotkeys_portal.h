@@ -59,6 +59,8 @@ private:
     void createSession();
     void bind();
     void closeSession();
+    // The registered shortcuts as the portal takes them, a(sa{sv}).
+    QVariant shortcutList() const;
     // Where the portal will answer the request made with `token` (its documented path).
     QString requestPath(const QString& token) const;
     QString nextToken();
@@ -70,6 +72,7 @@ private:
     State m_state = State::Idle;
     bool m_syncScheduled = false;
     bool m_dirty = false;
+    bool m_watchingActivated = false;
     int m_tokenCount = 0;
     QString m_sessionHandle;
     QString m_pendingRequest;

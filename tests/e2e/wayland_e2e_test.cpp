@@ -8,7 +8,7 @@
 // "server" that only listens stands by under DISPLAY: the program must never knock.
 //
 // The cases named RealPortal* need the desktop's own stack (xdg-desktop-portal with its KDE
-// backend and kglobalaccel); they run under the label `portal`, outside the test command.
+// backend and kglobalaccel) and skip without it; CTest runs them as a test of their own.
 #include "e2e/support/app_process.h"
 #include "e2e/support/test_station.h"
 #include "e2e/support/wait.h"
@@ -480,9 +480,9 @@ TEST_F(WaylandE2E, TrayIconThroughStatusNotifierShowsTheWindowAndItsMenuEnds)
             .section(u'\'', 1, 1);
     ASSERT_FALSE(menuPath.isEmpty()) << "the item offers no menu";
     const QString layout = gdbus({u"-d"_s, service, u"-o"_s, menuPath, u"-m"_s, u"com.canonical.dbusmenu.GetLayout"_s,
-                                  u"0"_s, u"-1"_s, u"[]"_s});
+                                  u"0"_s, u"int32 -1"_s, u"@as []"_s});
     const QRegularExpressionMatch exit = QRegularExpression(u"<\\((\\d+), \\{[^}]*'label': <'Exit'>"_s).match(layout);
-    ASSERT_TRUE(exit.hasMatch()) << layout.toStdString();
+    ASSERT_TRUE(exit.hasMatch()) << menuPath.toStdString() << ": " << layout.toStdString();
     for (const QString& item : {u"Show Window"_s, u"Stop"_s, u"Mute"_s, u"Favorite"_s}) {
         EXPECT_TRUE(layout.contains(u"'label': <'"_s + item + u"'>"_s)) << item.toStdString();
     }
@@ -521,7 +521,9 @@ TEST_F(WaylandE2E, RealPortalKglobalaccelShortcutStopsThePlayer)
     x11.insert(u"DISPLAY"_s, u":"_s + QString::fromLatin1(xvfb->readAllStandardOutput().trimmed()));
     m_helpers.push_back(std::move(xvfb));
     startHelper(daemon, x11);
-    startHelper(backend, env);
+    // The KDE backend is a Qt 5 program: on the same X server, as its Qt has no Wayland here.
+    x11.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    startHelper(backend, x11);
     ASSERT_TRUE(waitUntil(
         [] {
             return QDBusConnection::sessionBus().interface()->isServiceRegistered(
@@ -549,7 +551,7 @@ TEST_F(WaylandE2E, RealPortalKglobalaccelShortcutStopsThePlayer)
                 const QDBusReply<QStringList> names = QDBusConnection::sessionBus().call(
                     QDBusMessage::createMethodCall(u"org.kde.kglobalaccel"_s, path.path(),
                                                    u"org.kde.kglobalaccel.Component"_s, u"shortcutNames"_s)
-                    << QString());
+                    << u"default"_s);
                 if (names.value().contains(u"1128"_s)) {
                     component = path.path();
                     return true;
@@ -563,8 +565,9 @@ TEST_F(WaylandE2E, RealPortalKglobalaccelShortcutStopsThePlayer)
     QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(u"org.kde.kglobalaccel"_s, component,
                                                                       u"org.kde.kglobalaccel.Component"_s,
                                                                       u"invokeShortcut"_s)
-                                       << u"1128"_s << QString());
+                                       << u"1128"_s << u"default"_s);
     EXPECT_TRUE(waitUntil([&] { return m_station->closingOf(playing).has_value(); }, kQuickMs));
+    EXPECT_FALSE(m_app->output().contains(kNoHotkeys)) << output();
 }
 
 } // namespace

@@ -158,6 +158,8 @@ TEST_F(PortalHotkeysTest, SixHotkeysAreBoundInOneRequestWithTriggersAndDescripti
     const QJsonObject options = sessions.first().value(u"options"_s).toObject();
     EXPECT_FALSE(options.value(u"handle_token"_s).toString().isEmpty());
     EXPECT_FALSE(options.value(u"session_handle_token"_s).toString().isEmpty());
+    // Plasma 5.27's portal binds only what comes with the session.
+    EXPECT_EQ(options.value(u"shortcuts"_s).toArray().size(), 6);
 
     const QList<QJsonObject> binds = callsNamed(u"BindShortcuts"_s);
     ASSERT_EQ(binds.size(), 1);
@@ -173,6 +175,25 @@ TEST_F(PortalHotkeysTest, SixHotkeysAreBoundInOneRequestWithTriggersAndDescripti
         EXPECT_EQ(byId.value(it.key()).value(u"description"_s).toString(), u"action "_s + it.key());
     }
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join(u'\n').toStdString();
+}
+
+// Plasma 5.27 binds what comes with the session and opens its shortcut settings at every
+// BindShortcuts: a session that came back with every shortcut bound is not asked again.
+TEST_F(PortalHotkeysTest, ShortcutsBoundWithTheSessionAreNotBoundAgain)
+{
+    ASSERT_TRUE(startPortal(u"bind-at-session"_s));
+    PortalHotkeys hotkeys(QDBusConnection::sessionBus());
+    QSignalSpy answered(&hotkeys, &PortalHotkeys::bindingAnswered);
+    registerSix(hotkeys);
+    ASSERT_TRUE(answered.wait(kAnswerMs));
+    EXPECT_EQ(answered.takeFirst().at(0).toInt(), 6);
+    QTest::qWait(200);
+    EXPECT_TRUE(callsNamed(u"BindShortcuts"_s).isEmpty());
+
+    QSignalSpy activated(&hotkeys, &orvo::platform::GlobalHotkeys::activated);
+    control(u"Activate"_s, {u"1129"_s});
+    ASSERT_TRUE(activated.wait(kAnswerMs));
+    EXPECT_EQ(activated.takeFirst().at(0).toInt(), 1129);
 }
 
 TEST_F(PortalHotkeysTest, ActivatedShortcutOfOurSessionArrivesAsItsId)

@@ -15,6 +15,8 @@ Tests drive it through org.orvo.FakePortal at /org/orvo/FakePortal:
 --mode=bind         the portal with GlobalShortcuts (default)
 --mode=no-interface a portal whose desktop has no global shortcuts (the interface is missing)
 --mode=refuse       CreateSession answers 2 (the desktop refused)
+--mode=bind-at-session  as Plasma 5.27: binds the shortcuts given in CreateSession's options
+                    and lists them in its answer
 """
 
 import argparse
@@ -117,17 +119,23 @@ class Portal(dbus.service.Object):
         self.sessions[session_path] = Session(self, session_path)
         self.newest = session_path
         # xdg-desktop-portal 1.16 sends the handle as a string.
-        return self.answer(sender, token, 0, {"session_handle": dbus.String(session_path)})
+        results = {"session_handle": dbus.String(session_path)}
+        if self.mode == "bind-at-session":
+            results["shortcuts"] = self.bound(options.get("shortcuts", []))
+        return self.answer(sender, token, 0, results)
+
+    @staticmethod
+    def bound(shortcuts):
+        return dbus.Array([dbus.Struct((sid, dbus.Dictionary(
+            {"description": opts.get("description", ""),
+             "trigger_description": opts.get("preferred_trigger", "")}, signature="sv")))
+            for sid, opts in shortcuts], signature="(sa{sv})")
 
     @dbus.service.method(IFACE, in_signature="oa(sa{sv})sa{sv}", out_signature="o", sender_keyword="sender")
     def BindShortcuts(self, session, shortcuts, parent_window, options, sender=None):
         self.log.write(call="BindShortcuts", session=str(session), shortcuts=plain(shortcuts),
                        parent_window=str(parent_window), options=plain(options))
-        bound = dbus.Array([dbus.Struct((sid, dbus.Dictionary(
-            {"description": opts.get("description", ""),
-             "trigger_description": opts.get("preferred_trigger", "")}, signature="sv")))
-            for sid, opts in shortcuts], signature="(sa{sv})")
-        return self.answer(sender, str(options.get("handle_token", "t")), 0, {"shortcuts": bound})
+        return self.answer(sender, str(options.get("handle_token", "t")), 0, {"shortcuts": self.bound(shortcuts)})
 
     @dbus.service.signal(IFACE, signature="osta{sv}")
     def Activated(self, session, shortcut_id, timestamp, options):
@@ -161,7 +169,7 @@ class Control(dbus.service.Object):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--log", required=True)
-    parser.add_argument("--mode", choices=["bind", "no-interface", "refuse"], default="bind")
+    parser.add_argument("--mode", choices=["bind", "bind-at-session", "no-interface", "refuse"], default="bind")
     args = parser.parse_args()
 
     dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)

@@ -18,6 +18,27 @@ from gi.repository import GLib
 NAME = "org.kde.StatusNotifierWatcher"
 IFACE = "org.kde.StatusNotifierWatcher"
 PROPS = "org.freedesktop.DBus.Properties"
+INTROSPECTION = """<!DOCTYPE node PUBLIC "-//freedesktop//DTD D-BUS Object Introspection 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/introspect.dtd">
+<node>
+  <interface name="org.kde.StatusNotifierWatcher">
+    <method name="RegisterStatusNotifierItem"><arg name="service" type="s" direction="in"/></method>
+    <method name="RegisterStatusNotifierHost"><arg name="service" type="s" direction="in"/></method>
+    <signal name="StatusNotifierItemRegistered"><arg type="s"/></signal>
+    <signal name="StatusNotifierHostRegistered"/>
+    <property name="RegisteredStatusNotifierItems" type="as" access="read"/>
+    <property name="IsStatusNotifierHostRegistered" type="b" access="read"/>
+    <property name="ProtocolVersion" type="i" access="read"/>
+  </interface>
+  <interface name="org.freedesktop.DBus.Properties">
+    <method name="Get"><arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="v" direction="out"/></method>
+    <method name="GetAll"><arg type="s" direction="in"/><arg type="a{sv}" direction="out"/></method>
+  </interface>
+  <interface name="org.freedesktop.DBus.Introspectable">
+    <method name="Introspect"><arg type="s" direction="out"/></method>
+  </interface>
+</node>
+"""
 
 
 class Watcher(dbus.service.Object):
@@ -47,6 +68,12 @@ class Watcher(dbus.service.Object):
     @dbus.service.signal(IFACE, signature="")
     def StatusNotifierHostRegistered(self):
         pass
+
+    # Qt reads IsStatusNotifierHostRegistered through an introspecting proxy, and dbus-python
+    # does not describe properties: the description is written out here.
+    @dbus.service.method("org.freedesktop.DBus.Introspectable", out_signature="s")
+    def Introspect(self):
+        return INTROSPECTION
 
     def properties(self):
         return {
