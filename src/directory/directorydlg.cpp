@@ -152,15 +152,17 @@ bool DirectoryDlg::OnInitDialog()
     view->horizontalHeader()->setSortIndicator(StationTableModel::Votes, Qt::DescendingOrder);
     view->horizontalHeader()->setStretchLastSection(false);
     view->horizontalHeader()->setSectionResizeMode(StationTableModel::Tags, QHeaderView::Stretch);
-    const QRect nameWidth = mapDialogRect(QRect(0, 0, 130, 0));
+    const QRect nameWidth = mapDialogRect(QRect(0, 0, 120, 0));
     view->setColumnWidth(StationTableModel::Name, nameWidth.width());
     view->setColumnWidth(StationTableModel::Country, mapDialogRect(QRect(0, 0, 60, 0)).width());
-    view->setColumnWidth(StationTableModel::Format, mapDialogRect(QRect(0, 0, 50, 0)).width());
+    view->setColumnWidth(StationTableModel::Format, mapDialogRect(QRect(0, 0, 64, 0)).width());
     view->setColumnWidth(StationTableModel::Votes, mapDialogRect(QRect(0, 0, 30, 0)).width());
     view->setColumnWidth(StationTableModel::Clicks, mapDialogRect(QRect(0, 0, 30, 0)).width());
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->setIconSize(QSize(kFaviconSide, kFaviconSide));
     connect(view, &QTableView::doubleClicked, this, [this] { play(); });
+    // Tab leaves the table for the buttons, as in every other dialog; arrows move in it.
+    view->setTabKeyNavigation(false);
 
     for (const int id : kFilters) {
         QComboBox* box = combo(id);
