@@ -399,37 +399,43 @@ QIcon DirectoryDlg::iconOf(const QString& favicon)
     if (const auto known = m_icons.constFind(favicon); known != m_icons.cend()) {
         return *known;
     }
+    // Asked while the table paints: a picture from the disk is decoded now, without telling
+    // the table (it is drawing that very row).
     if (const std::optional<QByteArray> bytes = m_wiring.favicons.picture(favicon)) {
-        pictureArrived(favicon, *bytes);
-        return m_icons.value(favicon);
+        return *m_icons.insert(favicon, decodeIcon(*bytes));
     }
     return {};
 }
 
 void DirectoryDlg::pictureArrived(const QString& favicon, const QByteArray& bytes)
 {
+    m_icons.insert(favicon, decodeIcon(bytes));
+    if (m_model != nullptr) {
+        m_model->faviconArrived(favicon);
+    }
+}
+
+QIcon DirectoryDlg::decodeIcon(const QByteArray& bytes) const
+{
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    QIcon icon;
     const QSize size = reader.size();
-    // The picture's own size is checked before it is decoded: a small file can claim a huge one.
-    if (size.isValid() && size.width() <= kMaxFaviconSide && size.height() <= kMaxFaviconSide) {
-        const int side = qRound(kFaviconSide * devicePixelRatioF());
-        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
-        const QImage image = reader.read();
-        if (!image.isNull()) {
-            QPixmap pixmap = QPixmap::fromImage(image);
-            pixmap.setDevicePixelRatio(devicePixelRatioF());
-            icon = QIcon(pixmap);
-        }
+    // The picture's own size is checked before it is decoded: a small file can claim a huge
+    // one. A picture that cannot be shown gives a null icon, remembered like any other.
+    if (!size.isValid() || size.width() > kMaxFaviconSide || size.height() > kMaxFaviconSide) {
+        return {};
     }
-    // An address whose picture cannot be shown is remembered too: it is not decoded again.
-    m_icons.insert(favicon, icon);
-    if (m_model != nullptr) {
-        m_model->faviconArrived(favicon);
+    const int side = qRound(kFaviconSide * devicePixelRatioF());
+    reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        return {};
     }
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(devicePixelRatioF());
+    return QIcon(pixmap);
 }
 
 void DirectoryDlg::OnCancel()
