@@ -168,7 +168,16 @@ TEST_F(DirectoryE2E, ADirectoryThatCannotBeReachedBlocksNothing)
     // The main window still answers: its menu opens while the dialog is up (moved off it).
     ASSERT_TRUE(xdo({u"windowmove"_s, QString::number(dialog), u"600"_s, u"300"_s}));
     ASSERT_TRUE(xdo({u"mousemove"_s, u"0"_s, u"0"_s}));
-    EXPECT_TRUE(click(window, kFileMenuTitle) && waitForViewable(WindowKind::PopupMenu) != 0) << context();
+    ASSERT_TRUE(click(window, kFileMenuTitle) && waitForViewable(WindowKind::PopupMenu) != 0) << context();
+    // Web Presets again brings the open window forward rather than opening a second one.
+    ASSERT_TRUE(key(u"Right"_s) && key(u"Right"_s) && key(u"Right"_s) && key(u"Up"_s) && key(u"Return"_s));
+    EXPECT_TRUE(waitUntil([&] { return m_desktop->netWmState(dialog).contains(u"_NET_WM_STATE_FOCUSED"_s); }, kQuickMs))
+        << context();
+    int open = 0;
+    for (const auto& record : m_desktop->windowsOf(pid())) {
+        open += record.viewable && m_desktop->title(record.id) == u"Web Presets"_s ? 1 : 0;
+    }
+    EXPECT_EQ(open, 1) << context();
     EXPECT_TRUE(m_app->isRunning());
 }
 
