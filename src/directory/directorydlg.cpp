@@ -59,6 +59,7 @@ constexpr std::array kHeadings{Wording{"Name", "名称"},   Wording{"Country", "
 constexpr Wording kSearching{"Searching the station directory…", "正在搜索电台目录…"};
 constexpr Wording kLoadingMore{"Asking the station directory for more stations…", "正在向电台目录索取更多电台…"};
 constexpr Wording kFound{"%1 stations.", "共 %1 个电台。"};
+constexpr Wording kFoundOne{"1 station.", "共 1 个电台。"};
 constexpr Wording kFoundMore{"%1 stations; More shows the next %2.", "已显示 %1 个电台;“更多”显示后 %2 个。"};
 constexpr Wording kNoneFound{"No station matches.", "没有符合条件的电台。"};
 constexpr Wording kNoServer{"The station directory cannot be reached: no directory server was found (is this computer "
@@ -269,7 +270,7 @@ void DirectoryDlg::showPage(const StationPage& page, int offset)
     } else if (page.maybeMore) {
         setStatus(say(kFoundMore).arg(shown).arg(kPageSize));
     } else {
-        setStatus(say(kFound).arg(shown));
+        setStatus(shown == 1 ? say(kFoundOne) : say(kFound).arg(shown));
     }
 }
 
