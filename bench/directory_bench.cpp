@@ -34,8 +34,7 @@ QList<orvo::directory::DirectoryStation> stations(int count)
         const QString n = QString::number(i);
         station.station.name = u"Radio Station Number "_s + n;
         station.station.address = u"https://stream.example-radio.org:8443/live/"_s + n + u"/high.mp3"_s;
-        station.uuid = u"9617a958-0601-11e8-ae97-"_s + QString::number(100000000000LL + i);
-        station.homepage = u"https://www.example-radio.org/"_s + n;
+        station.uuid = QUuid::createUuid();
         station.favicon = u"https://www.example-radio.org/"_s + n + u"/favicon.png"_s;
         station.tags = u"pop,rock,classic hits,80s,90s,"_s + n;
         station.country = u"United Kingdom"_s;
@@ -54,11 +53,11 @@ QByteArray page(int count)
 {
     QJsonArray array;
     for (const auto& station : stations(count)) {
-        array.append(QJsonObject{{u"stationuuid"_s, station.uuid},
+        array.append(QJsonObject{{u"stationuuid"_s, station.uuid.toString(QUuid::WithoutBraces)},
                                  {u"name"_s, station.station.name},
                                  {u"url"_s, station.station.address},
                                  {u"url_resolved"_s, station.station.address},
-                                 {u"homepage"_s, station.homepage},
+                                 {u"homepage"_s, u"https://www.example-radio.org/"_s},
                                  {u"favicon"_s, station.favicon},
                                  {u"tags"_s, station.tags},
                                  {u"country"_s, station.country},

@@ -40,6 +40,8 @@
 #include <QTranslator>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace orvo::app {
 
 using namespace Qt::Literals::StringLiterals;
@@ -169,11 +171,15 @@ void openModelessDialog(int templateId, platform::Services& services, QWidget* p
         if (wiring.directory == nullptr || wiring.favicons == nullptr) {
             break;
         }
-        // One directory window: its search and its results stay where the user left them.
-        if (auto* open = parent != nullptr ? parent->findChild<directory::DirectoryDlg*>() : nullptr) {
-            open->showNormal();
-            open->raise();
-            open->activateWindow();
+        // One directory window: its search and its results stay where the user left them. A
+        // closed one (hidden, deleted at the next turn of the event loop) is not brought back.
+        const QList<directory::DirectoryDlg*> dialogs =
+            parent != nullptr ? parent->findChildren<directory::DirectoryDlg*>() : QList<directory::DirectoryDlg*>();
+        const auto open = std::find_if(dialogs.begin(), dialogs.end(), [](QWidget* d) { return d->isVisible(); });
+        if (open != dialogs.end()) {
+            (*open)->showNormal();
+            (*open)->raise();
+            (*open)->activateWindow();
             break;
         }
         directory::DirectoryWiring parts{*wiring.directory,           *wiring.favicons,

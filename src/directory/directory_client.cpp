@@ -191,9 +191,9 @@ RequestHandle DirectoryClient::facet(Facet facet, QObject* context, std::functio
                });
 }
 
-void DirectoryClient::countClick(const QString& uuid)
+void DirectoryClient::countClick(const QUuid& uuid)
 {
-    if (!uuid.isEmpty()) {
+    if (!uuid.isNull()) {
         get(clickPath(uuid), {}, kClickBodyBytes, this, [](const Body&) {});
     }
 }

@@ -63,7 +63,7 @@ public:
     RequestHandle facet(Facet facet, QObject* context, std::function<void(const FacetList&)> done);
     // Tells the directory that the station was played, as it asks its clients to; nobody
     // waits for the answer.
-    void countClick(const QString& uuid);
+    void countClick(const QUuid& uuid);
     // Any page of the directory (the path and query), up to `maxBytes`.
     RequestHandle get(const QString& path, const QUrlQuery& query, qint64 maxBytes, QObject* context,
                       std::function<void(const Body&)> done);

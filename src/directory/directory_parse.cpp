@@ -152,18 +152,17 @@ StationPage parseStations(const QByteArray& body)
         const QJsonObject object = entry.toObject();
         DirectoryStation station;
         station.station.name = textOf(object, u"name"_s);
-        station.uuid = textOf(object, u"stationuuid"_s, 64);
+        station.uuid = QUuid::fromString(object.value(u"stationuuid"_s).toString().trimmed());
         // url_resolved is what the directory's checker found playing; url may be a playlist
         // that the checker already followed.
         std::optional<QString> address = acceptedStreamAddress(object.value(u"url_resolved"_s).toString());
         if (!address) {
             address = acceptedStreamAddress(object.value(u"url"_s).toString());
         }
-        if (station.station.name.isEmpty() || station.uuid.isEmpty() || !address) {
+        if (station.station.name.isEmpty() || station.uuid.isNull() || !address) {
             continue;
         }
         station.station.address = *address;
-        station.homepage = acceptedWebAddress(object.value(u"homepage"_s).toString()).value_or(QString());
         station.favicon = acceptedWebAddress(object.value(u"favicon"_s).toString()).value_or(QString());
         station.tags = textOf(object, u"tags"_s);
         station.country = textOf(object, u"country"_s);
@@ -266,9 +265,9 @@ QUrlQuery facetQuery()
     return items;
 }
 
-QString clickPath(const QString& uuid)
+QString clickPath(const QUuid& uuid)
 {
-    return u"/json/url/"_s + QString::fromLatin1(QUrl::toPercentEncoding(uuid));
+    return u"/json/url/"_s + uuid.toString(QUuid::WithoutBraces);
 }
 
 } // namespace orvo::directory

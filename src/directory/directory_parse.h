@@ -33,7 +33,7 @@ std::optional<QString> acceptedStreamAddress(const QString& address);
 // The same for pages and pictures: http and https only.
 std::optional<QString> acceptedWebAddress(const QString& address);
 
-// The stations of a /json/stations/search answer. Entries without a name, an identifier or
+// The stations of a /json/stations/search answer. Entries without a name, a valid identifier or
 // an accepted address are left out; a body that is not a JSON array of objects is Malformed.
 StationPage parseStations(const QByteArray& body);
 // The entries of a /json/countries, /json/languages, /json/tags or /json/codecs answer, most
@@ -47,6 +47,6 @@ QUrlQuery searchQuery(const SearchQuery& query, int offset, int limit = kPageSiz
 QString facetPath(Facet facet);
 QUrlQuery facetQuery();
 // The path that counts a click on the station `uuid` (and gives its address).
-QString clickPath(const QString& uuid);
+QString clickPath(const QUuid& uuid);
 
 } // namespace orvo::directory

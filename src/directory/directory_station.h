@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUuid>
 
 #include <optional>
 
@@ -16,10 +17,11 @@ namespace orvo::directory {
 // counts are never negative. `station` is what the favorites and OverTime files receive.
 struct DirectoryStation {
     station_list::Station station; // name, and the address to play (the directory's url_resolved)
-    QString uuid;                  // the directory's stationuuid: the click is counted by it
-    QString homepage;              // http/https only, else empty
-    QString favicon;               // http/https only, else empty
-    QString tags;                  // comma-separated, as the directory sends them
+    // The directory's stationuuid: the click is counted by it. Held as 16 bytes, not as text:
+    // a result list holds thousands of stations.
+    QUuid uuid;
+    QString favicon; // http/https only, else empty
+    QString tags;    // comma-separated, as the directory sends them
     QString country;
     QString countryCode;
     QString language;

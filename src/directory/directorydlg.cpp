@@ -59,6 +59,7 @@ constexpr std::array kHeadings{Wording{"Name", "名称"},   Wording{"Country", "
 constexpr Wording kSearching{"Searching the station directory…", "正在搜索电台目录…"};
 constexpr Wording kLoadingMore{"Asking the station directory for more stations…", "正在向电台目录索取更多电台…"};
 constexpr Wording kFound{"%1 stations.", "共 %1 个电台。"};
+constexpr Wording kFoundOne{"1 station.", "共 1 个电台。"};
 constexpr Wording kFoundMore{"%1 stations; More shows the next %2.", "已显示 %1 个电台;“更多”显示后 %2 个。"};
 constexpr Wording kNoneFound{"No station matches.", "没有符合条件的电台。"};
 constexpr Wording kNoServer{"The station directory cannot be reached: no directory server was found (is this computer "
@@ -152,15 +153,17 @@ bool DirectoryDlg::OnInitDialog()
     view->horizontalHeader()->setSortIndicator(StationTableModel::Votes, Qt::DescendingOrder);
     view->horizontalHeader()->setStretchLastSection(false);
     view->horizontalHeader()->setSectionResizeMode(StationTableModel::Tags, QHeaderView::Stretch);
-    const QRect nameWidth = mapDialogRect(QRect(0, 0, 130, 0));
+    const QRect nameWidth = mapDialogRect(QRect(0, 0, 120, 0));
     view->setColumnWidth(StationTableModel::Name, nameWidth.width());
     view->setColumnWidth(StationTableModel::Country, mapDialogRect(QRect(0, 0, 60, 0)).width());
-    view->setColumnWidth(StationTableModel::Format, mapDialogRect(QRect(0, 0, 50, 0)).width());
+    view->setColumnWidth(StationTableModel::Format, mapDialogRect(QRect(0, 0, 64, 0)).width());
     view->setColumnWidth(StationTableModel::Votes, mapDialogRect(QRect(0, 0, 30, 0)).width());
     view->setColumnWidth(StationTableModel::Clicks, mapDialogRect(QRect(0, 0, 30, 0)).width());
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->setIconSize(QSize(kFaviconSide, kFaviconSide));
     connect(view, &QTableView::doubleClicked, this, [this] { play(); });
+    // Tab leaves the table for the buttons, as in every other dialog; arrows move in it.
+    view->setTabKeyNavigation(false);
 
     for (const int id : kFilters) {
         QComboBox* box = combo(id);
@@ -267,7 +270,7 @@ void DirectoryDlg::showPage(const StationPage& page, int offset)
     } else if (page.maybeMore) {
         setStatus(say(kFoundMore).arg(shown).arg(kPageSize));
     } else {
-        setStatus(say(kFound).arg(shown));
+        setStatus(shown == 1 ? say(kFoundOne) : say(kFound).arg(shown));
     }
 }
 
@@ -397,37 +400,43 @@ QIcon DirectoryDlg::iconOf(const QString& favicon)
     if (const auto known = m_icons.constFind(favicon); known != m_icons.cend()) {
         return *known;
     }
+    // Asked while the table paints: a picture from the disk is decoded now, without telling
+    // the table (it is drawing that very row).
     if (const std::optional<QByteArray> bytes = m_wiring.favicons.picture(favicon)) {
-        pictureArrived(favicon, *bytes);
-        return m_icons.value(favicon);
+        return *m_icons.insert(favicon, decodeIcon(*bytes));
     }
     return {};
 }
 
 void DirectoryDlg::pictureArrived(const QString& favicon, const QByteArray& bytes)
 {
+    m_icons.insert(favicon, decodeIcon(bytes));
+    if (m_model != nullptr) {
+        m_model->faviconArrived(favicon);
+    }
+}
+
+QIcon DirectoryDlg::decodeIcon(const QByteArray& bytes) const
+{
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    QIcon icon;
     const QSize size = reader.size();
-    // The picture's own size is checked before it is decoded: a small file can claim a huge one.
-    if (size.isValid() && size.width() <= kMaxFaviconSide && size.height() <= kMaxFaviconSide) {
-        const int side = qRound(kFaviconSide * devicePixelRatioF());
-        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
-        const QImage image = reader.read();
-        if (!image.isNull()) {
-            QPixmap pixmap = QPixmap::fromImage(image);
-            pixmap.setDevicePixelRatio(devicePixelRatioF());
-            icon = QIcon(pixmap);
-        }
+    // The picture's own size is checked before it is decoded: a small file can claim a huge
+    // one. A picture that cannot be shown gives a null icon, remembered like any other.
+    if (!size.isValid() || size.width() > kMaxFaviconSide || size.height() > kMaxFaviconSide) {
+        return {};
     }
-    // An address whose picture cannot be shown is remembered too: it is not decoded again.
-    m_icons.insert(favicon, icon);
-    if (m_model != nullptr) {
-        m_model->faviconArrived(favicon);
+    const int side = qRound(kFaviconSide * devicePixelRatioF());
+    reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        return {};
     }
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(devicePixelRatioF());
+    return QIcon(pixmap);
 }
 
 void DirectoryDlg::OnCancel()

@@ -76,6 +76,7 @@ private:
     QString errorText(const DirectoryError& error) const;
     QIcon iconOf(const QString& favicon);
     void pictureArrived(const QString& favicon, const QByteArray& bytes);
+    QIcon decodeIcon(const QByteArray& bytes) const;
     void saveSize();
     // The controls at their places for the dialog's size: the table takes what the template's size leaves.
     void placeControls();

@@ -199,7 +199,7 @@ TEST_F(DirectoryClientTest, FilterListsComeMostUsedFirst)
 TEST_F(DirectoryClientTest, AClickIsCountedByTheStationsIdentifier)
 {
     DirectoryClient client(options({m_server.url()}));
-    client.countClick(u"9617a958-0601-11e8-ae97-52543be04c81"_s);
+    client.countClick(QUuid(u"9617a958-0601-11e8-ae97-52543be04c81"_s));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return !m_server.requestsFor(u"/json/url/9617a958-0601-11e8-ae97-52543be04c81"_s).isEmpty(); }, kWaitMs));
 }

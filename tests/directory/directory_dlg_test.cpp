@@ -136,6 +136,24 @@ TEST_F(DirectoryDlgTest, TypingSearchesOnceAfterAPause)
               u"classics"_s);
 }
 
+// The answer of a replaced search never lands in the table after the new one's.
+TEST_F(DirectoryDlgTest, ANewSearchReplacesTheOneUnderWay)
+{
+    test::DirectoryTestServer slow(m_dir.path(), {.slowSeconds = 1});
+    ASSERT_TRUE(slow.start());
+    DirectoryDlg& dialog = open({slow.url()});
+    auto* search = dialog.item<QLineEdit>(res::IDC_DIR_SEARCH);
+    search->setText(u"slow"_s); // answered a second later, with every station
+    dialog.startSearch();
+    search->setText(u"classics"_s);
+    dialog.startSearch();
+    waitForSearch();
+    EXPECT_EQ(names(), QStringList{u"Radio Two Classics"_s});
+    QTest::qWait(1500); // the replaced answer has come by now
+    EXPECT_EQ(names(), QStringList{u"Radio Two Classics"_s});
+    EXPECT_EQ(dialog.statusText(), u"1 station."_s);
+}
+
 TEST_F(DirectoryDlgTest, FiltersSearchAtOnce)
 {
     open();

@@ -81,7 +81,7 @@ TEST(ParseStationsTest, ReadsTheDirectorysFields)
     const DirectoryStation& first = page.stations.first();
     EXPECT_EQ(first.station.name, u"Test Station One"_s);
     EXPECT_EQ(first.station.address, u"http://127.0.0.1:9/stream.mp3"_s);
-    EXPECT_EQ(first.uuid, u"9617a958-0601-11e8-ae97-52543be04c81"_s);
+    EXPECT_EQ(first.uuid, QUuid(u"9617a958-0601-11e8-ae97-52543be04c81"_s));
     EXPECT_EQ(first.tags, u"jazz,smooth jazz"_s);
     EXPECT_EQ(first.country, u"Germany"_s);
     EXPECT_EQ(first.countryCode, u"DE"_s);
@@ -89,7 +89,6 @@ TEST(ParseStationsTest, ReadsTheDirectorysFields)
     EXPECT_EQ(first.bitrate, 128);
     EXPECT_EQ(first.votes, 1520);
     EXPECT_EQ(first.clicks, 310);
-    EXPECT_EQ(first.homepage, u"https://one.example.org/"_s);
     // url_resolved is played, not the playlist behind url.
     EXPECT_EQ(page.stations.at(1).station.address, u"http://127.0.0.1:9/stream.mp3"_s);
     // A favicon that is a script is no favicon.
@@ -113,7 +112,6 @@ TEST(ParseStationsTest, TamesHostileFields)
                                   u"Only Url Field"_s, u"Bare Minimum"_s}));
     const DirectoryStation& hostile = page.stations.at(0);
     EXPECT_TRUE(hostile.favicon.isEmpty());
-    EXPECT_TRUE(hostile.homepage.isEmpty());
     EXPECT_EQ(hostile.country, u"Germany"_s);
     EXPECT_FALSE(hostile.tags.contains(QChar(0)));
     EXPECT_GE(hostile.votes, 0);
@@ -177,7 +175,8 @@ TEST(SearchQueryTest, AsksForWorkingStationsMostVotedFirstAPageAtATime)
     EXPECT_EQ(items.queryItemValue(u"limit"_s), u"100"_s);
     EXPECT_FALSE(items.hasQueryItem(u"language"_s));
     EXPECT_FALSE(items.hasQueryItem(u"codec"_s));
-    EXPECT_EQ(clickPath(u"a/b?c"_s), u"/json/url/a%2Fb%3Fc"_s);
+    EXPECT_EQ(clickPath(QUuid(u"{9617a958-0601-11e8-ae97-52543be04c81}"_s)),
+              u"/json/url/9617a958-0601-11e8-ae97-52543be04c81"_s);
 }
 
 } // namespace

@@ -20,10 +20,13 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+// Where the pictures go: the first argument.
+QString g_folder; // NOLINT: set once by main()
+} // namespace
+
 namespace orvo::directory {
 namespace {
-
-QString g_folder;
 
 TEST(DirectoryScreenshots, EnglishAndChineseWithResults)
 {

@@ -49,7 +49,19 @@ protected:
         key(u"Right"_s);
         key(u"Up"_s);
         key(u"Return"_s);
-        return waitForViewable(WindowKind::Dialog);
+        // A window of its own (it can be minimized and maximized), known by its title.
+        XWindow found = 0;
+        waitUntil(
+            [&] {
+                for (const auto& record : m_desktop->windowsOf(pid())) {
+                    if (record.viewable && m_desktop->title(record.id) == u"Web Presets"_s) {
+                        found = record.id;
+                    }
+                }
+                return found != 0;
+            },
+            kQuickMs);
+        return found;
     }
 
     QByteArray dataFile(const QString& name) const
@@ -135,7 +147,7 @@ TEST_F(DirectoryE2E, SearchPlayAndAddAStationFromTheDirectory)
     // The Favorites menu lists the new favorite at once and plays it: Up from the top wraps
     // to the last item.
     ASSERT_TRUE(key(u"Escape"_s));
-    ASSERT_TRUE(waitUntil([&] { return !viewable(WindowKind::Dialog).has_value(); }, kQuickMs)) << context();
+    ASSERT_TRUE(waitUntil([&] { return !m_desktop->isViewable(dialog); }, kQuickMs)) << context();
     const qsizetype beforeMenu = logSize();
     ASSERT_TRUE(xdo({u"mousemove"_s, u"0"_s, u"0"_s}));
     ASSERT_TRUE(click(window, kFileMenuTitle) && waitForViewable(WindowKind::PopupMenu) != 0) << context();
@@ -152,10 +164,20 @@ TEST_F(DirectoryE2E, ADirectoryThatCannotBeReachedBlocksNothing)
     ASSERT_TRUE(waitForRequest(0, u"/stream.mp3"_s, kQuickMs)) << context();
     const XWindow dialog = openWebPresets(window);
     ASSERT_NE(dialog, 0u) << context();
-    screenshot(u"web-presets-unreachable"_s);
-    // The main window still answers: its menu opens while the dialog is up.
+    screenshot(u"web-presets-unreachable.png"_s);
+    // The main window still answers: its menu opens while the dialog is up (moved off it).
+    ASSERT_TRUE(xdo({u"windowmove"_s, QString::number(dialog), u"600"_s, u"300"_s}));
     ASSERT_TRUE(xdo({u"mousemove"_s, u"0"_s, u"0"_s}));
-    EXPECT_TRUE(click(window, kFileMenuTitle) && waitForViewable(WindowKind::PopupMenu) != 0) << context();
+    ASSERT_TRUE(click(window, kFileMenuTitle) && waitForViewable(WindowKind::PopupMenu) != 0) << context();
+    // Web Presets again brings the open window forward rather than opening a second one.
+    ASSERT_TRUE(key(u"Right"_s) && key(u"Right"_s) && key(u"Right"_s) && key(u"Up"_s) && key(u"Return"_s));
+    EXPECT_TRUE(waitUntil([&] { return m_desktop->netWmState(dialog).contains(u"_NET_WM_STATE_FOCUSED"_s); }, kQuickMs))
+        << context();
+    int open = 0;
+    for (const auto& record : m_desktop->windowsOf(pid())) {
+        open += record.viewable && m_desktop->title(record.id) == u"Web Presets"_s ? 1 : 0;
+    }
+    EXPECT_EQ(open, 1) << context();
     EXPECT_TRUE(m_app->isRunning());
 }
 
