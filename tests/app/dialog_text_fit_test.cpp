@@ -9,6 +9,9 @@
 // not as the dialog layer fits them.
 #include "app/aboutdlg.h"
 #include "app/openurldlg.h"
+#include "directory/directory_client.h"
+#include "directory/directorydlg.h"
+#include "directory/favicon_cache.h"
 #include "document/document_test_util.h"
 #include "favorites/addtofavoritedlg.h"
 #include "favorites/addtofavoritelistdlg.h"
@@ -23,6 +26,7 @@
 #include "support/fake_services.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -61,6 +65,26 @@ template <class Dialog> MakeDialog plain()
     };
 }
 
+// Web Presets is measured as it opens, before any answer: its directory finds no server, so the
+// only texts are the template's and the first status line.
+directory::DirectoryWiring directoryWiring(const QDir& dir)
+{
+    static auto* client = [] {
+        directory::ClientOptions options;
+        options.discover = [] { return QList<QUrl>{}; };
+        options.userAgent = u"OrvoRadio2/test"_s;
+        return new directory::DirectoryClient(options, QCoreApplication::instance());
+    }();
+    static auto* favicons =
+        new directory::FaviconCache(*client, dir.filePath(u"favicons"_s), QCoreApplication::instance());
+    return {*client,
+            *favicons,
+            [](const QString&) {},
+            dir.filePath(u"Favorites.xml"_s),
+            dir.filePath(u"Playlist.xml"_s),
+            dir.filePath(u"WebPresets.ini"_s)};
+}
+
 std::vector<DialogCase> dialogs()
 {
     return {
@@ -87,6 +111,10 @@ std::vector<DialogCase> dialogs()
              return std::make_unique<overtime::PlayListDlg>(services, nullptr, dir.filePath(u"Playlist.xml"_s));
          }},
         {"addplaylist", res::IDD_ADDPLAYLIST, plain<overtime::AddPlayListDlg>()},
+        {"directory", res::IDD_DIRECTORY,
+         [](platform::Services& services, const QDir& dir) -> std::unique_ptr<platform::CDialogEx> {
+             return std::make_unique<directory::DirectoryDlg>(services, directoryWiring(dir));
+         }},
     };
 }
 
