@@ -16,6 +16,7 @@ build_pkgs=(
     libxcb1-dev libxcb-keysyms1-dev
     libpugixml-dev
     libvlc-dev vlc-plugin-base
+    libtag1-dev
     fonts-wqy-microhei
     xvfb jwm x11-utils
 )
@@ -23,10 +24,12 @@ test_pkgs=(
     libgtest-dev libgmock-dev libbenchmark-dev clang-format-15 clang libclang-rt-14-dev
     python3 xdotool imagemagick
     vlc-bin mpv
+    ffmpeg
 )
 
-# The desktop: MPRIS on the session bus, the local socket of the one running copy.
-run_pkgs=(libqt6dbus6 libqt6network6)
+# The desktop: MPRIS on the session bus, the local socket of the one running copy; the tags of
+# recorded songs.
+run_pkgs=(libqt6dbus6 libqt6network6 libtag1v5)
 # Its checks: a private session bus and a real MPRIS client, the desktop file and metainfo
 # validators, and what builds and checks the Debian package.
 desktop_test_pkgs=(dbus-daemon dbus-bin playerctl desktop-file-utils appstream lintian dpkg-dev file man-db)

@@ -80,11 +80,25 @@ bool TestStation::start(int port)
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->setStandardOutputFile(QProcess::nullDevice());
-    m_process->start(QStringLiteral(ORVO_PYTHON),
-                     {QStringLiteral(ORVO_STATION_SCRIPT), u"--port"_s, QString::number(port), u"--port-file"_s,
-                      portFile, u"--log"_s, logPath(), u"--lifetime"_s, QString::number(m_options.lifetimeSeconds),
-                      u"--title"_s, m_options.title, u"--name"_s, m_options.name, u"--drop-after"_s,
-                      QString::number(m_options.dropAfterSeconds)});
+    QStringList arguments{QStringLiteral(ORVO_STATION_SCRIPT),
+                          u"--port"_s,
+                          QString::number(port),
+                          u"--port-file"_s,
+                          portFile,
+                          u"--log"_s,
+                          logPath(),
+                          u"--lifetime"_s,
+                          QString::number(m_options.lifetimeSeconds),
+                          u"--title"_s,
+                          m_options.title,
+                          u"--name"_s,
+                          m_options.name,
+                          u"--drop-after"_s,
+                          QString::number(m_options.dropAfterSeconds)};
+    if (!m_options.songsDir.isEmpty()) {
+        arguments << u"--songs-dir"_s << m_options.songsDir;
+    }
+    m_process->start(QStringLiteral(ORVO_PYTHON), arguments);
     if (!m_process->waitForStarted(kStartTimeoutMs)) {
         m_error = u"station did not start: "_s + m_process->errorString();
         m_process.reset();

@@ -32,6 +32,8 @@ public:
         QString name = QStringLiteral("Orvo Test Station");
         double dropAfterSeconds = 3;
         int lifetimeSeconds = 600; // the station ends by itself even if a test crashes
+        // Where the /songs.* streams write each song's audio bytes (none when empty).
+        QString songsDir = {};
     };
 
     // `workDir` holds the port file and the log; a test's temporary folder.
