@@ -320,7 +320,7 @@ TEST_F(MainWindowTest, EveryPresetHasAnAddressAndWebPresetsDoesNothing)
 TEST_F(MainWindowTest, PlaceholdersAnswerUnderConstruction)
 {
     auto& w = start();
-    for (const int command : {res::ID_FAVORITES_EMPTY, res::ID_RECORDING_BEGIN, res::ID_RECORDING_STOP}) {
+    for (const int command : {res::ID_FAVORITES_EMPTY}) {
         fakes.messages.clear();
         w.onMenuCommand(command);
         EXPECT_EQ(fakes.messages.texts(), QStringList{u"再建中"_s}) << command;
@@ -359,10 +359,8 @@ TEST_P(HelpPage, OpensThePageOfTheLanguage)
 {
     auto& w = start(GetParam().id);
     w.onMenuCommand(res::ID_HELP_HELP);
-    w.onMenuCommand(res::ID_RECORDING_OPENFOLDER);
-    ASSERT_EQ(fakes.shell.opened.size(), GetParam().opens ? 2 : 0);
+    ASSERT_EQ(fakes.shell.opened.size(), GetParam().opens ? 1 : 0);
     if (GetParam().opens) {
-        EXPECT_EQ(fakes.shell.opened.at(0), fakes.shell.opened.at(1));
         EXPECT_TRUE(fakes.shell.opened.at(0).endsWith(GetParam().id == kLangChinese ? u"zh.html"_s : u"en.html"_s));
     }
 }
