@@ -75,7 +75,8 @@ void IcyReader::close()
         QNetworkReply* reply = m_reply;
         m_reply = nullptr;
         reply->disconnect(this);
-        if (!reply->isFinished()) {
+        // A reply that already failed (an HTTP error) must not be aborted again: Qt warns.
+        if (!reply->isFinished() && reply->error() == QNetworkReply::NoError) {
             reply->abort();
         }
         reply->deleteLater();
@@ -105,7 +106,8 @@ void IcyReader::request(const QUrl& url)
     }
     QNetworkRequest req(url);
     req.setRawHeader("Icy-MetaData", "1");
-    req.setHeader(QNetworkRequest::UserAgentHeader, u"OrvoRadio/2.1"_s);
+    // Its own agent, so that a station (and our tests) can tell the recorder from the player.
+    req.setHeader(QNetworkRequest::UserAgentHeader, u"OrvoRadio/2.1 (recording)"_s);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     req.setMaximumRedirectsAllowed(m_limits.maxRedirects);
     req.setTransferTimeout(m_limits.stallTimeoutMs);

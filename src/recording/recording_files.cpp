@@ -26,6 +26,8 @@ namespace {
 constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kFileMode = 0600;
 constexpr int kMaxNumber = 10000; // " (2)" … beyond this something is wrong with the folder
+// Small enough that a full disk shows within seconds, large enough for few system calls.
+constexpr qsizetype kWriteBlock = 16 * 1024;
 
 WriteError errorKind(int errorNumber)
 {
@@ -169,6 +171,7 @@ void PieceWriter::fail(int errorNumber, const QString& path)
 
 void PieceWriter::discardTemporary()
 {
+    m_pending.clear();
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
@@ -204,14 +207,24 @@ void PieceWriter::writePiece(QByteArrayView bytes, bool header)
     if (m_fd < 0) {
         return;
     }
-    int errorNumber = 0;
-    if (!writeAll(m_fd, bytes.data(), bytes.size(), errorNumber)) {
-        fail(errorNumber, m_temporary);
-        return;
-    }
+    m_pending.append(bytes);
     if (!header) {
         m_audioBytes += bytes.size();
     }
+    if (m_pending.size() >= kWriteBlock) {
+        flush();
+    }
+}
+
+bool PieceWriter::flush()
+{
+    int errorNumber = 0;
+    if (!writeAll(m_fd, m_pending.constData(), m_pending.size(), errorNumber)) {
+        fail(errorNumber, m_temporary);
+        return false;
+    }
+    m_pending.clear();
+    return true;
 }
 
 void PieceWriter::titlePiece(const QString& title)
@@ -231,6 +244,9 @@ void PieceWriter::endPiece(bool complete)
     }
     if (m_audioBytes == 0 || (!complete && m_audioBytes < kMinPieceBytes)) {
         discardTemporary();
+        return;
+    }
+    if (!flush()) {
         return;
     }
     const QString folder = complete ? m_folder : m_folder + u'/' + QString::fromLatin1(kIncompleteFolder);

@@ -72,6 +72,7 @@ public:
 
 private:
     void fail(int errorNumber, const QString& path);
+    bool flush();
     void discardTemporary();
     QString finalPath(const QString& folder, int number) const;
 
@@ -86,6 +87,7 @@ private:
     QString m_title;
     QDateTime m_startedAt;
     qint64 m_audioBytes = 0;
+    QByteArray m_pending; // written in blocks: one system call every few seconds, not every frame
 };
 
 } // namespace orvo::recording

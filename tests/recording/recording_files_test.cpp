@@ -133,10 +133,11 @@ TEST_F(RecordingFiles, AFullDiskIsReportedAndLeavesNoHalfFile)
             ASSERT_TRUE(limit.active());
             out->beginPiece();
             out->writePiece(QByteArray(3000, 'a'), false);
-            out->writePiece(QByteArray(3000, 'b'), false);
+            out->writePiece(QByteArray(30000, 'b'), false);
+            EXPECT_EQ(out->failure().error, WriteError::DiskFull) << "told while the song goes on";
+            out->endPiece(true);
         }
         EXPECT_EQ(out->failure().error, WriteError::DiskFull);
-        out->endPiece(true);
         EXPECT_TRUE(out->files().isEmpty());
         EXPECT_EQ(entries(folder()), QStringList());
         EXPECT_EQ(entries(folder() + u"/incomplete"_s), QStringList());
