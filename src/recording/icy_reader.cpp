@@ -4,10 +4,12 @@
 
 #include "recording/file_names.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QSslSocket>
 #include <QStringDecoder>
+#include <QTcpSocket>
+
+#include <cerrno>
+#include <sys/socket.h>
 
 namespace orvo::recording {
 
@@ -52,9 +54,13 @@ std::optional<QString> icyStreamTitle(QByteArrayView block)
     return plainTitle(decodeText(block.sliced(from, end - from)));
 }
 
-IcyReader::IcyReader(ReaderLimits limits, QObject* parent)
-    : QObject(parent), m_limits(limits), m_network(new QNetworkAccessManager(this))
+IcyReader::IcyReader(ReaderLimits limits, QObject* parent) : QObject(parent), m_limits(limits)
 {
+    m_poll.setInterval(m_limits.pollIntervalMs);
+    connect(&m_poll, &QTimer::timeout, this, &IcyReader::poll);
+    m_stall.setSingleShot(true);
+    m_stall.setInterval(m_limits.stallTimeoutMs);
+    connect(&m_stall, &QTimer::timeout, this, [this] { fail(u"timed out"_s); });
 }
 
 IcyReader::~IcyReader()
@@ -66,25 +72,27 @@ void IcyReader::open(const QString& address)
 {
     close();
     m_depth = 0;
+    m_redirects = 0;
     request(QUrl::fromUserInput(address));
 }
 
 void IcyReader::close()
 {
-    if (m_reply) {
-        QNetworkReply* reply = m_reply;
-        m_reply = nullptr;
-        reply->disconnect(this);
-        // A reply that already failed (an HTTP error) must not be aborted again: Qt warns.
-        if (!reply->isFinished() && reply->error() == QNetworkReply::NoError) {
-            reply->abort();
-        }
-        reply->deleteLater();
+    m_poll.stop();
+    m_stall.stop();
+    if (m_socket) {
+        QTcpSocket* socket = m_socket.release();
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater(); // its own signals may be on their way
     }
 }
 
 void IcyReader::request(const QUrl& url)
 {
+    close();
+    m_url = url;
+    m_head.clear();
     m_checked = false;
     m_started = false;
     m_playlist = false;
@@ -97,48 +105,123 @@ void IcyReader::request(const QUrl& url)
     m_meta.clear();
     m_sniffLimit = m_limits.sniffBytes;
     const QString scheme = url.scheme().toLower();
-    if (scheme != "http"_L1 && scheme != "https"_L1) {
+    const bool secure = scheme == "https"_L1;
+    if ((scheme != "http"_L1 && !secure) || url.host().isEmpty() || (secure && !QSslSocket::supportsSsl())) {
         // MMS, RTSP, files…: the player's engine reads them, this reader does not.
         QMetaObject::invokeMethod(
             this, [this, scheme] { emit unrecordable(scheme.isEmpty() ? u"?"_s : scheme.toUpper()); },
             Qt::QueuedConnection);
         return;
     }
-    QNetworkRequest req(url);
-    req.setRawHeader("Icy-MetaData", "1");
-    // Its own agent, so that a station (and our tests) can tell the recorder from the player.
-    req.setHeader(QNetworkRequest::UserAgentHeader, u"OrvoRadio/2.1 (recording)"_s);
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    req.setMaximumRedirectsAllowed(m_limits.maxRedirects);
-    req.setTransferTimeout(m_limits.stallTimeoutMs);
-    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    m_reply = m_network->get(req);
-    m_reply->setReadBufferSize(m_limits.readBufferBytes);
-    connect(m_reply, &QNetworkReply::readyRead, this, &IcyReader::onReadyRead);
-    connect(m_reply, &QNetworkReply::finished, this, &IcyReader::onFinished);
+    // Unbuffered: what arrives stays in the system's buffer until the timer reads it, and Qt
+    // stops watching the socket until then.
+    const QIODevice::OpenMode mode = QIODevice::ReadWrite | QIODevice::Unbuffered;
+    if (secure) {
+        auto socket = std::make_unique<QSslSocket>();
+        connect(socket.get(), &QSslSocket::encrypted, this, &IcyReader::onConnected);
+        socket->connectToHostEncrypted(url.host(), static_cast<quint16>(url.port(443)), mode);
+        m_socket = std::move(socket);
+    } else {
+        m_socket = std::make_unique<QTcpSocket>();
+        connect(m_socket.get(), &QTcpSocket::connected, this, &IcyReader::onConnected);
+        m_socket->connectToHost(url.host(), static_cast<quint16>(url.port(80)), mode);
+    }
+    connect(m_socket.get(), &QTcpSocket::readyRead, this, [this] {
+        if (!m_checked) {
+            readHeaders();
+        }
+    });
+    connect(m_socket.get(), &QTcpSocket::disconnected, this, [this] { onClosed(u"end of stream"_s); });
+    connect(m_socket.get(), &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        onClosed(error == QAbstractSocket::RemoteHostClosedError ? u"end of stream"_s : m_socket->errorString());
+    });
+    m_stall.start();
 }
 
-bool IcyReader::checkReply()
+void IcyReader::onConnected()
 {
-    if (m_checked) {
-        return true;
+    m_poll.start();
+    QByteArray target = m_url.path(QUrl::FullyEncoded).toLatin1();
+    if (target.isEmpty()) {
+        target = "/";
     }
-    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status >= 300) {
-        const QString reason = u"HTTP %1"_s.arg(status);
-        close();
-        emit ended(reason);
-        return false;
+    if (m_url.hasQuery()) {
+        target += '?' + m_url.query(QUrl::FullyEncoded).toLatin1();
+    }
+    const QByteArray host = m_url.host(QUrl::FullyEncoded).toLatin1() +
+                            (m_url.port() > 0 ? ':' + QByteArray::number(m_url.port()) : QByteArray());
+    // HTTP/1.0: the stream comes as it is, never in chunks. Its own agent, so that a station
+    // (and our tests) can tell the recorder from the player.
+    m_socket->write("GET " + target + " HTTP/1.0\r\nHost: " + host +
+                    "\r\nUser-Agent: OrvoRadio/2.1 (recording)\r\nAccept: */*\r\nIcy-MetaData: 1\r\n"
+                    "Connection: close\r\n\r\n");
+}
+
+void IcyReader::readHeaders()
+{
+    m_head.append(m_socket->read(m_limits.maxHeaderBytes + 1 - m_head.size()));
+    qsizetype end = m_head.indexOf("\r\n\r\n");
+    qsizetype skip = 4;
+    if (end < 0) {
+        end = m_head.indexOf("\n\n");
+        skip = 2;
+    }
+    if (end < 0) {
+        if (m_head.size() > m_limits.maxHeaderBytes) {
+            fail(u"headers too long"_s);
+        }
+        return;
+    }
+    const QByteArray body = m_head.sliced(end + skip);
+    if (!acceptHeaders(QByteArrayView(m_head).first(end)) || !m_socket) {
+        return;
     }
     m_checked = true;
-    m_contentType = QString::fromLatin1(m_reply->rawHeader("Content-Type"));
-    m_stationName = plainTitle(decodeText(m_reply->rawHeader("icy-name")));
+    m_head.clear();
+    m_stall.start();
+    takeBody(body);
+}
+
+bool IcyReader::acceptHeaders(QByteArrayView head)
+{
+    const QList<QByteArray> lines = head.toByteArray().replace("\r", "").split('\n');
+    // "HTTP/1.1 200 OK", or "ICY 200 OK" from the old SHOUTcast servers.
+    const QList<QByteArray> status = lines.value(0).split(' ');
     bool ok = false;
-    const qsizetype interval = m_reply->rawHeader("icy-metaint").trimmed().toLongLong(&ok);
+    const int code = status.value(1).toInt(&ok);
+    if (!ok || !(status.value(0).startsWith("HTTP/") || status.value(0) == "ICY")) {
+        fail(u"not HTTP"_s);
+        return false;
+    }
+    QHash<QByteArray, QByteArray> fields;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon > 0) {
+            fields.insert(lines[i].first(colon).trimmed().toLower(), lines[i].sliced(colon + 1).trimmed());
+        }
+    }
+    if (code >= 300 && code < 400 && fields.contains("location")) {
+        const QUrl next = m_url.resolved(QUrl::fromEncoded(fields.value("location")));
+        // No step down from https to http, and no end of redirects.
+        if (++m_redirects > m_limits.maxRedirects || (m_url.scheme() == "https"_L1 && next.scheme() != "https"_L1)) {
+            fail(u"too many redirects"_s);
+            return false;
+        }
+        request(next);
+        return false;
+    }
+    if (code >= 300 || code < 200) {
+        fail(u"HTTP %1"_s.arg(code));
+        return false;
+    }
+    m_contentType = QString::fromLatin1(fields.value("content-type"));
+    m_stationName = plainTitle(decodeText(fields.value("icy-name")));
+    const QByteArray metaint = fields.value("icy-metaint");
+    const qsizetype interval = metaint.toLongLong(&ok);
     if (ok && interval > 0 && interval <= m_limits.maxMetaInterval) {
         m_metaInterval = interval;
         m_untilMeta = interval;
-    } else if (!m_reply->rawHeader("icy-metaint").isEmpty()) {
+    } else if (!metaint.isEmpty()) {
         close();
         emit unrecordable(u"icy-metaint"_s);
         return false;
@@ -146,27 +229,61 @@ bool IcyReader::checkReply()
     return true;
 }
 
-void IcyReader::onReadyRead()
+void IcyReader::poll()
 {
-    if (!m_reply || !checkReply()) {
+    if (!m_socket) {
         return;
     }
+    if (m_socket->state() == QAbstractSocket::UnconnectedState) {
+        // A read found the end and Qt let the socket go without a word.
+        onClosed(u"end of stream"_s);
+        return;
+    }
+    if (m_socket->state() != QAbstractSocket::ConnectedState) {
+        return;
+    }
+    if (!m_checked) {
+        readHeaders();
+        return;
+    }
+    const QByteArray data = m_socket->readAll();
+    if (!data.isEmpty()) {
+        m_stall.start();
+        takeBody(data);
+        return;
+    }
+    // An unbuffered socket that is not watched does not notice that the station closed it: a
+    // peek that finds the end does.
+    char byte = 0;
+    const ssize_t peeked = ::recv(static_cast<int>(m_socket->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (peeked == 0 || (peeked < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+        onClosed(u"end of stream"_s);
+    }
+}
+
+void IcyReader::takeBody(const QByteArray& data)
+{
     if (m_playlist) {
-        // Gathered whole, within its bound, and read when the reply ends.
-        m_sniffed.append(m_reply->read(m_limits.maxPlaylistBytes + 1 - m_sniffed.size()));
+        // Gathered whole, within its bound, and read when the connection ends.
+        m_sniffed.append(data);
         if (m_sniffed.size() > m_limits.maxPlaylistBytes) {
             close();
             emit unrecordable(u"playlist"_s);
         }
         return;
     }
-    const QByteArray data = m_reply->readAll();
     take(data);
+}
+
+void IcyReader::fail(const QString& reason)
+{
+    close();
+    emit ended(reason);
 }
 
 void IcyReader::take(QByteArrayView data)
 {
-    while (!data.isEmpty() && m_reply) {
+    while (!data.isEmpty() && m_socket) {
         if (m_metaRemaining >= 0) {
             const qsizetype n = std::min(m_metaRemaining, data.size());
             m_meta.append(data.first(n));
@@ -208,7 +325,7 @@ void IcyReader::emitAudio(QByteArrayView data)
     }
     const StreamKind kind = detectStreamKind(m_contentType, m_sniffed);
     if (kind == StreamKind::Playlist && m_metaInterval == 0) {
-        m_playlist = true; // the rest of the body follows in onReadyRead
+        m_playlist = true; // the rest of the body follows through takeBody
         return;
     }
     if (!isRecordable(kind)) {
@@ -219,7 +336,7 @@ void IcyReader::emitAudio(QByteArrayView data)
     m_started = true;
     emit started(kind, m_stationName);
     const QByteArray held = std::exchange(m_sniffed, {});
-    if (m_reply) {
+    if (m_socket) {
         emit audio(held);
     }
 }
@@ -231,7 +348,7 @@ void IcyReader::metaBlock(QByteArrayView block)
             // The kind is decided on fewer bytes than usual: the title belongs after them.
             m_sniffLimit = 0;
             emitAudio({});
-            if (!m_reply || !m_started) {
+            if (!m_socket || !m_started) {
                 return;
             }
         }
@@ -242,7 +359,7 @@ void IcyReader::metaBlock(QByteArrayView block)
 void IcyReader::resolvePlaylist()
 {
     const QString entry = firstPlaylistEntry(m_sniffed);
-    const QUrl base = m_reply ? m_reply->url() : QUrl();
+    const QUrl base = m_url;
     close();
     if (entry.isEmpty() || m_depth >= m_limits.maxPlaylistDepth) {
         emit unrecordable(u"playlist"_s);
@@ -252,35 +369,37 @@ void IcyReader::resolvePlaylist()
     request(base.resolved(QUrl(entry)));
 }
 
-void IcyReader::onFinished()
+void IcyReader::onClosed(const QString& reason)
 {
-    if (!m_reply) {
+    if (!m_socket) {
         return;
     }
-    if (m_reply->error() == QNetworkReply::NoError && checkReply()) {
-        take(m_reply->readAll());
-        if (!m_reply) {
+    if (!m_checked) {
+        readHeaders(); // a short reply may close before its headers were looked at
+        if (!m_socket || !m_checked) {
+            if (m_socket) {
+                fail(reason);
+            }
             return;
         }
-        if (!m_started && !m_sniffed.isEmpty()) {
-            const StreamKind kind = detectStreamKind(m_contentType, m_sniffed);
-            if (m_playlist || kind == StreamKind::Playlist) {
-                resolvePlaylist();
-                return;
-            }
-            m_sniffLimit = 0;
-            emitAudio({});
-            if (!m_reply) {
-                return;
-            }
-        }
     }
-    if (!m_reply) {
+    takeBody(m_socket ? m_socket->readAll() : QByteArray());
+    if (!m_socket) {
         return;
     }
-    const QString reason = m_reply->error() == QNetworkReply::NoError ? u"end of stream"_s : m_reply->errorString();
-    close();
-    emit ended(reason);
+    if (!m_started && !m_sniffed.isEmpty()) {
+        const StreamKind kind = detectStreamKind(m_contentType, m_sniffed);
+        if (m_playlist || kind == StreamKind::Playlist) {
+            resolvePlaylist();
+            return;
+        }
+        m_sniffLimit = 0;
+        emitAudio({});
+        if (!m_socket) {
+            return;
+        }
+    }
+    fail(reason);
 }
 
 } // namespace orvo::recording

@@ -5,31 +5,38 @@
 #include "recording/stream_kind.h"
 
 #include <QByteArray>
-#include <QNetworkReply>
+#include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
-class QNetworkAccessManager;
+#include <memory>
+#include <optional>
+
+class QTcpSocket;
 
 namespace orvo::recording {
 
 // Bounds on what a station may make the reader do.
 struct ReaderLimits {
     int stallTimeoutMs = 15000; // no byte for this long ends the connection
+    // The stream is read this often, all that arrived at once: a reader woken by every packet
+    // costs several times the CPU of the player that plays the same stream.
+    int pollIntervalMs = 500;
+    qsizetype maxHeaderBytes = 16 * 1024;
     int maxRedirects = 5;
     int maxPlaylistDepth = 3; // a playlist naming a playlist naming…
     qsizetype maxPlaylistBytes = 64 * 1024;
     qsizetype maxMetaInterval = 1024 * 1024; // a larger icy-metaint is not believed
     qsizetype sniffBytes = 4096;             // audio looked at before its kind is decided
-    qsizetype readBufferBytes = 256 * 1024;  // what Qt may hold for us between reads
 };
 
-// Reads an HTTP/ICY station with Qt Network: asks for ICY metadata, takes the metadata blocks
-// out of the audio, reports the titles as plain text, follows redirects and PLS/M3U playlists
-// (their first http entry) within bounds. The audio comes out exactly as the station sent it,
-// in order with the titles.
+// Reads an HTTP/ICY station over a Qt socket (TLS for https): asks for ICY metadata, takes the
+// metadata blocks out of the audio, reports the titles as plain text, follows redirects and
+// PLS/M3U playlists (their first http entry) within bounds. Answers "ICY 200 OK" as well as
+// HTTP. The audio comes out exactly as the station sent it, in order with the titles. Once the
+// headers are read, the socket is read on a timer, not on every packet.
 class IcyReader final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(IcyReader)
@@ -39,7 +46,7 @@ public:
 
     void open(const QString& address);
     void close();
-    bool isOpen() const { return m_reply != nullptr; }
+    bool isOpen() const { return m_socket != nullptr; }
 
 signals:
     // The kind of audio is known (from the type and the first bytes) and the station's name,
@@ -54,18 +61,26 @@ signals:
 
 private:
     void request(const QUrl& url);
-    void onReadyRead();
-    void onFinished();
-    bool checkReply();
+    void onConnected();
+    void readHeaders();
+    bool acceptHeaders(QByteArrayView head);
+    void poll();
+    void onClosed(const QString& reason);
+    void fail(const QString& reason);
+    void takeBody(const QByteArray& data);
     void take(QByteArrayView data);
     void emitAudio(QByteArrayView data);
     void metaBlock(QByteArrayView block);
     void resolvePlaylist();
 
     ReaderLimits m_limits;
-    QNetworkAccessManager* m_network;
-    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<QTcpSocket> m_socket;
+    QTimer m_poll;
+    QTimer m_stall;
+    QUrl m_url;
     int m_depth = 0;
+    int m_redirects = 0;
+    QByteArray m_head; // the reply's headers, until they are whole
     bool m_checked = false;
     bool m_started = false;
     bool m_playlist = false;

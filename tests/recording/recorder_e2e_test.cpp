@@ -134,6 +134,7 @@ protected:
         const qint64 enough = kMinPieceBytes + 1000 + (query.startsWith(u"meta=chain"_s) ? 4000 : 0);
         ASSERT_TRUE(runUntil([&] { return QFileInfo(songFile(path, 5)).size() > enough; }))
             << m_station->logTail(10).toStdString();
+        runUntil([] { return false; }, 700); // the recorder reads twice a second
         ASSERT_TRUE(runUntil([&] { return m_recorder->files().size() >= 4; }));
         m_recorder->stop();
         EXPECT_FALSE(m_recorder->isRecording());

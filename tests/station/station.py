@@ -208,6 +208,7 @@ def icy_block(title):
 # that first carries its title: the frame that block interrupted still belongs to the song before
 # (for Ogg: the first page from there that does not begin with the rest of a packet).
 
+SONG_METAINT = 1024
 SONG_KINDS = {
     "/songs.mp3": ("audio/mpeg", "mp3"),
     "/songs.aac": ("audio/aac", "aac"),
@@ -422,6 +423,7 @@ class SongRecord:
     def write(self, data):
         if self.file:
             self.file.write(data)
+            self.file.flush()  # tests watch the size grow
 
     def close(self):
         if self.file:
@@ -668,6 +670,8 @@ class Handler(BaseHTTPRequestHandler):
             if name == "prefix":
                 prefix = unquote_to_bytes(value.replace("+", " "))
         want_icy = self.headers.get("Icy-MetaData", "") == "1" and not chain
+        # Titles often, so that a change lands close to its moment even in a slow Ogg stream.
+        metaint = int(query.get("metaint", [str(SONG_METAINT)])[0])
         record = SongRecord(self.station, ident)
         units = self.station.song_units[kind + "-chain" if chain else kind]
         if chain:
@@ -681,14 +685,14 @@ class Handler(BaseHTTPRequestHandler):
         self.send_header("Content-Type", mime)
         self.send_header("icy-name", self.station.name)
         if want_icy:
-            self.send_header("icy-metaint", str(ICY_METAINT))
+            self.send_header("icy-metaint", str(metaint))
         self.end_headers()
         self.wfile.flush()
         self.station.add_stream(ident, self.connection)
 
         start = time.monotonic()
         clock = 0.0
-        until_meta = ICY_METAINT
+        until_meta = metaint
         sent_title = None
         pending = None  # (audio offset, song number): the next song begins at the first unit from there
         position = 0
@@ -718,7 +722,7 @@ class Handler(BaseHTTPRequestHandler):
                     sent_title = number
                     title = song_title(prefix, number)
                     out += icy_block(title)
-                    until_meta = ICY_METAINT
+                    until_meta = metaint
                 out += view
                 if want_icy:
                     until_meta -= len(view)
