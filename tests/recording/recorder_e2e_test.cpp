@@ -155,6 +155,12 @@ struct SongStream {
     bool headersRepeated; // Ogg with ICY titles: every file starts with the stream's header pages
 };
 
+// Names the case in test listings by its address, not by its bytes.
+void PrintTo(const SongStream& stream, std::ostream* out)
+{
+    *out << stream.path << '?' << stream.query;
+}
+
 class RecordsEachSong : public RecorderE2E, public ::testing::WithParamInterface<SongStream> {};
 
 // Three title changes: one complete file per song between two of them, named after it,
