@@ -17,6 +17,7 @@ build_pkgs=(
     libxcb1-dev libxcb-keysyms1-dev
     libpugixml-dev
     libvlc-dev vlc-plugin-base
+    libtag1-dev
     fonts-wqy-microhei
     xvfb jwm x11-utils
 )
@@ -25,12 +26,14 @@ test_pkgs=(
     python3 xdotool imagemagick ccache
     libxml2-utils
     vlc-bin mpv
+    ffmpeg
 )
 
 # The desktop: MPRIS on the session bus, the local socket of the one running copy, HTTPS to the
-# station directory (Qt's OpenSSL backend and the certificates it checks against), and Qt's
-# Wayland platform, so that a Wayland session runs the program natively.
-run_pkgs=(libqt6dbus6 libqt6network6 libssl3 ca-certificates qt6-wayland)
+# station directory (Qt's OpenSSL backend and the certificates it checks against), Qt's
+# Wayland platform, so that a Wayland session runs the program natively, and the tags of
+# recorded songs.
+run_pkgs=(libqt6dbus6 libqt6network6 libssl3 ca-certificates qt6-wayland libtag1v5)
 # Its checks: a private session bus and a real MPRIS client, the desktop file and metainfo
 # validators, and what builds and checks the Debian package.
 desktop_test_pkgs=(dbus-daemon dbus-bin playerctl desktop-file-utils appstream lintian dpkg-dev file man-db)

@@ -9,6 +9,9 @@
 #include "platform/tray_icon.h"
 #include "platform/window_frame.h"
 #include "player/player.h"
+#include "player/player_view.h"
+#include "recording/recorder.h"
+#include "recording/recording_files.h"
 #include "resources/build_settings.h"
 #include "resources/menus.h"
 #include "resources/resource_ids.h"
@@ -21,6 +24,7 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -102,6 +106,8 @@ void restoreNativeState(QWidget& widget)
 
 COrvoRadio2Dlg::COrvoRadio2Dlg(MainWindowWiring parts, QWidget* parent)
     : CDialogEx(res::IDD_ORVORADIO2_DIALOG, parts.services, parent), m_parts(std::move(parts)),
+      m_ownRecorder(m_parts.recorder != nullptr ? nullptr : std::make_unique<recording::Recorder>()),
+      m_recorder(m_parts.recorder != nullptr ? m_parts.recorder : m_ownRecorder.get()),
       m_commands(std::make_unique<MenuCommands>([this](int command) { onMenuCommand(command); }))
 {
     // A main window with its own taskbar button, not a dialog hanging off another window.
@@ -119,6 +125,23 @@ COrvoRadio2Dlg::COrvoRadio2Dlg(MainWindowWiring parts, QWidget* parent)
     connect(&m_parts.player, &player::Player::userPlayed, this, [this] { m_stopHeld = false; });
     // The check mark follows the player whoever mutes it: the bar's own button, MPRIS, Alt+W.
     connect(&m_parts.player, &player::Player::audioChanged, this, [this](bool mute, int) { showMuteCheck(mute); });
+    connect(m_recorder, &recording::Recorder::recordingChanged, this, &COrvoRadio2Dlg::onRecordingChanged);
+    connect(m_recorder, &recording::Recorder::failed, this,
+            [this](recording::RecordingProblem problem, const QString& detail) {
+                const res::TextPair text = recording::recordingMessage(problem);
+                const char* chosen = languageId() == platform::kLangChinese ? text.chinese : text.english;
+                message(QString::fromUtf8(chosen).arg(detail));
+            });
+    // Recording follows the station the user chose: another station ends it, the same one
+    // again (the reconnect timer's restarts included) does not.
+    connect(&m_parts.player, &player::Player::urlChanged, this, [this](const QString& url) {
+        if (m_recorder->isRecording() && url != m_recorder->address()) {
+            stopRecording();
+        }
+    });
+    if (auto* view = qobject_cast<player::PlayerView*>(m_parts.player.view())) {
+        connect(view, &player::PlayerView::stopClicked, this, &COrvoRadio2Dlg::stopRecording);
+    }
 }
 
 COrvoRadio2Dlg::~COrvoRadio2Dlg()
@@ -165,7 +188,7 @@ bool COrvoRadio2Dlg::OnInitDialog()
     SetTimer(kReconnectTimer, kPlayerTimerPeriodMs);
     SetTimer(kStatusTimer, kPlayerTimerPeriodMs);
     applyLanguage();
-    showStatusInTrayTip(m_parts.player.status());
+    onRecordingChanged(m_recorder->isRecording());
     return true;
 }
 
@@ -312,11 +335,7 @@ void COrvoRadio2Dlg::OnTimer(int id)
         }
         break;
     case kStatusTimer:
-        if (m_parts.player.playState() == player::kPlaying) {
-            // Qt takes "[*]" in a title for its modified-mark placeholder and drops it; a
-            // station's title keeps it when written twice.
-            setWindowTitle(m_parts.player.status().replace(u"[*]"_s, u"[*][*]"_s));
-        }
+        showStatusAsTitle();
         break;
     default:
         break;
@@ -362,9 +381,16 @@ void COrvoRadio2Dlg::onMenuCommand(int command)
         m_parts.openModeless(IDD_ADDTOFAVORITE, this);
         break;
     case ID_FAVORITES_EMPTY:
-    case ID_RECORDING_BEGIN:
-    case ID_RECORDING_STOP:
         message(kUnderConstruction);
+        break;
+    case ID_RECORDING_BEGIN:
+        beginRecording();
+        break;
+    case ID_RECORDING_STOP:
+        stopRecording();
+        break;
+    case ID_RECORDING_OPENFOLDER:
+        openRecordingFolder();
         break;
     case ID_PLAYING_STOP:
         onHotkey(ID_HOTKEY_STOP);
@@ -393,7 +419,6 @@ void COrvoRadio2Dlg::onMenuCommand(int command)
     case ID_PRESET_ABC_NEWS:
         playPreset(command);
         break;
-    case ID_RECORDING_OPENFOLDER:
     case ID_HELP_HELP:
         openHelpPage();
         break;
@@ -478,6 +503,7 @@ void COrvoRadio2Dlg::showMuteCheck(bool mute)
 
 void COrvoRadio2Dlg::stopByUser()
 {
+    stopRecording();
     m_parts.player.controls().stop();
     m_stopHeld = true;
 }
@@ -851,8 +877,71 @@ void COrvoRadio2Dlg::message(const QString& text)
 void COrvoRadio2Dlg::showStatusInTrayTip(const QString& status)
 {
     // The station and its title, where the tip once said only that something plays.
-    m_parts.tray.setTip(status.isEmpty() ? QString::fromLatin1(kTrayTip)
-                                         : QString::fromLatin1(kTrayTip) + u'\n' + status);
+    const QString mark = m_recorder->isRecording() ? QString::fromUtf8(kRecordingMark) : QString();
+    m_parts.tray.setTip(status.isEmpty() ? mark + QString::fromLatin1(kTrayTip)
+                                         : mark + QString::fromLatin1(kTrayTip) + u'\n' + status);
+}
+
+void COrvoRadio2Dlg::showStatusAsTitle()
+{
+    if (m_parts.player.playState() != player::kPlaying) {
+        return;
+    }
+    const QString mark = m_recorder->isRecording() ? QString::fromUtf8(kRecordingMark) : QString();
+    // Qt takes "[*]" in a title for its modified-mark placeholder and drops it; a station's
+    // title keeps it when written twice.
+    setWindowTitle(mark + m_parts.player.status().replace(u"[*]"_s, u"[*][*]"_s));
+}
+
+QString COrvoRadio2Dlg::recordingFolder() const
+{
+    return recording::recordingFolder(settings::readRecordingFolder(settings::kConfigFileName));
+}
+
+void COrvoRadio2Dlg::beginRecording()
+{
+    if (m_recorder->isRecording()) {
+        return;
+    }
+    // What plays now, which the OverTime rotation may have chosen instead of the current address.
+    const QString address = m_parts.player.url();
+    if (address.isEmpty() || m_parts.player.playState() != player::kPlaying) {
+        const res::TextPair text = recording::recordingMessage(recording::RecordingProblem::NothingPlays);
+        message(QString::fromUtf8(languageId() == platform::kLangChinese ? text.chinese : text.english));
+        return;
+    }
+    m_recorder->start(address, recordingFolder());
+}
+
+void COrvoRadio2Dlg::stopRecording()
+{
+    m_recorder->stop();
+}
+
+void COrvoRadio2Dlg::openRecordingFolder()
+{
+    const QString folder = recordingFolder();
+    if (const auto failure = recording::makeFolder(folder)) {
+        const res::TextPair text = recording::recordingMessage(recording::RecordingProblem::FolderUnwritable);
+        message(
+            QString::fromUtf8(languageId() == platform::kLangChinese ? text.chinese : text.english).arg(failure->path));
+        return;
+    }
+    services().shell.open(QUrl::fromLocalFile(folder).toString());
+}
+
+void COrvoRadio2Dlg::onRecordingChanged(bool recording)
+{
+    if (m_commands->action(res::ID_RECORDING_BEGIN) != nullptr) {
+        m_commands->action(res::ID_RECORDING_BEGIN)->setEnabled(!recording);
+        m_commands->action(res::ID_RECORDING_STOP)->setEnabled(recording);
+    }
+    const QString mark = recording ? QString::fromUtf8(kRecordingMark) : QString();
+    if (auto* view = qobject_cast<player::PlayerView*>(m_parts.player.view())) {
+        view->setStatusPrefix(mark);
+    }
+    showStatusInTrayTip(m_parts.player.status());
+    showStatusAsTitle();
 }
 
 } // namespace orvo::app

@@ -20,6 +20,10 @@ namespace orvo::player {
 class Player;
 }
 
+namespace orvo::recording {
+class Recorder;
+}
+
 namespace orvo::platform {
 class GlobalHotkeys;
 class TrayIcon;
@@ -45,6 +49,8 @@ struct MainWindowWiring {
     // else the start-up stream of AutoPlayOnStart); empty when it gave none. The window makes it
     // its current address and does not give it to the player again.
     QString startedAddress = {};
+    // Records what plays (Recording menu); null: the window makes its own.
+    recording::Recorder* recorder = nullptr;
 };
 
 inline constexpr int kReconnectTimer = 1;
@@ -53,6 +59,8 @@ inline constexpr int kPlayerTimerPeriodMs = 7000;
 inline constexpr QSize kTopmostOuterSize{389, 97};
 // The first line of the tray icon's tip; the player's status follows it.
 inline constexpr char kTrayTip[] = "Now Playing..";
+// Leads the window title, the player's status line and the tray tip while recording.
+inline constexpr char kRecordingMark[] = "\u25CF REC ";
 
 // The main window: hosts the player, keeps the chosen station going, carries the menus, the
 // tray icon and the hotkeys.
@@ -77,6 +85,7 @@ public:
     QMenu* trayPopup() const { return m_trayPopup; }
     QMenu* systemMenu() const { return m_systemMenu; }
     MenuCommands& commands() { return *m_commands; }
+    recording::Recorder& recorder() { return *m_recorder; }
 
     // An address given from outside (the command line) becomes the current address and plays.
     void playAddress(const QString& address);
@@ -137,8 +146,17 @@ private:
     // Says once on standard error why the window does not hide to the tray.
     void tellNoTray();
     void showStatusInTrayTip(const QString& status);
+    void showStatusAsTitle();
+
+    void beginRecording();
+    void stopRecording();
+    void openRecordingFolder();
+    void onRecordingChanged(bool recording);
+    QString recordingFolder() const;
 
     MainWindowWiring m_parts;
+    std::unique_ptr<recording::Recorder> m_ownRecorder;
+    recording::Recorder* m_recorder;
     QString m_currentAddress;
     bool m_stopHeld = false;
     overtime::OverTimeRotation m_rotation;

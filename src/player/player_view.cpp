@@ -133,7 +133,17 @@ void PlayerView::showStatus(const QString& text)
         return;
     }
     m_status = text;
-    m_statusLabel->setToolTip(text);
+    m_statusLabel->setToolTip(m_prefix + text);
+    elideStatus();
+}
+
+void PlayerView::setStatusPrefix(const QString& prefix)
+{
+    if (prefix == m_prefix) {
+        return;
+    }
+    m_prefix = prefix;
+    m_statusLabel->setToolTip(m_prefix + m_status);
     elideStatus();
 }
 
@@ -204,7 +214,7 @@ void PlayerView::updateMuteIcon()
 void PlayerView::elideStatus()
 {
     const int width = m_statusLabel->contentsRect().width();
-    m_statusLabel->setText(m_statusLabel->fontMetrics().elidedText(m_status, Qt::ElideRight, width));
+    m_statusLabel->setText(m_statusLabel->fontMetrics().elidedText(m_prefix + m_status, Qt::ElideRight, width));
 }
 
 void PlayerView::emitDoubleClick(const QMouseEvent& event, QPoint viewPos)

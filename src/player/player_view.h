@@ -21,6 +21,8 @@ public:
     ~PlayerView() override;
 
     void showStatus(const QString& text);
+    // Put before the status line (the recording mark); empty for none.
+    void setStatusPrefix(const QString& prefix);
     // Reflects mute and volume without echoing them back as signals.
     void showSettings(bool mute, int volume);
     QString statusText() const { return m_status; }
@@ -53,6 +55,7 @@ private:
     QSlider* m_volume;
     QLabel* m_statusLabel;
     QString m_status;
+    QString m_prefix;
 };
 
 } // namespace orvo::player

@@ -157,6 +157,22 @@ QStringList readSessionTitles(const QString& fileName)
     return titles;
 }
 
+std::optional<QString> readRecordingFolder(const QString& fileName)
+{
+    Markup doc;
+    if (!doc.load(fileName)) {
+        return std::nullopt;
+    }
+    std::optional<QString> folder;
+    forEachGeneral(doc, [&doc, &folder] {
+        if (doc.findElem(u"RecordingFolder"_s)) {
+            folder = doc.data();
+        }
+        return !folder.has_value();
+    });
+    return folder;
+}
+
 SaveResult writeGeneral(const QString& fileName, const GeneralStates& states, const Notify& notify)
 {
     const FileLock lock(fileName);

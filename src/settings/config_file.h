@@ -51,6 +51,11 @@ bool anyOn(const QString& fileName, ConfigKey key);
 // not load.
 QStringList readSessionTitles(const QString& fileName);
 
+// The text of the first `RecordingFolder` element of a General group: where recordings go.
+// nullopt when the file holds none (or does not load). Not one of the eight switches: the
+// settings dialog neither shows nor writes it.
+std::optional<QString> readRecordingFolder(const QString& fileName);
+
 // Writes "true"/"false" into every element of every key; a key without an element is added
 // to the first General group, and a missing OrvoRadio/General is created, so a checked box
 // is never silently dropped. Everything else in the file stays as it was, except that a file

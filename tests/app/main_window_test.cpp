@@ -323,7 +323,7 @@ TEST_F(MainWindowTest, EveryPresetHasAnAddressAndWebPresetsOpensTheDirectory)
 TEST_F(MainWindowTest, PlaceholdersAnswerUnderConstruction)
 {
     auto& w = start();
-    for (const int command : {res::ID_FAVORITES_EMPTY, res::ID_RECORDING_BEGIN, res::ID_RECORDING_STOP}) {
+    for (const int command : {res::ID_FAVORITES_EMPTY}) {
         fakes.messages.clear();
         w.onMenuCommand(command);
         EXPECT_EQ(fakes.messages.texts(), QStringList{u"再建中"_s}) << command;
@@ -364,9 +364,7 @@ TEST_P(HelpPage, OpensThePageOfTheLanguageAndEnglishElsewhere)
 {
     auto& w = start(languageIdForLocaleName(QString::fromLatin1(GetParam().locale)));
     w.onMenuCommand(res::ID_HELP_HELP);
-    w.onMenuCommand(res::ID_RECORDING_OPENFOLDER);
-    ASSERT_EQ(fakes.shell.opened.size(), 2);
-    EXPECT_EQ(fakes.shell.opened.at(0), fakes.shell.opened.at(1));
+    ASSERT_EQ(fakes.shell.opened.size(), 1);
     EXPECT_TRUE(fakes.shell.opened.at(0).endsWith(QString::fromLatin1(GetParam().page)))
         << fakes.shell.opened.at(0).toStdString();
 }

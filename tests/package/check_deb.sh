@@ -44,7 +44,7 @@ fi
 
 # dpkg-shlibdeps found the libraries the program links; the plugins are named by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
-for dependency in libc6 libqt6core6 libqt6widgets6 libqt6dbus6 libqt6network6 libvlc5 libpugixml1v5 \
+for dependency in libc6 libqt6core6 libqt6widgets6 libqt6dbus6 libqt6network6 libvlc5 libpugixml1v5 libtag1v5 \
     vlc-plugin-base libqt6svg6; do
     [[ $depends == *"$dependency"* ]] || fail "Depends lacks $dependency: $depends"
 done

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings/config_file.h"
 #include "document/document_test_util.h"
+#include "settings/config_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -204,6 +204,27 @@ protected:
 private:
     QTemporaryDir m_dir;
 };
+
+// Where recordings go: the first RecordingFolder of a General group, absent when none is given.
+TEST_F(ConfigWriteWalk, ReadsTheRecordingFolderOfTheFirstGeneralGroupThatNamesOne)
+{
+    const std::pair<QByteArray, std::optional<QString>> cases[] = {
+        {"<OrvoRadio><General><AlwaysOnTop>true</AlwaysOnTop></General></OrvoRadio>", std::nullopt},
+        {"<OrvoRadio><General><RecordingFolder>/srv/rec</RecordingFolder></General></OrvoRadio>", u"/srv/rec"_s},
+        {"<OrvoRadio><General/><General><RecordingFolder>~/Radio</RecordingFolder>"
+         "<RecordingFolder>/b</RecordingFolder></General></OrvoRadio>",
+         u"~/Radio"_s},
+        // Outside a General group it is not the setting.
+        {"<OrvoRadio><RecordingFolder>/x</RecordingFolder></OrvoRadio>", std::nullopt},
+        {"<OrvoRadio><General><RecordingFolder>", std::nullopt},
+    };
+    for (const auto& [text, folder] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        writeBytes(path(), text);
+        EXPECT_EQ(readRecordingFolder(path()), folder);
+    }
+    EXPECT_EQ(readRecordingFolder(path(u"missing.xml"_s)), std::nullopt);
+}
 
 TEST_F(ConfigWriteWalk, ChangesOnlyTheValuesOfTheShippedFile)
 {

@@ -30,6 +30,16 @@ Paths:
   /control/drop                closes every open stream connection now
   /control/state               JSON with the current title and the number of open streams
   /kinds/...                   HLS, M4A, Ogg FLAC, low-rate Vorbis, 308, mirror lists: see kinds.py
+
+Songs (for the recording tests; see "Songs on a schedule" below):
+  /songs.mp3 /songs.aac        MP3 or AAC (ADTS) frames; the ICY title changes every `every`
+                               seconds of audio (default 3): "Artist N - Song N", or prefix=P
+                               (percent-encoded bytes) for "P N"
+  /songs.ogg /songs.opus       Ogg Vorbis or Opus; meta=icy (default): one logical stream, titles
+                               as ICY metadata; meta=chain: each song its own logical stream
+                               (one loop of the file), titled by its comment header
+  With --songs-dir DIR, each connection's audio bytes of song N go to DIR/<id>/<N>.audio (Ogg
+  header pages of an ICY stream to DIR/<id>/headers.audio), and a "song" event is logged.
 """
 
 import argparse
@@ -105,6 +115,8 @@ class Station:
         self.drop_after = args.drop_after
         self.burst = args.burst
         self.stall_after = args.stall_after
+        self.songs_dir = args.songs_dir
+        self.song_units = load_song_units()
         self.stopping = threading.Event()
         self._lock = threading.Lock()
         self._title = args.title
@@ -194,6 +206,236 @@ def icy_block(title):
     return bytes([blocks]) + text.ljust(blocks * 16, b"\0")
 
 
+# ---- Songs on a schedule (recording tests) -------------------------------------------------
+# Streams whose title changes while they play, in the kinds a recorder writes as they come, and
+# a record of exactly which audio bytes each song of each connection had. With ICY metadata the
+# new song begins at the first frame (or Ogg page) that starts at or after the metadata block
+# that first carries its title: the frame that block interrupted still belongs to the song before
+# (for Ogg: the first page from there that does not begin with the rest of a packet).
+
+SONG_METAINT = 1024
+SONG_KINDS = {
+    "/songs.mp3": ("audio/mpeg", "mp3"),
+    "/songs.aac": ("audio/aac", "aac"),
+    "/songs.ogg": ("audio/ogg", "ogg"),
+    "/songs.opus": ("audio/ogg", "opus"),
+}
+_ADTS_RATES = [96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000, 7350]
+
+
+def split_adts(data):
+    """[(bytes, seconds)] for each ADTS frame of `data`."""
+    frames = []
+    pos = 0
+    while pos + 7 <= len(data):
+        if data[pos] != 0xFF or (data[pos + 1] & 0xF6) != 0xF0:
+            pos += 1
+            continue
+        length = ((data[pos + 3] & 3) << 11) | (data[pos + 4] << 3) | (data[pos + 5] >> 5)
+        rate = _ADTS_RATES[(data[pos + 2] >> 2) & 0x0F]
+        frames.append((data[pos : pos + length], 1024 / rate))
+        pos += length
+    return frames
+
+
+def _ogg_crc_table():
+    table = []
+    for i in range(256):
+        r = i << 24
+        for _ in range(8):
+            r = ((r << 1) ^ 0x04C11DB7) if r & 0x80000000 else (r << 1)
+        table.append(r & 0xFFFFFFFF)
+    return table
+
+
+_OGG_CRC = _ogg_crc_table()
+
+
+def ogg_page(flags, granule, serial, sequence, laces, body):
+    """One Ogg page with its checksum."""
+    header = bytearray(b"OggS\0" + bytes([flags]) + granule.to_bytes(8, "little", signed=True))
+    header += serial.to_bytes(4, "little") + sequence.to_bytes(4, "little") + bytes(4) + bytes([len(laces)])
+    page = header + bytes(laces) + body
+    crc = 0
+    for b in page:
+        crc = ((crc << 8) ^ _OGG_CRC[((crc >> 24) ^ b) & 0xFF]) & 0xFFFFFFFF
+    page[22:26] = crc.to_bytes(4, "little")
+    return bytes(page)
+
+
+def split_ogg(data):
+    """[(flags, granule, laces, body)] for each page of `data`."""
+    pages = []
+    pos = 0
+    while pos + 27 <= len(data) and data[pos : pos + 4] == b"OggS":
+        count = data[pos + 26]
+        laces = list(data[pos + 27 : pos + 27 + count])
+        start = pos + 27 + count
+        body = data[start : start + sum(laces)]
+        pages.append((data[pos + 5], int.from_bytes(data[pos + 6 : pos + 14], "little", signed=True), laces, body))
+        pos = start + sum(laces)
+    return pages
+
+
+def ogg_packets(pages):
+    """The packets of `pages`, in order."""
+    packets, current = [], b""
+    for _, _, laces, body in pages:
+        offset = 0
+        for lace in laces:
+            current += body[offset : offset + lace]
+            offset += lace
+            if lace < 255:
+                packets.append(current)
+                current = b""
+    return packets
+
+
+def continues_packet(kind, data):
+    """An Ogg page that begins with the rest of a packet: no file can begin with it."""
+    return kind in ("ogg", "opus") and bool(data[5] & 0x01)
+
+
+def lacing(packet):
+    return [255] * (len(packet) // 255) + [len(packet) % 255]
+
+
+class OggSong:
+    """An Ogg file cut into header packets and audio pages, to be sent as a chain or one stream."""
+
+    def __init__(self, data):
+        pages = split_ogg(data)
+        heads = 0
+        while heads < len(pages) and pages[heads][1] in (0, -1):
+            heads += 1
+        self.header_packets = ogg_packets(pages[:heads])
+        self.audio = pages[heads:]  # (flags, granule, laces, body)
+        ident = self.header_packets[0]
+        self.rate = 48000 if ident.startswith(b"OpusHead") else int.from_bytes(ident[12:16], "little")
+        self.opus = ident.startswith(b"OpusHead")
+
+    def comment_packet(self, title):
+        artist, _, song = title.partition(" - ")
+        fields = [f"TITLE={song or title}".encode()] + ([f"ARTIST={artist}".encode()] if song else [])
+        body = b"".join(len(f).to_bytes(4, "little") + f for f in fields)
+        vendor = b"OrvoTestStation"
+        head = b"OpusTags" if self.opus else b"\x03vorbis"
+        tail = b"" if self.opus else b"\x01"
+        return head + len(vendor).to_bytes(4, "little") + vendor + len(fields).to_bytes(4, "little") + body + tail
+
+    def header_pages(self, serial, title=None):
+        """The identification page, then one page with the other header packets."""
+        packets = list(self.header_packets)
+        if title is not None:
+            packets[1] = self.comment_packet(title)
+        first = ogg_page(0x02, 0, serial, 0, lacing(packets[0]), packets[0])
+        laces = [lace for packet in packets[1:] for lace in lacing(packet)]
+        return [(first, 0.0), (ogg_page(0, 0, serial, 1, laces, b"".join(packets[1:])), 0.0)]
+
+
+def load_song_units():
+    """{kind: list of (bytes, seconds)} for the frame kinds, {kind: OggSong} for the Ogg ones."""
+    audio = os.path.join(HERE, "..", "data", "audio")
+    units = {}
+    with open(os.path.join(audio, "tone.mp3"), "rb") as f:
+        units["mp3"] = split_frames(f.read())
+    with open(os.path.join(audio, "tone.aac"), "rb") as f:
+        units["aac"] = split_adts(f.read())
+    for kind in ("ogg", "opus"):
+        # Chained: each song one whole short file. One logical stream: a longer file, so that
+        # a test's songs never meet the loop (its last page ends trimmed, which looping breaks).
+        with open(os.path.join(audio, f"tone.{kind}"), "rb") as f:
+            units[kind + "-chain"] = OggSong(f.read())
+        with open(os.path.join(audio, f"long.{kind}"), "rb") as f:
+            units[kind] = OggSong(f.read())
+    return units
+
+
+def song_title(prefix, number):
+    if prefix is None:
+        return f"Artist {number} - Song {number}"
+    return prefix + f" {number}".encode()
+
+
+def frame_song_units(frames, every):
+    """Endless (bytes, seconds, song number) of looped frames, the song changing every `every` s."""
+    clock, index = 0.0, 0
+    while True:
+        data, seconds = frames[index]
+        index = (index + 1) % len(frames)
+        yield data, seconds, int(clock // every) + 1
+        clock += seconds
+
+
+def ogg_icy_units(song, every, record):
+    """One logical stream looping the file's audio pages, granules and sequence carried on."""
+    for data, seconds in song.header_pages(serial=1):
+        record(data)
+        yield data, seconds, 1
+    sequence, base, clock, last = 2, 0, 0.0, 0
+    while True:
+        for flags, granule, laces, body in song.audio:
+            seconds = max(0, granule - last) / song.rate
+            last = granule
+            yield ogg_page(flags & ~0x04, base + granule, 1, sequence, laces, body), seconds, int(clock // every) + 1
+            sequence += 1
+            clock += seconds
+        base += last
+        last = 0
+
+
+def ogg_chain_units(song, prefix):
+    """Each loop of the file its own logical stream, titled in its comment header."""
+    number = 0
+    while True:
+        number += 1
+        title = song_title(prefix, number)
+        title = title.decode("utf-8", "replace") if isinstance(title, bytes) else title
+        for data, seconds in song.header_pages(serial=number, title=title):
+            yield data, seconds, number
+        last, sequence = 0, 2
+        for flags, granule, laces, body in song.audio:
+            yield ogg_page(flags, granule, number, sequence, laces, body), max(0, granule - last) / song.rate, number
+            last = granule
+            sequence += 1
+
+
+class SongRecord:
+    """Writes each song's audio bytes of one connection to <dir>/<id>/<N>.audio."""
+
+    def __init__(self, station, ident):
+        self.station = station
+        self.ident = ident
+        self.folder = os.path.join(station.songs_dir, str(ident)) if station.songs_dir else None
+        self.number = None
+        self.file = None
+        if self.folder:
+            os.makedirs(self.folder, exist_ok=True)
+
+    def headers(self, data):
+        if self.folder:
+            with open(os.path.join(self.folder, "headers.audio"), "ab") as f:
+                f.write(data)
+
+    def song(self, number, title):
+        self.close()
+        self.number = number
+        if self.folder:
+            self.file = open(os.path.join(self.folder, f"{number}.audio"), "wb")
+        text = title.decode("utf-8", "replace") if isinstance(title, bytes) else title
+        self.station.log(event="song", id=self.ident, number=number, title=text)
+
+    def write(self, data):
+        if self.file:
+            self.file.write(data)
+            self.file.flush()  # tests watch the size grow
+
+    def close(self):
+        if self.file:
+            self.file.close()
+            self.file = None
+
+
 class Handler(BaseHTTPRequestHandler):
     server_version = "OrvoTestStation/1"
     protocol_version = "HTTP/1.0"
@@ -253,6 +495,8 @@ class Handler(BaseHTTPRequestHandler):
             pass
         elif parts.path == "/silent":
             self.silent(ident)
+        elif parts.path in SONG_KINDS:
+            self.songs(ident, parts.path, query)
         elif parts.path == "/control/title":
             self.station.title = query.get("text", [""])[0]
             self.reply(200, "text/plain", "ok\n")
@@ -422,6 +666,86 @@ class Handler(BaseHTTPRequestHandler):
             self.close_connection = True
 
 
+    def songs(self, ident, path, query):
+        """A stream whose songs change on a schedule (see "Songs on a schedule")."""
+        mime, kind = SONG_KINDS[path]
+        every = float(query.get("every", ["3"])[0])
+        chain = kind in ("ogg", "opus") and query.get("meta", ["icy"])[0] == "chain"
+        prefix = None
+        for pair in urlsplit(self.path).query.split("&"):
+            name, _, value = pair.partition("=")
+            if name == "prefix":
+                prefix = unquote_to_bytes(value.replace("+", " "))
+        want_icy = self.headers.get("Icy-MetaData", "") == "1" and not chain
+        # Titles often, so that a change lands close to its moment even in a slow Ogg stream.
+        metaint = int(query.get("metaint", [str(SONG_METAINT)])[0])
+        record = SongRecord(self.station, ident)
+        units = self.station.song_units[kind + "-chain" if chain else kind]
+        if chain:
+            source = ogg_chain_units(units, prefix)
+        elif kind in ("ogg", "opus"):
+            source = ogg_icy_units(units, every, record.headers)
+        else:
+            source = frame_song_units(units, every)
+
+        self.send_response(200)
+        self.send_header("Content-Type", mime)
+        self.send_header("icy-name", self.station.name)
+        if want_icy:
+            self.send_header("icy-metaint", str(metaint))
+        self.end_headers()
+        self.wfile.flush()
+        self.station.add_stream(ident, self.connection)
+
+        start = time.monotonic()
+        clock = 0.0
+        until_meta = metaint
+        sent_title = None
+        pending = None  # (audio offset, song number): the next song begins at the first unit from there
+        position = 0
+        reason = "stopped"
+        try:
+            while not self.station.stopping.is_set():
+                now = time.monotonic() - start
+                if clock > now:
+                    time.sleep(min(clock - now, 0.05))
+                    continue
+                data, seconds, number = next(source)
+                if record.number is None:
+                    record.song(number, song_title(prefix, number))
+                    sent_title = number if want_icy else None
+                elif chain and number != record.number:
+                    record.song(number, song_title(prefix, number))
+                elif pending is not None and position >= pending[0] and not continues_packet(kind, data):
+                    record.song(pending[1], song_title(prefix, pending[1]))
+                    pending = None
+                out = bytearray()
+                view = memoryview(data)
+                while want_icy and len(view) >= until_meta:
+                    out += view[:until_meta]
+                    view = view[until_meta:]
+                    if number != sent_title and pending is None:
+                        pending = (position + len(data) - len(view), number)
+                    sent_title = number
+                    title = song_title(prefix, number)
+                    out += icy_block(title)
+                    until_meta = metaint
+                out += view
+                if want_icy:
+                    until_meta -= len(view)
+                record.write(data)
+                position += len(data)
+                clock += seconds
+                self.wfile.write(bytes(out))
+        except (BrokenPipeError, ConnectionResetError, OSError):
+            reason = "client"
+        finally:
+            record.close()
+            self.station.remove_stream(ident)
+            self.station.log(event="closed", id=ident, path=path, reason=reason, bytes=position)
+            self.close_connection = True
+
+
 class Server(ThreadingHTTPServer):
     daemon_threads = True
     allow_reuse_address = True
@@ -458,6 +782,7 @@ def main():
     parser.add_argument("--burst", type=int, default=0, help="bytes of audio sent at once to each new stream listener")
     parser.add_argument("--audio", default=DEFAULT_AUDIO, help="MP3 file looped as the stream")
     parser.add_argument("--kinds", action="store_true", help="make every /kinds/ fixture before listening")
+    parser.add_argument("--songs-dir", help="where the /songs.* streams write each song's audio bytes")
     args = parser.parse_args()
 
     station = Station(args)

@@ -98,6 +98,9 @@ bool TestStation::start(int port)
     if (m_options.makeKinds) {
         arguments.append(u"--kinds"_s);
     }
+    if (!m_options.songsDir.isEmpty()) {
+        arguments << u"--songs-dir"_s << m_options.songsDir;
+    }
     m_process->start(QStringLiteral(ORVO_PYTHON), arguments);
     if (!m_process->waitForStarted(kStartTimeoutMs)) {
         m_error = u"station did not start: "_s + m_process->errorString();

@@ -35,6 +35,8 @@ public:
         // Makes every kind of station under /kinds/ (HLS, M4A, Ogg...) before it listens,
         // rather than at the first request for each (some seconds of ffmpeg).
         bool makeKinds = false;
+        // Where the /songs.* streams write each song's audio bytes (none when empty).
+        QString songsDir = {};
     };
 
     // `workDir` holds the port file and the log; a test's temporary folder.

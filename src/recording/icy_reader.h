@@ -1,0 +1,100 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "recording/stream_kind.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+
+class QTcpSocket;
+
+namespace orvo::recording {
+
+// Bounds on what a station may make the reader do.
+struct ReaderLimits {
+    int stallTimeoutMs = 15000; // no byte for this long ends the connection
+    // The stream is read this often, all that arrived at once: a reader woken by every packet
+    // costs several times the CPU of the player that plays the same stream.
+    int pollIntervalMs = 500;
+    qsizetype maxHeaderBytes = 16 * 1024;
+    int maxRedirects = 5;
+    int maxPlaylistDepth = 3; // a playlist naming a playlist naming…
+    qsizetype maxPlaylistBytes = 64 * 1024;
+    qsizetype maxMetaInterval = 1024 * 1024; // a larger icy-metaint is not believed
+    qsizetype sniffBytes = 4096;             // audio looked at before its kind is decided
+};
+
+// Reads an HTTP/ICY station over a Qt socket (TLS for https): asks for ICY metadata, takes the
+// metadata blocks out of the audio, reports the titles as plain text, follows redirects and
+// PLS/M3U playlists (their first http entry) within bounds. Answers "ICY 200 OK" as well as
+// HTTP. The audio comes out exactly as the station sent it, in order with the titles. Once the
+// headers are read, the socket is read on a timer, not on every packet.
+class IcyReader final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(IcyReader)
+public:
+    explicit IcyReader(ReaderLimits limits = {}, QObject* parent = nullptr);
+    ~IcyReader() override;
+
+    void open(const QString& address);
+    void close();
+    bool isOpen() const { return m_socket != nullptr; }
+
+signals:
+    // The kind of audio is known (from the type and the first bytes) and the station's name,
+    // when it sends one (icy-name).
+    void started(orvo::recording::StreamKind kind, const QString& stationName);
+    void audio(const QByteArray& bytes);
+    void title(const QString& title);
+    // The connection ended or could not be made; `reason` is for people ("HTTP 404", Qt's text).
+    void ended(const QString& reason);
+    // What the station sends is not something that can be written as it comes.
+    void unrecordable(const QString& what);
+
+private:
+    void request(const QUrl& url);
+    void onConnected();
+    void readHeaders();
+    bool acceptHeaders(QByteArrayView head);
+    void poll();
+    void onClosed(const QString& reason);
+    void fail(const QString& reason);
+    void takeBody(const QByteArray& data);
+    void take(QByteArrayView data);
+    void emitAudio(QByteArrayView data);
+    void metaBlock(QByteArrayView block);
+    void resolvePlaylist();
+
+    ReaderLimits m_limits;
+    std::unique_ptr<QTcpSocket> m_socket;
+    QTimer m_poll;
+    QTimer m_stall;
+    QUrl m_url;
+    int m_depth = 0;
+    int m_redirects = 0;
+    QByteArray m_head; // the reply's headers, until they are whole
+    bool m_checked = false;
+    bool m_started = false;
+    bool m_playlist = false;
+    QString m_contentType;
+    QString m_stationName;
+    qsizetype m_sniffLimit = 0;
+    QByteArray m_sniffed; // audio held back until its kind is known, or a playlist's body
+    qsizetype m_metaInterval = 0;
+    qsizetype m_untilMeta = 0;
+    qsizetype m_metaRemaining = -1; // -1: not inside a metadata block
+    QByteArray m_meta;
+};
+
+// The StreamTitle of an ICY metadata block, as plain text; nullopt when the block has none.
+std::optional<QString> icyStreamTitle(QByteArrayView block);
+
+} // namespace orvo::recording

@@ -1,0 +1,307 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "recording/recording_files.h"
+
+#include "recording/file_names.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <taglib/id3v2tag.h>
+#include <taglib/textidentificationframe.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvo::recording {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr mode_t kFolderMode = 0700;
+constexpr mode_t kFileMode = 0600;
+constexpr int kMaxNumber = 10000; // " (2)" … beyond this something is wrong with the folder
+// Small enough that a full disk shows within seconds, large enough for few system calls.
+constexpr qsizetype kWriteBlock = 16 * 1024;
+
+WriteError errorKind(int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+        return WriteError::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ENOENT:
+    case ENOTDIR:
+        return WriteError::FolderUnwritable;
+    default:
+        return WriteError::Failed;
+    }
+}
+
+QByteArray local(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+bool writeAll(int fd, const char* data, qsizetype size, int& errorNumber)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            errorNumber = errno;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+TagLib::String tagText(const QString& text)
+{
+    return TagLib::String(text.toStdString(), TagLib::String::UTF8);
+}
+
+void addTextFrame(TagLib::ID3v2::Tag& tag, const char* id, const QString& text)
+{
+    auto* frame = new TagLib::ID3v2::TextIdentificationFrame(TagLib::ByteVector(id), TagLib::String::UTF8);
+    frame->setText(tagText(text));
+    tag.addFrame(frame); // the tag owns its frames
+}
+
+} // namespace
+
+QString recordingFolder(const std::optional<QString>& configured)
+{
+    if (configured && !configured->trimmed().isEmpty()) {
+        QString path = configured->trimmed();
+        if (path == u"~"_s || path.startsWith(u"~/"_s)) {
+            path = QDir::homePath() + path.sliced(1);
+        } else if (QDir::isRelativePath(path)) {
+            path = QDir::homePath() + u'/' + path;
+        }
+        return QDir::cleanPath(path);
+    }
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::MusicLocation) + u"/OrvoRadio2"_s);
+}
+
+std::optional<WriteFailure> makeFolder(const QString& path)
+{
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    QString built;
+    for (const QString& part : clean.split(u'/', Qt::SkipEmptyParts)) {
+        built += u'/' + part;
+        if (::mkdir(local(built).constData(), kFolderMode) == 0 || errno == EEXIST) {
+            continue;
+        }
+        return WriteFailure{
+            errorKind(errno) == WriteError::DiskFull ? WriteError::DiskFull : WriteError::FolderUnwritable, built};
+    }
+    if (!QFileInfo(clean).isDir()) {
+        return WriteFailure{WriteError::FolderUnwritable, clean};
+    }
+    return std::nullopt;
+}
+
+QByteArray id3Tag(const QString& streamTitle, const QString& station, const QDate& date)
+{
+    TagLib::ID3v2::Tag tag;
+    const ArtistAndTitle parts = splitArtistAndTitle(streamTitle);
+    if (!parts.title.isEmpty()) {
+        tag.setTitle(tagText(parts.title));
+    }
+    if (!parts.artist.isEmpty()) {
+        tag.setArtist(tagText(parts.artist));
+    }
+    if (!station.isEmpty()) {
+        tag.setAlbum(tagText(station));
+        addTextFrame(tag, "TRSN", station);
+    }
+    if (date.isValid()) {
+        addTextFrame(tag, "TDRC", date.toString(Qt::ISODate));
+    }
+    const TagLib::ByteVector rendered = tag.render();
+    return QByteArray(rendered.data(), static_cast<qsizetype>(rendered.size()));
+}
+
+PieceWriter::PieceWriter(QString folder, QString station, StreamKind kind, Clock clock)
+    : m_folder(std::move(folder)), m_station(std::move(station)), m_kind(kind), m_clock(std::move(clock))
+{
+}
+
+PieceWriter::~PieceWriter()
+{
+    discardTemporary();
+}
+
+std::optional<WriteFailure> PieceWriter::prepare()
+{
+    for (const QString& path : {m_folder, m_folder + u'/' + QString::fromLatin1(kIncompleteFolder)}) {
+        if (auto failure = makeFolder(path)) {
+            m_failure = *failure;
+            return failure;
+        }
+        if (::access(local(path).constData(), W_OK | X_OK) != 0) {
+            m_failure = {WriteError::FolderUnwritable, path};
+            return m_failure;
+        }
+    }
+    return std::nullopt;
+}
+
+void PieceWriter::fail(int errorNumber, const QString& path)
+{
+    if (m_failure.error == WriteError::None) {
+        m_failure = {errorKind(errorNumber), path};
+    }
+    discardTemporary();
+}
+
+void PieceWriter::discardTemporary()
+{
+    m_pending.clear();
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temporary.isEmpty()) {
+        ::unlink(local(m_temporary).constData());
+        m_temporary.clear();
+    }
+}
+
+void PieceWriter::beginPiece()
+{
+    if (m_failure.error != WriteError::None) {
+        return;
+    }
+    discardTemporary();
+    const QString folder = m_folder + u'/' + QString::fromLatin1(kIncompleteFolder);
+    QByteArray pattern = local(folder + u"/.recording-XXXXXX.part"_s);
+    // mkostemps makes the file 0600 and never opens one that is there.
+    m_fd = ::mkostemps(pattern.data(), 5, O_CLOEXEC);
+    if (m_fd < 0) {
+        fail(errno, folder);
+        return;
+    }
+    m_temporary = QFile::decodeName(pattern);
+    m_title.clear();
+    m_startedAt = m_clock();
+    m_audioBytes = 0;
+}
+
+void PieceWriter::writePiece(QByteArrayView bytes, bool header)
+{
+    if (m_fd < 0) {
+        return;
+    }
+    m_pending.append(bytes);
+    if (!header) {
+        m_audioBytes += bytes.size();
+    }
+    if (m_pending.size() >= kWriteBlock) {
+        flush();
+    }
+}
+
+bool PieceWriter::flush()
+{
+    int errorNumber = 0;
+    if (!writeAll(m_fd, m_pending.constData(), m_pending.size(), errorNumber)) {
+        fail(errorNumber, m_temporary);
+        return false;
+    }
+    m_pending.clear();
+    return true;
+}
+
+void PieceWriter::titlePiece(const QString& title)
+{
+    m_title = plainTitle(title);
+}
+
+QString PieceWriter::finalPath(const QString& folder, int number) const
+{
+    return folder + u'/' + fileName(fileStem(m_station, m_title, m_startedAt), number, fileExtension(m_kind));
+}
+
+void PieceWriter::endPiece(bool complete)
+{
+    if (m_fd < 0) {
+        return;
+    }
+    if (m_audioBytes == 0 || (!complete && m_audioBytes < kMinPieceBytes)) {
+        discardTemporary();
+        return;
+    }
+    if (!flush()) {
+        return;
+    }
+    const QString folder = complete ? m_folder : m_folder + u'/' + QString::fromLatin1(kIncompleteFolder);
+    const QByteArray tag = takesId3Tags(m_kind) ? id3Tag(m_title, m_station, m_startedAt.date()) : QByteArray();
+    for (int number = 1; number <= kMaxNumber; ++number) {
+        const QString path = finalPath(folder, number);
+        if (tag.isEmpty()) {
+            // link() never replaces a file that is there.
+            if (::link(local(m_temporary).constData(), local(path).constData()) == 0) {
+                m_files.append(path);
+                discardTemporary();
+                return;
+            }
+            if (errno == EEXIST) {
+                continue;
+            }
+            fail(errno, path);
+            return;
+        }
+        const int out = ::open(local(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
+        if (out < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            fail(errno, path);
+            return;
+        }
+        // The tag goes first: the audio follows it, copied from the temporary file.
+        int errorNumber = 0;
+        bool ok = writeAll(out, tag.constData(), tag.size(), errorNumber) && ::lseek(m_fd, 0, SEEK_SET) == 0;
+        char buffer[64 * 1024];
+        while (ok) {
+            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                ok = got == 0;
+                errorNumber = got < 0 ? errno : 0;
+                break;
+            }
+            ok = writeAll(out, buffer, got, errorNumber);
+        }
+        ok = ::close(out) == 0 && ok;
+        if (!ok) {
+            errorNumber = errorNumber != 0 ? errorNumber : errno;
+            ::unlink(local(path).constData()); // half a song is no song
+            fail(errorNumber, path);
+            return;
+        }
+        m_files.append(path);
+        discardTemporary();
+        return;
+    }
+    fail(EEXIST, folder);
+}
+
+} // namespace orvo::recording
