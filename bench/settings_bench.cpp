@@ -4,8 +4,8 @@
 // Every settings read parses Config.xml afresh (a themed dialog does it for each colour
 // request), and the favorites menu reads the whole Favorites.xml each time it opens: these are
 // the costs measured here.
-#include "settings/config_file.h"
 #include "document/markup.h"
+#include "settings/config_file.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/startup_playback.h"
 
+#include "document/markup.h"
 #include "platform/language.h"
 #include "player/vlc_player.h"
 #include "settings/config_file.h"
-#include "document/markup.h"
 
 namespace orvo::app {
 

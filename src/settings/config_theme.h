@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "document/file_stamp.h"
 #include "platform/services.h"
 #include "settings/config_file.h"
-#include "document/file_stamp.h"
 
 #include <QBrush>
 #include <QHash>

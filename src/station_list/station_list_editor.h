@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/live_fields_dialog.h"
 #include "document/file_stamp.h"
 #include "document/save_result.h"
+#include "platform/live_fields_dialog.h"
 #include "station_list/hand_over_slot.h"
 #include "station_list/station.h"
 

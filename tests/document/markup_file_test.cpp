@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "document/markup.h"
 #include "document/document_test_util.h"
+#include "document/markup.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,10 +5,10 @@
 // (the first argument names the folder). Run it again with QT_SCALE_FACTOR=2 for a scaled screen.
 // It also checks what shows on screen: a themed dialog looks different with the theme on, the
 // never-themed ones look the same.
+#include "document/document_test_util.h"
 #include "resources/resource_ids.h"
 #include "settings/config_theme.h"
 #include "settings/settingdlg.h"
-#include "document/document_test_util.h"
 #include "support/fake_services.h"
 
 #include "app/aboutdlg.h"

@@ -14,11 +14,11 @@
 // - saving a file not held exactly loses its bytes (no backup holds them), or the next save
 //   after that makes yet another backup;
 // - a writer changes such a file without a backup holding its bytes.
+#include "document/markup.h"
+#include "document/text_encoding.h"
 #include "favorites/favorites_file.h"
 #include "overtime/overtime_file.h"
 #include "settings/config_file.h"
-#include "document/markup.h"
-#include "document/text_encoding.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "document/document_test_util.h"
 #include "settings/config_file.h"
 #include "settings/config_theme.h"
-#include "document/document_test_util.h"
 
 #include <QDateTime>
 #include <QImage>
