@@ -22,7 +22,7 @@ build_pkgs=(
 test_pkgs=(
     libgtest-dev libgmock-dev libbenchmark-dev clang-format-15 clang libclang-rt-14-dev
     python3 xdotool imagemagick
-    vlc-bin mpv
+    vlc-bin mpv ffmpeg
 )
 
 # The desktop: MPRIS on the session bus, the local socket of the one running copy.
