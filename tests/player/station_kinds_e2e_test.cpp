@@ -254,3 +254,29 @@ TEST_F(StationKinds, AStationThatNamesNothingShowsTheAddressGiven)
         }
     }
 }
+
+// A mirror that accepts the connection and never answers gives way to the next one within the
+// stall period, while the main window's reconnect check hands the same address over every
+// 7 s (which must not send the player back to the first mirror).
+TEST_F(StationKinds, ASilentMirrorGivesWayWhileTheReconnectCheckRuns)
+{
+    constexpr int kReconnectCheckMs = 7000;
+    constexpr int kWithinMs = 25000;
+    VlcPlayerOptions options;
+    options.audioOutput = u"null"_s;
+    VlcPlayer player(kEnglish, options);
+    const QString address = url(u"/kinds/mirrors-silent.m3u"_s);
+    player.setUrl(address);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 nextCheck = kReconnectCheckMs;
+    while (player.playState() != ps::kPlaying && clock.elapsed() < kWithinMs) {
+        QTest::qWait(kPollMs);
+        if (clock.elapsed() >= nextCheck) {
+            player.setUrl(address);
+            nextCheck += kReconnectCheckMs;
+        }
+    }
+    EXPECT_EQ(player.playState(), ps::kPlaying) << player.status().toStdString();
+    EXPECT_EQ(s_station->requestCount(u"/silent"_s), 1);
+}
