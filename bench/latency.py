@@ -12,7 +12,9 @@ as soon as it gives it, so what is measured is how soon each program lets audio 
 sound card's latency.
 
 Two local stations send the same endless 64 kbit/s MP3 stream: one strictly in real time,
-one that first sends a 64 KB burst (as public Icecast servers do). This program is measured
+one that first sends a 64 KB burst (as public Icecast servers do). The real-time one also
+serves the other kinds timed (--kinds): live HLS on its own port, a mirror list whose first
+entry is refused, a 308, M4A, Ogg FLAC and low-rate Vorbis. This program is measured
 twice: with the address on its command line and with AutoPlayOnStart. Runs are interleaved
 (every program once per round, in a rotating order) so that a slow moment of a shared machine
 hits all alike; the tables give the median and the range. Then every program plays the
@@ -51,6 +53,20 @@ SILENCE = 1 / 1000
 # The goals of the first-audio ratios against cvlc, per station.
 GOALS = {"real time": 0.35, "burst": 0.9}
 
+# The other kinds of station timed beside the two MP3 stations (paths of tests/station/kinds.py).
+KINDS = {
+    "HLS (TS + AAC, port not 80)": "/kinds/hls/ts.m3u8",
+    "HLS master playlist": "/kinds/hls/master.m3u8",
+    "HLS fMP4": "/kinds/hls/fmp4.m3u8",
+    "HLS behind a PLS": "/kinds/hls.pls",
+    "mirror list, first entry refused": "/kinds/mirrors-refused.pls",
+    "mirror list, first entry 404": "/kinds/mirrors-404.m3u",
+    "308 redirect": "/kinds/redirect308",
+    "M4A, moov last": "/kinds/moov-last.m4a",
+    "Ogg FLAC, ~700 kbit/s": "/kinds/ogg-flac.ogg",
+    "Vorbis, low rate": "/kinds/vorbis-low.ogg",
+}
+
 
 # ---- Processes -------------------------------------------------------------------------------
 
@@ -80,14 +96,14 @@ def stop(proc):
             proc.wait()
 
 
-def start_station(workdir, name, burst):
+def start_station(workdir, name, burst, kinds=False):
     port_file = os.path.join(workdir, f"{name}.port.json")
     proc = subprocess.Popen(
         [sys.executable, STATION, "--port-file", port_file, "--log", os.path.join(workdir, f"{name}.log.jsonl"),
-         "--lifetime", "7200", "--burst", str(burst)],
+         "--lifetime", "7200", "--burst", str(burst)] + (["--kinds"] if kinds else []),
         stdout=subprocess.DEVNULL,
     )
-    deadline = time.monotonic() + 15
+    deadline = time.monotonic() + (90 if kinds else 15)
     while not os.path.exists(port_file):
         if time.monotonic() > deadline or proc.poll() is not None:
             raise SystemExit("the test station did not start")
@@ -276,7 +292,8 @@ def players(program, workdir, baseline=None):
         table.append(Player("this program, AutoPlayOnStart", [program, "--data-dir", folder,
                                                               "--audio-output=wav:{out}", "--startup-stream={url}"]))
     if shutil.which("cvlc"):
-        table.append(Player("cvlc", as_nobody(["cvlc", "--no-video", "--aout=afile", "--audiofile-wav",
+        # Without a session bus libVLC spends some 3 s trying to start one through X11.
+        table.append(Player("cvlc", as_nobody(["cvlc", "--no-dbus", "--no-video", "--aout=afile", "--audiofile-wav",
                                                "--audiofile-file={out}", "{url}"])))
     if shutil.which("mpv"):
         table.append(Player("mpv", ["mpv", "--no-config", "--ytdl=no", "--no-video", "--ao=pcm",
@@ -407,6 +424,8 @@ def main():
     parser.add_argument("--window-runs", type=int, default=5, help="0 skips the start-to-window runs")
     parser.add_argument("--only", help="regular expression: measure only the players whose name matches")
     parser.add_argument("--json", help="also write the raw figures here")
+    parser.add_argument("--kinds", default="", help="regular expression: the other kinds of station to time "
+                        "(HLS, mirror list...); '^$' for none")
     args = parser.parse_args()
 
     started = Started()
@@ -420,9 +439,14 @@ def main():
         display = start_display(started)
         stations = {}
         for name, burst in (("real time", 0), ("burst", BURST_BYTES)):
-            proc, port = start_station(workdir, name.replace(" ", "-"), burst)
+            proc, port = start_station(workdir, name.replace(" ", "-"), burst, kinds=name == "real time")
             started.add(proc)
             stations[name] = f"http://127.0.0.1:{port}/stream.mp3"
+            if name == "real time":
+                # The other kinds, from the real-time station (tests/station/kinds.py).
+                for kind, path in KINDS.items():
+                    if not args.kinds or re.search(args.kinds, kind):
+                        stations[kind] = f"http://127.0.0.1:{port}{path}"
         table = players(args.program, workdir, args.baseline)
         if args.only:
             table = [p for p in table if re.search(args.only, p.name)]
@@ -440,17 +464,18 @@ def main():
                         times[(player.name, station)].append(t)
                     time.sleep(0.2)
         print()
-        print("| | " + " | ".join(f"station sends {s}" if s == "real time" else "station sends a 64 KB burst first"
-                                    for s in stations) + " |")
-        print("|---|" + "---|" * len(stations))
-        for player in table:
-            print(f"| {player.name} | " + " | ".join(spread(times[(player.name, s)]) for s in stations) + " |")
+        # One row per station, one column per program: the kinds make the table long.
+        print("| station | " + " | ".join(p.name for p in table) + " |")
+        print("|---|" + "---|" * len(table))
+        for station in stations:
+            label = {"real time": "MP3, sent in real time", "burst": "MP3, a 64 KB burst first"}.get(station, station)
+            print(f"| {label} | " + " | ".join(spread(times[(p.name, station)]) for p in table) + " |")
         raw["first_audio"] = {f"{p} / {s}": v for (p, s), v in times.items()}
         print()
         for player in table:
             if not player.name.startswith("this program"):
                 continue
-            for station in stations:
+            for station in GOALS:
                 ours, cvlc = times[(player.name, station)], times.get(("cvlc", station), [])
                 if ours and cvlc:
                     ratio = statistics.median(ours) / statistics.median(cvlc)

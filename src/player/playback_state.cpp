@@ -91,8 +91,15 @@ void PlaybackState::follow(quint64 generation)
 
 bool PlaybackState::isMakingProgress(qint64 elapsedMs) const
 {
-    return isRunning() && m_state != kPlaying && m_progressAtMs.has_value() &&
-           elapsedMs - *m_progressAtMs < limits::kStallPeriodMs;
+    if (!isRunning() || m_state == kPlaying) {
+        return false;
+    }
+    // A playlist's entry just begun has its stall period to answer: asking the playlist again
+    // would only try its first entry once more, never the one after.
+    if (!m_playlists.isEmpty() && elapsedMs - m_itemStartMs < limits::kStallPeriodMs) {
+        return true;
+    }
+    return m_progressAtMs.has_value() && elapsedMs - *m_progressAtMs < limits::kStallPeriodMs;
 }
 
 void PlaybackState::showIdle()
@@ -303,6 +310,13 @@ PlaybackState::Effect PlaybackState::probe(const PlaybackEvent& event)
     }
     if (m_audioSeen) {
         return Effect::None;
+    }
+    if (!m_playlists.isEmpty() && m_bytes == 0 && event.elapsedMs - m_itemStartMs >= limits::kStallPeriodMs) {
+        // An entry that sends nothing for the stall period (a mirror that accepts and never
+        // answers) gives way to the next one long before the start limit.
+        FailureReason reason;
+        reason.kind = FailureReason::Kind::NoAudio;
+        return failItem(reason);
     }
     if (event.elapsedMs - m_itemStartMs >= limits::kStartLimitMs ||
         event.cpuMs - m_itemCpuMs >= limits::kStartCpuLimitMs || event.memoryGrowthKb >= limits::kStartMemoryLimitKb) {

@@ -134,6 +134,25 @@ TEST_F(DesktopE2E, PlayerctlSeesTheStationItsTitleAndItsAddress)
         << playerctl({u"metadata"_s, u"title"_s}).toStdString();
 }
 
+// A station that sends no name and no title: the shell and the window title show the address
+// as the user gave it, in both languages, never the engine's spelling of it.
+TEST_F(DesktopE2E, AStationThatNamesNothingIsShownByItsAddress)
+{
+    const QString address = m_station->url(u"/kinds/nameless.mp3"_s);
+    const struct {
+        QString language;
+        QString prefix;
+    } cases[] = {{u"C"_s, u"Playing: "_s}, {u"zh_CN.UTF-8"_s, u"正在播放: "_s}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language.toStdString());
+        launch({address}, c.language);
+        EXPECT_TRUE(waitForPlayerctl({u"metadata"_s, u"title"_s}, address))
+            << playerctl({u"metadata"_s, u"title"_s}).toStdString() << context();
+        EXPECT_TRUE(waitForTitle(c.prefix + address)) << mainTitle().toStdString() << context();
+        m_app->stop();
+    }
+}
+
 // playerctl --follow prints a property each time PropertiesChanged tells it: the signals, not
 // polling, carry the status to the shell. A headset's pause button is a stop the user asked
 // for: it holds past the reconnect check until play-pause asks for sound again.

@@ -35,11 +35,22 @@ TEST_F(StationFaultsE2E, StalledStationIsAskedAgain)
     ASSERT_NE(waitForMainWindow(), 0u) << context();
     ASSERT_TRUE(waitForTitle(kPlayingPrefix + u"Test Tone"_s)) << mainTitle().toStdString() << context();
     const qsizetype before = logSize();
-    ASSERT_EQ(requestsSince(0, path).size(), 1) << context();
+    // The connections that play: libVLC's HTTP access hands an ICY station to its older access,
+    // which asks again, for titles; the first request is closed at once.
+    const auto playingConnections = [&] {
+        QList<orvo::e2e::StationLogEntry> icy;
+        for (const orvo::e2e::StationLogEntry& request : requestsSince(0, path)) {
+            if (request.icy) {
+                icy.append(request);
+            }
+        }
+        return icy;
+    };
+    ASSERT_EQ(playingConnections().size(), 1) << context();
 
     EXPECT_TRUE(waitForRequest(before, path, static_cast<int>(limits::kStallPeriodMs) + kOnePeriodMs)) << context();
     // The stalled connection was let go rather than kept beside the new one.
-    const QList<orvo::e2e::StationLogEntry> first = requestsSince(0, path);
+    const QList<orvo::e2e::StationLogEntry> first = playingConnections();
     ASSERT_FALSE(first.isEmpty());
     EXPECT_TRUE(waitUntil([&] { return closingOf(first.front().id).has_value(); }, kOnePeriodMs)) << context();
 }

@@ -302,6 +302,12 @@ const std::vector<Sequence>& sequences()
          ps::kTransitioning,
          u"Connecting..."_s,
          {Effect::PlayEntry, Effect::PlayEntry}},
+        {"an entry that sends nothing for the stall period gives way",
+         {playlistOf(QStringList{kDead, kStream}), probe(1000, 0, 0), probe(limits::kStallPeriodMs, 0, 0), kChanged,
+          playing(), buffering(100)},
+         ps::kPlaying,
+         u"Playing"_s,
+         {Effect::PlayEntry, Effect::PlayEntry, Effect::ApplyAudio, Effect::ApplyAudio}},
         {"every entry failing ends with the last one's error",
          {playlistOf(QStringList{kDead, kStream}), kError, logged("HTTP 404 error"), kError, kStopped},
          ps::kReady,
@@ -434,6 +440,14 @@ TEST(PlaybackState, AnAttemptMakesProgressWhileBytesArrive)
         {"connecting, with nothing read yet", {kChanged, kOpening}, 7000, false},
         {"failed", {kChanged, playing(), probe(1000, 0, 800), kError}, 2000, false},
         {"playing: a new start is asked for", playingStream({probe(1000, 40, 800)}), 2000, false},
+        {"a playlist's entry just begun, nothing read yet",
+         {kChanged, playlistOf(QStringList{kDead, kStream})},
+         7000,
+         true},
+        {"a playlist's entry begun a stall period ago, nothing read",
+         {kChanged, playlistOf(QStringList{kDead, kStream})},
+         limits::kStallPeriodMs,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -32,8 +32,10 @@ namespace {
 
 constexpr int kEnglish = 1033;
 constexpr int kChinese = 2052;
-// How long all rows play together. Short, yet several Ogg pages and HLS segments long.
-constexpr int kRunMs = 12000;
+// How long all rows play together: several Ogg pages and HLS segments long, and long enough
+// that the one rebuffering of libVLC's clock at the start of a low-rate Ogg stream (its first
+// page arrives a second of audio at once, the next a second later) is not most of the run.
+constexpr int kRunMs = 30000;
 constexpr int kPollMs = 100;
 // Of the time from the first sound to the end of the run, this much must be sound.
 constexpr double kMinSoundShare = 0.9;
@@ -107,8 +109,15 @@ Sound measure(const QString& path)
 
 struct Kind {
     const char* name;
-    QString address; // filled in once the station runs
+    QString address;
+    // Of the time from the first sound to the end of the run, this much must be sound.
+    double minShare = kMinSoundShare;
 };
+
+// A low-rate Ogg stream's first page brings a second of audio at once and the next comes a
+// second later: libVLC's clock finds it late and rebuffers once (some 2.4 s, cvlc alike),
+// after which it plays without a gap. Over the run that one gap is 10 % or so.
+constexpr double kLowRateOggShare = 0.8;
 
 class StationKinds : public ::testing::Test {
 protected:
@@ -155,7 +164,7 @@ TEST_F(StationKinds, EveryKindPlaysWhole)
         {"M4A, moov first", url(u"/kinds/moov-first.m4a"_s)},
         {"M4A, moov last", url(u"/kinds/moov-last.m4a"_s)},
         {"Ogg FLAC, some 700 kbit/s", url(u"/kinds/ogg-flac.ogg"_s)},
-        {"Vorbis, low rate", url(u"/kinds/vorbis-low.ogg"_s)},
+        {"Vorbis, low rate", url(u"/kinds/vorbis-low.ogg"_s), kLowRateOggShare},
         {"308 redirect", url(u"/kinds/redirect308"_s)},
         {"mirror list, first entry refused", url(u"/kinds/mirrors-refused.pls"_s)},
         {"mirror list, first entry 404", url(u"/kinds/mirrors-404.m3u"_s)},
@@ -208,7 +217,7 @@ TEST_F(StationKinds, EveryKindPlaysWhole)
         ASSERT_TRUE(row.firstSound.has_value()) << statuses[i].toStdString();
         EXPECT_LT(*row.firstSound, kMaxFirstSoundSeconds);
         // The output is not paced: a file may give more sound than the time it had.
-        EXPECT_GE(sound.seconds, kMinSoundShare * (runSeconds - *row.firstSound))
+        EXPECT_GE(sound.seconds, kinds[i].minShare * (runSeconds - *row.firstSound))
             << "sound " << sound.seconds << " s of " << sound.decoded << " s decoded; first sound after "
             << *row.firstSound << " s of " << runSeconds << " s";
     }
@@ -244,4 +253,30 @@ TEST_F(StationKinds, AStationThatNamesNothingShowsTheAddressGiven)
             EXPECT_FALSE(player.title().contains(u"icyx"_s)) << player.title().toStdString();
         }
     }
+}
+
+// A mirror that accepts the connection and never answers gives way to the next one within the
+// stall period, while the main window's reconnect check hands the same address over every
+// 7 s (which must not send the player back to the first mirror).
+TEST_F(StationKinds, ASilentMirrorGivesWayWhileTheReconnectCheckRuns)
+{
+    constexpr int kReconnectCheckMs = 7000;
+    constexpr int kWithinMs = 25000;
+    VlcPlayerOptions options;
+    options.audioOutput = u"null"_s;
+    VlcPlayer player(kEnglish, options);
+    const QString address = url(u"/kinds/mirrors-silent.m3u"_s);
+    player.setUrl(address);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 nextCheck = kReconnectCheckMs;
+    while (player.playState() != ps::kPlaying && clock.elapsed() < kWithinMs) {
+        QTest::qWait(kPollMs);
+        if (clock.elapsed() >= nextCheck) {
+            player.setUrl(address);
+            nextCheck += kReconnectCheckMs;
+        }
+    }
+    EXPECT_EQ(player.playState(), ps::kPlaying) << player.status().toStdString();
+    EXPECT_EQ(s_station->requestCount(u"/silent"_s), 1);
 }

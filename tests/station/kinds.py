@@ -17,6 +17,7 @@ Paths:
   /kinds/redirect308           308 to /stream.mp3
   /kinds/mirrors-refused.pls   a PLS whose first entry is refused, the second /stream.mp3
   /kinds/mirrors-404.m3u       an M3U whose first entry answers 404, the second /stream.mp3
+  /kinds/mirrors-silent.m3u    an M3U whose first entry accepts and never answers, the second /stream.mp3
   /kinds/relative.m3u          an M3U naming the stream by a relative address (../stream.mp3)
   /kinds/auth/stream.mp3       /stream.mp3 behind HTTP Basic authentication (user "listener",
                                password "secret"); 401 without it
@@ -256,6 +257,9 @@ def serve(handler, ident, path, query):
         handler.reply(200, "audio/x-scpls", body)
     elif name == "mirrors-404.m3u":
         body = f"#EXTM3U\n#EXTINF:-1,Mirror 1\n{url('/missing')}\n#EXTINF:-1,Mirror 2\n{url('/stream.mp3')}\n"
+        handler.reply(200, "audio/x-mpegurl", body)
+    elif name == "mirrors-silent.m3u":
+        body = f"#EXTM3U\n#EXTINF:-1,Mirror 1\n{url('/silent')}\n#EXTINF:-1,Mirror 2\n{url('/stream.mp3')}\n"
         handler.reply(200, "audio/x-mpegurl", body)
     elif name == "relative.m3u":
         handler.reply(200, "audio/x-mpegurl", "#EXTM3U\n#EXTINF:-1,Relative\n../stream.mp3\n")

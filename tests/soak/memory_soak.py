@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 OrvoRadio developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A radio left on all day: the program plays each kind of station for an hour, and its memory
+is read every minute. Fails when any kind ends above the limit.
+
+Every kind plays in a program of its own, all at once, against the local test station, with
+the sound written to a file (a file output is not paced, so this is the engine's own memory,
+without a sound server). Prints one row per sample and the curve per kind at the end.
+
+  memory_soak.py --program build/dev/src/app/orvoradio2 [--minutes 60] [--interval 60] [--limit-mb 40]
+"""
+
+import argparse
+import json
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+STATION = os.path.join(HERE, "..", "station", "station.py")
+
+KINDS = {
+    "ICY MP3": "/stream.mp3",
+    "HLS TS": "/kinds/hls/ts.m3u8",
+    "HLS fMP4": "/kinds/hls/fmp4.m3u8",
+    "Ogg FLAC": "/kinds/ogg-flac.ogg",
+    "Vorbis low": "/kinds/vorbis-low.ogg",
+    "mirror list": "/kinds/mirrors-refused.pls",
+}
+
+
+def rss_mb(pid):
+    try:
+        with open(f"/proc/{pid}/status", encoding="ascii") as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1]) / 1024
+    except OSError:
+        pass
+    return None
+
+
+def cpu_seconds(pid):
+    try:
+        with open(f"/proc/{pid}/stat", encoding="ascii") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    except OSError:
+        return None
+
+
+def config(folder):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "Config.xml"), "w", encoding="utf-8") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n<OrvoRadio>\n<General>\n<AutoPlayOnStart>false</AutoPlayOnStart>\n'
+                "<EnableHotKey>false</EnableHotKey>\n</General>\n</OrvoRadio>\n")
+    return folder
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--minutes", type=float, default=60)
+    parser.add_argument("--interval", type=float, default=60, help="seconds between samples")
+    parser.add_argument("--limit-mb", type=float, default=40)
+    parser.add_argument("--only", help="comma-separated kinds")
+    parser.add_argument("--json", help="also write the samples here")
+    args = parser.parse_args()
+    kinds = {k: v for k, v in KINDS.items() if not args.only or k in args.only.split(",")}
+
+    work = tempfile.mkdtemp(prefix="orvo-soak-")
+    port_file = os.path.join(work, "port.json")
+    lifetime = args.minutes * 60 + 600
+    station = subprocess.Popen([sys.executable, STATION, "--port-file", port_file, "--lifetime", str(lifetime),
+                                "--kinds"], stdout=subprocess.DEVNULL)
+    deadline = time.monotonic() + 120
+    while not os.path.exists(port_file) and time.monotonic() < deadline and station.poll() is None:
+        time.sleep(0.2)
+    with open(port_file, encoding="utf-8") as f:
+        port = json.load(f)["port"]
+
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", LANG="C.UTF-8")
+    players = {}
+    for name, path in kinds.items():
+        folder = config(os.path.join(work, name.replace(" ", "-")))
+        out = os.path.join(work, name.replace(" ", "-") + ".wav")
+        players[name] = subprocess.Popen(
+            [args.program, "--data-dir", folder, f"--audio-output=wav:{out}", f"http://127.0.0.1:{port}{path}"],
+            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+
+    samples = {name: [] for name in kinds}
+    started = time.monotonic()
+    print("minute  " + "  ".join(f"{name:>11}" for name in kinds), flush=True)
+    try:
+        while True:
+            minute = (time.monotonic() - started) / 60
+            row = []
+            for name, proc in players.items():
+                value = rss_mb(proc.pid)
+                samples[name].append((round(minute, 2), value, cpu_seconds(proc.pid)))
+                row.append(f"{value:11.1f}" if value is not None else f"{'ended':>11}")
+            print(f"{minute:6.1f}  " + "  ".join(row), flush=True)
+            if minute >= args.minutes:
+                break
+            time.sleep(max(0.0, args.interval - ((time.monotonic() - started) % args.interval)))
+    finally:
+        for proc in players.values():
+            try:
+                os.killpg(proc.pid, signal.SIGTERM)
+                proc.wait(10)
+            except (OSError, subprocess.TimeoutExpired):
+                os.killpg(proc.pid, signal.SIGKILL)
+        station.terminate()
+        station.wait(10)
+
+    if args.json:
+        with open(args.json, "w", encoding="utf-8") as f:
+            json.dump(samples, f)
+    failed = []
+    for name, rows in samples.items():
+        last = rows[-1][1]
+        peak = max((v for _, v, _ in rows if v is not None), default=None)
+        cpu = rows[-1][2]
+        print(f"{name}: first {rows[0][1]} MB, last {last} MB, peak {peak} MB, CPU {cpu} s")
+        if last is None or last > args.limit_mb:
+            failed.append(name)
+    if failed:
+        print("above the limit or ended: " + ", ".join(failed))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
