@@ -121,7 +121,10 @@ COrvoRadio2Dlg::COrvoRadio2Dlg(MainWindowWiring parts, QWidget* parent)
     connect(&m_parts.player, &player::Player::statusChanged, this,
             [this](int, const QString& status) { showStatusInTrayTip(status); });
     // The player bar's own buttons: the player has stopped (played) already, the hold follows.
-    connect(&m_parts.player, &player::Player::userStopped, this, [this] { m_stopHeld = true; });
+    connect(&m_parts.player, &player::Player::userStopped, this, [this] {
+        stopRecording();
+        m_stopHeld = true;
+    });
     connect(&m_parts.player, &player::Player::userPlayed, this, [this] { m_stopHeld = false; });
     // The check mark follows the player whoever mutes it: the bar's own button, MPRIS, Alt+W.
     connect(&m_parts.player, &player::Player::audioChanged, this, [this](bool mute, int) { showMuteCheck(mute); });
@@ -139,9 +142,6 @@ COrvoRadio2Dlg::COrvoRadio2Dlg(MainWindowWiring parts, QWidget* parent)
             stopRecording();
         }
     });
-    if (auto* view = qobject_cast<player::PlayerView*>(m_parts.player.view())) {
-        connect(view, &player::PlayerView::stopClicked, this, &COrvoRadio2Dlg::stopRecording);
-    }
 }
 
 COrvoRadio2Dlg::~COrvoRadio2Dlg()

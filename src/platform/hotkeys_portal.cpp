@@ -68,8 +68,8 @@ QString sessionHandleOf(const QVariant& value)
 
 QString portalTrigger(Qt::KeyboardModifiers modifiers, Qt::Key key)
 {
-    // The shortcuts format of the XDG specification: upper-case modifier names, then the key's
-    // keysym name, joined by '+'.
+    // The portal's trigger notation: upper-case modifier names, then the key's keysym name,
+    // joined by '+'.
     QString keyName;
     if (key >= Qt::Key_A && key <= Qt::Key_Z) {
         keyName = QChar(u'a' + (key - Qt::Key_A));

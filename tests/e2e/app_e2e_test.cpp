@@ -311,18 +311,8 @@ TEST_F(AppE2E, AddCurrentStationStoresThePlayingAddressAndTheMenuPlaysIt)
     ASSERT_NE(dialog, 0u) << context();
     ASSERT_TRUE(key(u"Return"_s)); // OK has the focus: the hint stays as the name
     // The added station's title comes in a message box of its own, over the add dialog.
-    XWindow box = 0;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            for (const auto& record : m_desktop->windowsOf(pid())) {
-                if (record.kind == WindowKind::Dialog && record.viewable && record.id != dialog) {
-                    box = record.id;
-                }
-            }
-            return box != 0 && m_desktop->netWmState(box).contains(u"_NET_WM_STATE_FOCUSED"_s);
-        },
-        kQuickMs))
-        << context();
+    const XWindow box = waitForFocusedDialogBesides(dialog);
+    ASSERT_NE(box, 0u) << context();
     ASSERT_TRUE(key(u"Return"_s));
 
     QFile file(QDir(m_data).filePath(u"Favorites.xml"_s));

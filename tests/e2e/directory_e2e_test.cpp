@@ -125,18 +125,8 @@ TEST_F(DirectoryE2E, SearchPlayAndAddAStationFromTheDirectory)
     ASSERT_TRUE(waitUntil([&] { return dataFile(u"Favorites.xml"_s).contains("Test Station One"); }, kQuickMs))
         << context();
     EXPECT_TRUE(dataFile(u"Favorites.xml"_s).contains(m_station->url(u"/stream.mp3"_s).toUtf8()));
-    XWindow box = 0;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            for (const auto& record : m_desktop->windowsOf(pid())) {
-                if (record.kind == WindowKind::Dialog && record.viewable && record.id != dialog) {
-                    box = record.id;
-                }
-            }
-            return box != 0 && m_desktop->netWmState(box).contains(u"_NET_WM_STATE_FOCUSED"_s);
-        },
-        kQuickMs))
-        << context();
+    const XWindow box = waitForFocusedDialogBesides(dialog);
+    ASSERT_NE(box, 0u) << context();
     ASSERT_TRUE(key(u"Return"_s));
     ASSERT_TRUE(waitUntil([&] { return !m_desktop->isViewable(box); }, kQuickMs)) << context();
 

@@ -164,6 +164,22 @@ XWindow AppFixture::waitForViewable(WindowKind kind, int timeoutMs) const
     return window.value_or(0);
 }
 
+XWindow AppFixture::waitForFocusedDialogBesides(XWindow other, int timeoutMs) const
+{
+    XWindow box = 0;
+    const bool focused = waitUntil(
+        [&] {
+            for (const auto& record : m_desktop->windowsOf(pid())) {
+                if (record.kind == WindowKind::Dialog && record.viewable && record.id != other) {
+                    box = record.id;
+                }
+            }
+            return box != 0 && m_desktop->netWmState(box).contains(u"_NET_WM_STATE_FOCUSED"_s);
+        },
+        timeoutMs);
+    return focused ? box : 0;
+}
+
 QString AppFixture::mainTitle() const
 {
     const std::optional<XWindow> window = m_desktop->mainWindow(pid());

@@ -76,6 +76,9 @@ protected:
     // Waits for the main window to be shown; 0 when it is not.
     XWindow waitForMainWindow(int timeoutMs = kStartupMs) const;
     XWindow waitForViewable(WindowKind kind, int timeoutMs = kQuickMs) const;
+    // Waits for a dialog of the program other than `other` (a message box over it) to be shown
+    // and to have the focus; 0 when none does.
+    XWindow waitForFocusedDialogBesides(XWindow other, int timeoutMs = kQuickMs) const;
     QString mainTitle() const;
     bool waitForTitle(const QString& title, int timeoutMs = kOnePeriodMs) const;
     // A picture of the whole screen, under screenshots/ in the build folder.
