@@ -54,6 +54,7 @@ void PlaybackState::reset(quint64 generation)
     m_chain.clear();
     m_playlists.clear();
     m_entry = {};
+    m_itemAddress.clear();
     m_lastFailure = {};
     m_itemStartMs = 0;
     m_itemCpuMs = 0;
@@ -69,6 +70,7 @@ void PlaybackState::reset(quint64 generation)
 void PlaybackState::begin(const QString& address)
 {
     m_chain = {addressKey(address)};
+    m_itemAddress = address;
     showConnecting();
 }
 
@@ -180,6 +182,9 @@ PlaybackState::Effect PlaybackState::handle(const PlaybackEvent& event)
         if (event.entries > 0) {
             return followPlaylist(event);
         }
+        if (mayBeUnreadList(event)) {
+            return reread(PlaylistEntry::ReadAs::M3uList);
+        }
         // An entry that ends before it ever played did not open; the next one may.
         if (!m_itemPlayed && !m_playlists.isEmpty()) {
             return failItem(m_reason);
@@ -190,6 +195,9 @@ PlaybackState::Effect PlaybackState::handle(const PlaybackEvent& event)
     case Type::Error:
         if (m_failed) {
             return Effect::None;
+        }
+        if (mayNeedIcyAccess()) {
+            return reread(PlaylistEntry::ReadAs::IcyStream);
         }
         if (!m_playlists.isEmpty() && !m_itemPlayed) {
             return failItem(m_reason);
@@ -278,10 +286,40 @@ PlaybackState::Effect PlaybackState::nextEntry()
         }
         m_chain.append(key);
         m_entry = entry;
+        m_itemAddress = entry.address;
         showConnecting();
         return Effect::PlayEntry;
     }
     return fail(m_lastFailure);
+}
+
+bool PlaybackState::mayBeUnreadList(const PlaybackEvent& ended) const
+{
+    if (m_itemPlayed || m_audioSeen || m_entry.readAs != PlaylistEntry::ReadAs::Given || ended.bytes <= 0 ||
+        ended.bytes > limits::kMaxPlaylistBytes) {
+        return false;
+    }
+    // Only what is named as a list: anything else that no reader took (a web page, junk)
+    // would be read as lines of addresses, each asked for in turn.
+    const QString path = QUrl(m_itemAddress.trimmed()).path();
+    return path.endsWith(".m3u8"_L1, Qt::CaseInsensitive) || path.endsWith(".m3u"_L1, Qt::CaseInsensitive);
+}
+
+bool PlaybackState::mayNeedIcyAccess() const
+{
+    if (m_itemPlayed || m_audioSeen || m_entry.readAs != PlaylistEntry::ReadAs::Given) {
+        return false;
+    }
+    const QUrl url(m_itemAddress.trimmed());
+    return url.scheme().compare("http"_L1, Qt::CaseInsensitive) == 0 && !url.userName().isEmpty();
+}
+
+PlaybackState::Effect PlaybackState::reread(PlaylistEntry::ReadAs how)
+{
+    // The same item, under its place in the chain: a list that names itself is still seen.
+    m_entry = {m_itemAddress, m_entry.title, how};
+    showConnecting();
+    return Effect::PlayEntry;
 }
 
 PlaybackState::Effect PlaybackState::probe(const PlaybackEvent& event)

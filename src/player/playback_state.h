@@ -50,8 +50,17 @@ struct PlaybackEvent {
 
 // A playlist's entry, as the engine is to play it.
 struct PlaylistEntry {
+    // How the engine reads an item it is asked for a second time, when the first way failed.
+    enum class ReadAs {
+        Given,   // as its address says
+        M3uList, // as an M3U list, whatever the station says it is (see mayBeUnreadList)
+        // through the engine's older HTTP access, which keeps a user and password on an ICY
+        // station (see mayNeedIcyAccess)
+        IcyStream,
+    };
     QString address;
     QString title; // the playlist's name for it, shown until the stream names itself
+    ReadAs readAs = ReadAs::Given;
 };
 
 // The play state of one player, fed with engine events: the state the main window polls,
@@ -67,7 +76,8 @@ public:
         None,
         ApplyAudio, // the audio output exists now: give it volume and mute
         Halt,       // stop the engine; the stream is over
-        PlayEntry,  // play entryToPlay() (a playlist's next entry), then call follow()
+        PlayEntry,  // play entryToPlay() (a playlist's next entry, or the item read again as a
+                    // list), then call follow()
     };
 
     explicit PlaybackState(int languageId);
@@ -116,6 +126,18 @@ private:
     // one left, else the error.
     Effect failItem(FailureReason reason);
     Effect nextEntry();
+    // An item named like an M3U list ended without audio and without entries: no reader of
+    // the engine took it. Servers hand out plain extended M3U lists with the type of an HLS
+    // playlist, which the engine's list reader leaves to its HLS reader, which finds no HLS
+    // tags in it. Asked for once more, read as a list.
+    bool mayBeUnreadList(const PlaybackEvent& ended) const;
+    // An address with a user and password failed before it played. The engine's HTTP access
+    // sends them, but hands a station that answers with ICY headers over to its older access
+    // without them, and the station refuses that; the older access, asked at once, keeps them
+    // (HLS or a file behind a password plays only through the newer one).
+    bool mayNeedIcyAccess() const;
+    // Asks for the item being tried once more, read the other way.
+    Effect reread(PlaylistEntry::ReadAs how);
     Effect probe(const PlaybackEvent& event);
 
     const int m_languageId;
@@ -139,6 +161,7 @@ private:
     // The address and the entry tried at each level of m_playlists; the last is being tried.
     QStringList m_chain;
     PlaylistEntry m_entry;
+    QString m_itemAddress;       // the address or entry being tried
     FailureReason m_lastFailure; // of the last entry that did not open
     // The probe's time and processor time when the item being tried began.
     qint64 m_itemStartMs = 0;

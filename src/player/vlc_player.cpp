@@ -175,7 +175,7 @@ struct VlcPlayer::Engine {
     libvlc_media_player_t* player() const { return m_player; }
 
 private:
-    libvlc_media_t* newMedia(const QString& address) const;
+    libvlc_media_t* newMedia(const QString& address, PlaylistEntry::ReadAs how = PlaylistEntry::ReadAs::Given) const;
     void play(libvlc_media_t* media);
     void release();
 
@@ -315,7 +315,7 @@ bool VlcPlayer::Engine::start(const QString& address)
 
 std::optional<quint64> VlcPlayer::Engine::playEntry(const PlaylistEntry& entry)
 {
-    libvlc_media_t* media = newMedia(entry.address);
+    libvlc_media_t* media = newMedia(entry.address, entry.readAs);
     if (media == nullptr) {
         return std::nullopt;
     }
@@ -333,24 +333,25 @@ std::optional<quint64> VlcPlayer::Engine::playEntry(const PlaylistEntry& entry)
     return next;
 }
 
-libvlc_media_t* VlcPlayer::Engine::newMedia(const QString& address) const
+libvlc_media_t* VlcPlayer::Engine::newMedia(const QString& address, PlaylistEntry::ReadAs how) const
 {
     if (address.trimmed().isEmpty()) {
         return nullptr; // libVLC crashes on an empty address
     }
     // The address goes to libVLC as given: its HTTP access follows redirects (308 too), asks
-    // for ranges where a file needs seeking, and the HLS module resolves segments against it.
-    // Except with a user and password: when a station answers with ICY headers, that access
-    // hands the stream to its older one under the address without them (the station then
-    // refuses it), and no option carries them across. Such an address goes to the older
-    // access at once ("icyx"), which keeps them: a station behind a password is an ICY
-    // station; HLS or a file behind one is what this costs.
+    // for ranges where a file needs seeking, sends a user and password, and the HLS module
+    // resolves segments against it.
     QUrl url(address);
-    if (url.isValid() && !url.userName().isEmpty() && url.scheme().compare("http"_L1, Qt::CaseInsensitive) == 0) {
+    if (how == PlaylistEntry::ReadAs::IcyStream && url.isValid()) {
         url.setScheme(u"icyx"_s);
     }
     const QByteArray location = url.isValid() ? url.toEncoded() : address.toUtf8();
-    return libvlc_media_new_location(m_instance, location.constData());
+    libvlc_media_t* media = libvlc_media_new_location(m_instance, location.constData());
+    if (media != nullptr && how == PlaylistEntry::ReadAs::M3uList) {
+        // Forced, the engine's list reader takes the stream whatever its type says.
+        libvlc_media_add_option(media, ":stream-filter=m3u");
+    }
+    return media;
 }
 
 void VlcPlayer::Engine::play(libvlc_media_t* media)

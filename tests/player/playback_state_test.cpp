@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -175,6 +176,22 @@ const std::vector<Sequence>& sequences()
          ps::kMediaEnded,
          u"Stream ended"_s,
          {Effect::ApplyAudio, Effect::ApplyAudio}},
+        {"a list that no reader took is asked for again, read as a list",
+         {kChanged, kOpening, playing(), ended(0, {}, 120)},
+         ps::kTransitioning,
+         u"Connecting..."_s,
+         {Effect::ApplyAudio, Effect::PlayEntry}},
+        {"a list read again hands over to its entry, which plays",
+         {kChanged, kOpening, playing(), ended(0, {}, 120), kChanged, kOpening, playlistOf(kStream), kChanged, kOpening,
+          playing(), buffering(100, u"Tone"_s)},
+         ps::kPlaying,
+         u"Playing: Tone"_s,
+         {Effect::ApplyAudio, Effect::PlayEntry, Effect::PlayEntry, Effect::ApplyAudio, Effect::ApplyAudio}},
+        {"a list read again that still names nothing has ended",
+         {kChanged, kOpening, playing(), ended(0, {}, 120), kChanged, kOpening, ended(0, {}, 120)},
+         ps::kMediaEnded,
+         u"Stream ended"_s,
+         {Effect::ApplyAudio, Effect::PlayEntry}},
         {"an error followed by Stopped and Ended stays an error",
          {kChanged, kOpening, logged("HTTP 404 error"), kError, kStopped, ended()},
          ps::kReady,
@@ -418,6 +435,79 @@ TEST(PlaybackState, EventSequencesEndInTheirStateAndStatus)
         EXPECT_EQ(playback.state(), sequence.state);
         EXPECT_EQ(playback.status().toStdString(), sequence.status.toStdString());
         EXPECT_EQ(effects, sequence.effects);
+    }
+}
+
+// Reading an item again as a list is for what is named as one and was small enough to be one;
+// a web page or junk read as lines would send the player after each line as an address.
+TEST(PlaybackState, OnlyWhatIsNamedAsAListIsReadAgainAsOne)
+{
+    const struct {
+        QString address;
+        qint64 bytes;
+        bool readAgain;
+    } cases[] = {
+        {u"http://radio.test/list.m3u8"_s, 120, true},
+        {u"http://radio.test/LIST.M3U?session=1"_s, 120, true},
+        {u"http://radio.test/list.m3u8"_s, 0, false},
+        {u"http://radio.test/list.m3u8"_s, limits::kMaxPlaylistBytes + 1, false},
+        {u"http://radio.test/index.html"_s, 120, false},
+        {u"http://radio.test/stream"_s, 120, false},
+        {u"http://radio.test/m3u8/stream.mp3"_s, 120, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address.toStdString() + " " + std::to_string(c.bytes));
+        PlaybackState playback(kEnglish);
+        playback.reset(kCurrent);
+        playback.begin(c.address);
+        playback.handle(kChanged);
+        const Effect effect = playback.handle(ended(0, {}, c.bytes));
+        EXPECT_EQ(effect == Effect::PlayEntry, c.readAgain);
+        if (c.readAgain) {
+            EXPECT_EQ(playback.entryToPlay().address, c.address);
+            EXPECT_EQ(playback.entryToPlay().readAs, orvo::player::PlaylistEntry::ReadAs::M3uList);
+        }
+    }
+}
+
+// A station behind a password that answers with ICY headers is refused the engine's newer HTTP
+// access and plays through the older one; that second way is asked for once, only for an
+// http address with a user, and only before anything played.
+TEST(PlaybackState, AnAddressWithAPasswordThatFailsIsAskedOnceMoreThroughTheIcyAccess)
+{
+    using ReadAs = orvo::player::PlaylistEntry::ReadAs;
+    const struct {
+        const char* name;
+        QString address;
+        std::vector<PlaybackEvent> events;
+        bool askedAgain;
+    } cases[] = {
+        {"refused before it played", u"http://listener:secret@radio.test/live"_s, {kChanged, kError}, true},
+        {"no user", u"http://radio.test/live"_s, {kChanged, kError}, false},
+        {"https: the older access has no TLS", u"https://listener:secret@radio.test/live"_s, {kChanged, kError}, false},
+        {"failed after it played", u"http://listener:secret@radio.test/live"_s, playingStream({kError}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlaybackState playback(kEnglish);
+        playback.reset(kCurrent);
+        playback.begin(c.address);
+        Effect last = Effect::None;
+        for (const PlaybackEvent& e : c.events) {
+            last = playback.handle(e);
+        }
+        EXPECT_EQ(last == Effect::PlayEntry, c.askedAgain);
+        if (!c.askedAgain) {
+            continue;
+        }
+        EXPECT_EQ(playback.entryToPlay().address, c.address);
+        EXPECT_EQ(playback.entryToPlay().readAs, ReadAs::IcyStream);
+        // Refused that way too: the error stands, no third way.
+        playback.follow(kCurrent);
+        EXPECT_EQ(playback.handle(logged("HTTP 401 error")), Effect::None);
+        EXPECT_EQ(playback.handle(kError), Effect::None);
+        EXPECT_EQ(playback.state(), ps::kReady);
+        EXPECT_TRUE(playback.status().startsWith(u"Error"_s)) << playback.status().toStdString();
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,6 +39,8 @@ constexpr int kChinese = 2052;
 // page arrives a second of audio at once, the next a second later) is not most of the run.
 constexpr int kRunMs = 30000;
 constexpr int kPollMs = 100;
+// How long a row's process may take to end after its run.
+constexpr int kEndMs = 10000;
 // Of the time from the first sound to the end of the run, this much must be sound.
 constexpr double kMinSoundShare = 0.9;
 // First sound later than this is a start that went wrong (a mirror tried too long...).
@@ -126,6 +130,7 @@ protected:
         s_dir = std::make_unique<QTemporaryDir>();
         TestStation::Options options;
         options.makeKinds = true;
+        options.serveMmsh = true;
         s_station = std::make_unique<TestStation>(s_dir->path(), options);
         if (!s_station->start()) {
             s_station.reset();
@@ -152,12 +157,16 @@ std::unique_ptr<TestStation> StationKinds::s_station;
 // One row per kind of station; all play at once, each into its own file.
 TEST_F(StationKinds, EveryKindPlaysWhole)
 {
-    const QString withPassword = url(u"/kinds/auth/stream.mp3"_s).replace(u"http://"_s, u"http://listener:secret@"_s);
-    const std::vector<Kind> kinds{
+    const auto withPassword = [](const QString& path) {
+        return url(path).replace(u"http://"_s, u"http://listener:secret@"_s);
+    };
+    std::vector<Kind> kinds{
         {"MP3 stream with ICY titles", url(u"/stream.mp3"_s)},
         {"HLS, MPEG-TS and AAC", url(u"/kinds/hls/ts.m3u8"_s)},
         {"HLS, fMP4 and AAC", url(u"/kinds/hls/fmp4.m3u8"_s)},
         {"HLS, MP3 segments", url(u"/kinds/hls/mp3.m3u8"_s)},
+        {"HLS, packed AAC segments", url(u"/kinds/hls/aac.m3u8"_s)},
+        {"HLS, H.264 video and AAC", url(u"/kinds/hls/tv.m3u8"_s)},
         {"HLS master playlist", url(u"/kinds/hls/master.m3u8"_s)},
         {"HLS behind a PLS", url(u"/kinds/hls.pls"_s)},
         {"HLS behind an M3U", url(u"/kinds/hls.m3u"_s)},
@@ -169,52 +178,55 @@ TEST_F(StationKinds, EveryKindPlaysWhole)
         {"mirror list, first entry refused", url(u"/kinds/mirrors-refused.pls"_s)},
         {"mirror list, first entry 404", url(u"/kinds/mirrors-404.m3u"_s)},
         {"playlist with a relative entry", url(u"/kinds/relative.m3u"_s)},
-        {"station behind a password", withPassword},
+        {"extended M3U served as an HLS playlist", url(u"/kinds/extended.m3u8"_s)},
+        {"station behind a password", withPassword(u"/kinds/auth/stream.mp3"_s)},
+        {"HLS behind a password", withPassword(u"/kinds/auth/hls/ts.m3u8"_s)},
     };
+    if (s_station->mmshPort() != 0) {
+        kinds.push_back({"MMSH", u"mmsh://127.0.0.1:%1"_s.arg(s_station->mmshPort())});
+    } else {
+        std::cout << "[ NOTE     ] no MMSH row: cvlc is not installed\n";
+    }
 
+    // Each row plays in a process of its own (see play_one_station.cpp).
     struct Row {
-        std::unique_ptr<VlcPlayer> player;
+        std::unique_ptr<QProcess> process;
         QString wav;
-        bool played = false;
         std::optional<double> firstSound;
     };
     std::vector<Row> rows;
+    QElapsedTimer clock;
+    clock.start();
     for (const Kind& kind : kinds) {
         Row row;
         row.wav = s_dir->filePath(QString::fromUtf8(kind.name).replace(u' ', u'_').remove(u'/') + u".wav"_s);
-        VlcPlayerOptions options;
-        options.audioOutput = u"wav:"_s + row.wav;
-        row.player = std::make_unique<VlcPlayer>(kEnglish, options);
+        row.process = std::make_unique<QProcess>();
+        row.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        row.process->start(QStringLiteral(ORVO_PLAY_ONE_STATION), {kind.address, row.wav, QString::number(kRunMs)});
         rows.push_back(std::move(row));
-    }
-    QElapsedTimer clock;
-    clock.start();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        rows[i].player->setUrl(kinds[i].address);
     }
     while (clock.elapsed() < kRunMs) {
         QTest::qWait(kPollMs);
         const double now = static_cast<double>(clock.elapsed()) / 1000.0;
         for (Row& row : rows) {
-            row.played = row.played || row.player->playState() == ps::kPlaying;
             if (!row.firstSound && measure(row.wav).seconds > 0) {
                 row.firstSound = now;
             }
         }
     }
-    const double runSeconds = static_cast<double>(clock.elapsed()) / 1000.0;
-    std::vector<QString> statuses;
+    std::vector<QString> outcomes;
     for (Row& row : rows) {
-        statuses.push_back(row.player->status());
-        row.player.reset(); // closes the file
+        row.process->waitForFinished(kEndMs);
+        outcomes.push_back(QString::fromUtf8(row.process->readAllStandardOutput()).trimmed());
     }
+    const double runSeconds = static_cast<double>(kRunMs) / 1000.0;
 
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(kinds[i].name);
         const Row& row = rows[i];
         const Sound sound = measure(row.wav);
-        EXPECT_TRUE(row.played) << statuses[i].toStdString();
-        ASSERT_TRUE(row.firstSound.has_value()) << statuses[i].toStdString();
+        EXPECT_TRUE(outcomes[i].startsWith(u"played=1"_s)) << outcomes[i].toStdString();
+        ASSERT_TRUE(row.firstSound.has_value()) << outcomes[i].toStdString();
         EXPECT_LT(*row.firstSound, kMaxFirstSoundSeconds);
         // The output is not paced: a file may give more sound than the time it had.
         EXPECT_GE(sound.seconds, kinds[i].minShare * (runSeconds - *row.firstSound))

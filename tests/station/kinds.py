@@ -8,7 +8,10 @@ in the station's fixture folder for its lifetime; nothing large is committed.
 Paths:
   /kinds/hls/PLAYLIST          live HLS (a sliding window over looped segments): ts.m3u8
                                (MPEG-TS + AAC), fmp4.m3u8 (fMP4/CMAF + AAC), mp3.m3u8 (MP3
-                               segments), master.m3u8 (a master playlist naming ts.m3u8)
+                               segments), aac.m3u8 (packed ADTS AAC segments), tv.m3u8 (H.264
+                               video and AAC in MPEG-TS, a TV station's sound), master.m3u8 (a
+                               master playlist naming ts.m3u8)
+  /kinds/auth/hls/ts.m3u8      the MPEG-TS HLS kind, playlist and segments behind the password below
   /kinds/hls.pls /kinds/hls.m3u     a PLS or M3U naming /kinds/hls/ts.m3u8
   /kinds/moov-first.m4a /kinds/moov-last.m4a   AAC in MP4 served as a file, with Range requests
   /kinds/ogg-flac.ogg          Ogg FLAC at some 700 kbit/s (the tone under noise), real time
@@ -19,6 +22,9 @@ Paths:
   /kinds/mirrors-404.m3u       an M3U whose first entry answers 404, the second /stream.mp3
   /kinds/mirrors-silent.m3u    an M3U whose first entry accepts and never answers, the second /stream.mp3
   /kinds/relative.m3u          an M3U naming the stream by a relative address (../stream.mp3)
+  /kinds/extended.m3u8         an extended M3U without HLS tags, naming ../stream.mp3, served as
+                               application/vnd.apple.mpegurl (the type HLS playlists have)
+  mmsh://127.0.0.1:PORT        the tone over MMSH, served by cvlc (Mmsh below), where VLC is installed
   /kinds/auth/stream.mp3       /stream.mp3 behind HTTP Basic authentication (user "listener",
                                password "secret"); 401 without it
 """
@@ -26,12 +32,16 @@ Paths:
 import base64
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import threading
 import time
+import urllib.request
 
 HLS_SEGMENT_SECONDS = 2
+# The live HLS kinds, each with the type of its segments.
+HLS_KINDS = {"ts": "video/mp2t", "fmp4": "video/mp4", "mp3": "audio/mpeg", "aac": "audio/aac", "tv": "video/mp2t"}
 HLS_WINDOW = 5
 AUTH_USER = "listener"
 AUTH_PASSWORD = "secret"
@@ -49,6 +59,15 @@ _RECIPES = {
     "mp3": (["-c:a", "libmp3lame", "-b:a", "64k", "-f", "segment", "-segment_time", str(HLS_SEGMENT_SECONDS),
              "-segment_format", "mp3", "-segment_list", "{dir}/index.m3u8", "-segment_list_type", "m3u8"],
             "seg%03d.mp3"),
+    "aac": (["-c:a", "aac", "-b:a", "64k", "-f", "segment", "-segment_time", str(HLS_SEGMENT_SECONDS),
+             "-segment_format", "adts", "-segment_list", "{dir}/index.m3u8", "-segment_list_type", "m3u8"],
+            "seg%03d.aac"),
+    # Its segments are named apart from the audio-only MPEG-TS kind's: a segment is looked up
+    # by its file name in every kind's folder.
+    "tv": (["-map", "0:a", "-map", "1:v", "-shortest", "-c:a", "aac", "-b:a", "64k", "-c:v", "libx264",
+            "-preset", "ultrafast", "-g", "25", "-pix_fmt", "yuv420p", "-f", "hls", "-hls_time",
+            str(HLS_SEGMENT_SECONDS), "-hls_list_size", "0", "-hls_segment_filename", "{dir}/tv%03d.ts"],
+           "index.m3u8"),
     "moov-first": (["-c:a", "aac", "-b:a", "96k", "-movflags", "+faststart", "-f", "mp4"], "audio.m4a"),
     "moov-last": (["-c:a", "aac", "-b:a", "96k", "-f", "mp4"], "audio.m4a"),
 }
@@ -67,7 +86,7 @@ class Kinds:
 
     def make_all(self):
         """Makes every kind now, several at once (a test that plays them all wants them ready)."""
-        names = ["ts", "fmp4", "mp3"]
+        names = list(HLS_KINDS)
         loops = {"moov-first": 5, "moov-last": 5, "ogg-flac": 5, "vorbis-low": 5}
         threads = [threading.Thread(target=self.make, args=(name,)) for name in names]
         threads += [threading.Thread(target=self.make, args=(name, count)) for name, count in loops.items()]
@@ -101,6 +120,8 @@ class Kinds:
                             "-ac", "1", "-ar", "22050", "-c:a", "libvorbis", "-b:a", "16k", "-f", "ogg",
                             os.path.join(out, "audio.ogg")]
             else:
+                if name == "tv":
+                    command += ["-f", "lavfi", "-i", "testsrc2=size=320x180:rate=25"]
                 arguments, target = _RECIPES[name]
                 command += [a.replace("{dir}", out) for a in arguments] + [os.path.join(out, target)]
             subprocess.run(command, check=True, stdin=subprocess.DEVNULL, timeout=120)
@@ -207,6 +228,36 @@ def _read(path):
         return f.read()
 
 
+def _authorized(handler):
+    """True when the request carries the password; else answers 401."""
+    expected = "Basic " + base64.b64encode(f"{AUTH_USER}:{AUTH_PASSWORD}".encode()).decode()
+    if handler.headers.get("Authorization", "") == expected:
+        return True
+    handler.send_response(401)
+    handler.send_header("WWW-Authenticate", 'Basic realm="station"')
+    handler.send_header("Content-Length", "0")
+    handler.end_headers()
+    return False
+
+
+def _serve_hls(handler, kinds, file):
+    """A live playlist of an HLS kind, the master playlist, or a segment of any kind."""
+    if file == "master.m3u8":
+        body = "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=80000,CODECS=\"mp4a.40.2\"\nts.m3u8\n"
+        handler.reply(200, "application/vnd.apple.mpegurl", body)
+    elif file.endswith(".m3u8") and file[:-5] in HLS_KINDS:
+        handler.reply(200, "application/vnd.apple.mpegurl", kinds.live_playlist(file[:-5]))
+    else:
+        # A segment: /kinds/hls/seg007.ts?n=… is looked for in every HLS kind's folder.
+        for kind, mime in HLS_KINDS.items():
+            candidate = os.path.join(kinds.folder, kind, os.path.basename(file))
+            if os.path.dirname(file) == "" and os.path.isfile(candidate):
+                _file(handler, mime, _read(candidate))
+                break
+        else:
+            handler.reply(404, "text/plain", "not found\n")
+
+
 def serve(handler, ident, path, query):
     """Answers a request under /kinds/; False when `path` is none of them."""
     if not path.startswith("/kinds/"):
@@ -214,22 +265,10 @@ def serve(handler, ident, path, query):
     kinds = handler.station.kinds
     url = handler.station.url
     name = path[len("/kinds/"):]
-    if name.startswith("hls/"):
-        file = name[len("hls/"):]
-        if file == "master.m3u8":
-            body = ("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=80000,CODECS=\"mp4a.40.2\"\nts.m3u8\n")
-            handler.reply(200, "application/vnd.apple.mpegurl", body)
-        elif file.endswith(".m3u8") and file[:-5] in ("ts", "fmp4", "mp3"):
-            handler.reply(200, "application/vnd.apple.mpegurl", kinds.live_playlist(file[:-5]))
-        else:
-            # A segment: /kinds/hls/seg007.ts?n=… is looked for in every HLS kind's folder.
-            for kind, mime in (("ts", "video/mp2t"), ("fmp4", "video/mp4"), ("mp3", "audio/mpeg")):
-                candidate = os.path.join(kinds.folder, kind, os.path.basename(file))
-                if os.path.dirname(file) == "" and os.path.isfile(candidate):
-                    _file(handler, mime, _read(candidate))
-                    break
-            else:
-                handler.reply(404, "text/plain", "not found\n")
+    if name.startswith("auth/") and not _authorized(handler):
+        return True
+    if name.startswith("hls/") or name.startswith("auth/hls/"):
+        _serve_hls(handler, kinds, name[name.index("hls/") + len("hls/"):])
         return True
     if name == "hls.pls":
         handler.reply(200, "audio/x-scpls", handler.pls(url("/kinds/hls/ts.m3u8")))
@@ -263,15 +302,73 @@ def serve(handler, ident, path, query):
         handler.reply(200, "audio/x-mpegurl", body)
     elif name == "relative.m3u":
         handler.reply(200, "audio/x-mpegurl", "#EXTM3U\n#EXTINF:-1,Relative\n../stream.mp3\n")
+    elif name == "extended.m3u8":
+        handler.reply(200, "application/vnd.apple.mpegurl", "#EXTM3U\n#EXTINF:-1,Extended\n../stream.mp3\n")
     elif name == "auth/stream.mp3":
-        expected = "Basic " + base64.b64encode(f"{AUTH_USER}:{AUTH_PASSWORD}".encode()).decode()
-        if handler.headers.get("Authorization", "") != expected:
-            handler.send_response(401)
-            handler.send_header("WWW-Authenticate", 'Basic realm="station"')
-            handler.send_header("Content-Length", "0")
-            handler.end_headers()
-        else:
-            handler.stream(ident, path, None)
+        handler.stream(ident, path, None)
     else:
         handler.reply(404, "text/plain", "not found\n")
     return True
+
+
+class Mmsh:
+    """The tone looped over MMSH (`mmsh://127.0.0.1:PORT`) as Windows Media Audio, served by cvlc,
+    as old Windows Media stations still are (MP3 inside ASF plays for a second or two in VLC).
+    The process ends with the station, or after `lifetime` seconds should the station be killed.
+    VLC refuses to run as root: then it runs as `nobody`, from a copy of the
+    tone that user can read. `port` stays 0 where cvlc is not installed or does not come up."""
+
+    def __init__(self, audio, port, lifetime):
+        self.port = 0
+        self._process = None
+        self._folder = None
+        cvlc = shutil.which("cvlc")
+        if cvlc is None:
+            return
+        self._folder = tempfile.mkdtemp(prefix="orvo-station-mmsh-")
+        # VLC's server ends the stream where its input loops back: the tone is made some ten
+        # minutes long instead (copied, not encoded).
+        tone = os.path.join(self._folder, "tone" + os.path.splitext(audio)[1])
+        subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-stream_loop", "120", "-i", audio,
+                        "-c", "copy", tone], check=True, stdin=subprocess.DEVNULL, timeout=60)
+        command = ["timeout", str(int(lifetime) + 5), cvlc, "-I", "dummy", "--no-dbus", "--no-audio", "--loop", tone,
+                   "--sout", "#transcode{acodec=wma2,ab=64,channels=2,samplerate=44100}"
+                   f":std{{access=mmsh,mux=asfh,dst=127.0.0.1:{port}}}"]
+        if os.geteuid() == 0:
+            os.chmod(self._folder, 0o755)
+            os.chmod(tone, 0o644)
+            command = ["runuser", "-u", "nobody", "--"] + command
+        env = dict(os.environ, HOME=self._folder)
+        self._process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL, env=env, start_new_session=True)
+        # Listening comes before the stream's header is ready; a player asking before that is
+        # refused. Ready is when a player's first request gets the header.
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and self._process.poll() is None:
+            if self._answers_header(port):
+                self.port = port
+                return
+            time.sleep(0.1)
+        self.stop()
+
+    @staticmethod
+    def _answers_header(port):
+        request = urllib.request.Request(f"http://127.0.0.1:{port}/", headers={"User-Agent": "NSPlayer/7.10.0.3059"})
+        try:
+            with urllib.request.urlopen(request, timeout=1) as reply:
+                return reply.status == 200 and len(reply.read(1)) == 1
+        except OSError:
+            return False
+
+    def stop(self):
+        if self._process is not None and self._process.poll() is None:
+            os.killpg(self._process.pid, signal.SIGTERM)
+            try:
+                self._process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(self._process.pid, signal.SIGKILL)
+                self._process.wait()
+        self._process = None
+        if self._folder is not None:
+            shutil.rmtree(self._folder, ignore_errors=True)
+            self._folder = None

@@ -127,6 +127,7 @@ class Station:
         self.refused_port = 0
         # HLS, M4A, Ogg, redirects, mirror lists...: see kinds.py.
         self.kinds = kinds.Kinds(args.audio)
+        self.mmsh = None
 
     @property
     def title(self):
@@ -762,7 +763,8 @@ def free_port():
 
 
 def write_port_file(path, station):
-    info = {"port": station.port, "refused_port": station.refused_port, "pid": os.getpid()}
+    info = {"port": station.port, "refused_port": station.refused_port, "pid": os.getpid(),
+            "mmsh_port": station.mmsh.port if station.mmsh else 0}
     tmp = path + ".tmp"
     with open(tmp, "w", encoding="utf-8") as f:
         json.dump(info, f)
@@ -772,7 +774,7 @@ def write_port_file(path, station):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--port", type=int, default=0, help="port to listen on (default: a free one)")
-    parser.add_argument("--port-file", help="write {port, refused_port, pid} as JSON here once listening")
+    parser.add_argument("--port-file", help="write {port, refused_port, pid, mmsh_port} as JSON here once listening")
     parser.add_argument("--lifetime", type=float, default=600, help="seconds until the station stops by itself")
     parser.add_argument("--title", default="Test Tone", help="ICY stream title")
     parser.add_argument("--name", default="Orvo Test Station", help="station name (icy-name, playlists)")
@@ -783,6 +785,7 @@ def main():
     parser.add_argument("--audio", default=DEFAULT_AUDIO, help="MP3 file looped as the stream")
     parser.add_argument("--kinds", action="store_true", help="make every /kinds/ fixture before listening")
     parser.add_argument("--songs-dir", help="where the /songs.* streams write each song's audio bytes")
+    parser.add_argument("--mmsh", action="store_true", help="also serve the tone over MMSH through cvlc (mmsh_port)")
     args = parser.parse_args()
 
     station = Station(args)
@@ -806,6 +809,8 @@ def main():
 
     if args.kinds:
         station.kinds.make_all()
+    if args.mmsh:
+        station.mmsh = kinds.Mmsh(args.audio, free_port(), args.lifetime)
     if args.port_file:
         write_port_file(args.port_file, station)
     print(f"port {station.port} refused_port {station.refused_port}", flush=True)
@@ -818,6 +823,8 @@ def main():
         server.server_close()
         station.log(event="stop", port=station.port)
         station.kinds.remove()
+        if station.mmsh:
+            station.mmsh.stop()
     return 0
 
 

@@ -98,6 +98,9 @@ bool TestStation::start(int port)
     if (m_options.makeKinds) {
         arguments.append(u"--kinds"_s);
     }
+    if (m_options.serveMmsh) {
+        arguments.append(u"--mmsh"_s);
+    }
     if (!m_options.songsDir.isEmpty()) {
         arguments << u"--songs-dir"_s << m_options.songsDir;
     }
@@ -126,6 +129,7 @@ bool TestStation::start(int port)
     const QJsonObject info = QJsonDocument::fromJson(file.readAll()).object();
     m_port = info.value("port"_L1).toInt();
     m_refusedPort = info.value("refused_port"_L1).toInt();
+    m_mmshPort = info.value("mmsh_port"_L1).toInt();
     return m_port != 0;
 }
 

@@ -35,6 +35,8 @@ public:
         // Makes every kind of station under /kinds/ (HLS, M4A, Ogg...) before it listens,
         // rather than at the first request for each (some seconds of ffmpeg).
         bool makeKinds = false;
+        // Serves the tone over MMSH too, through cvlc where VLC is installed (see mmshPort).
+        bool serveMmsh = false;
         // Where the /songs.* streams write each song's audio bytes (none when empty).
         QString songsDir = {};
     };
@@ -57,6 +59,8 @@ public:
     int port() const { return m_port; }
     // A port on 127.0.0.1 where nothing listens.
     int refusedPort() const { return m_refusedPort; }
+    // Where the MMSH stream listens ("mmsh://127.0.0.1:PORT"); 0 when it is not served.
+    int mmshPort() const { return m_mmshPort; }
     // "http://127.0.0.1:PORT" + path, path starting with "/".
     QString url(const QString& path) const;
     QString refusedUrl(const QString& path = QStringLiteral("/stream.mp3")) const;
@@ -94,6 +98,7 @@ private:
     std::unique_ptr<QProcess> m_process;
     int m_port = 0;
     int m_refusedPort = 0;
+    int m_mmshPort = 0;
     QString m_error;
 };
 
