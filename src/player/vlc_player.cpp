@@ -48,16 +48,16 @@ constexpr const char* kDisconnectedMessage = "got disconnected, trying to reconn
 // What libVLC's audio output logs when a block came too late to be heard ("buffer too late
 // (-720000 us): dropped"): the stream's cache is shorter than its pages.
 constexpr std::string_view kLateAudioPrefix = "buffer too late (";
-// Audio held back beyond the network cache, at most: a stream later than this has other
+// What the input cache may be lengthened by, at most: a stream later than this has other
 // troubles than its page size.
-constexpr qint64 kMaxAudioDelayUs = 3000000;
-// Held back beyond the lateness seen, so that a page a little longer than the last one still
+constexpr qint64 kMaxCacheExtensionUs = 3000000;
+// Lengthened beyond the lateness seen, so that a page a little longer than the last one still
 // comes in time.
-constexpr qint64 kAudioDelayMarginUs = 300000;
+constexpr qint64 kCacheMarginUs = 300000;
 // Codecs that come in Ogg pages, which reach the decoder only once whole: a page holds some
 // 4 KiB of a low-rate stream (2 s at 16 kbit/s) and up to a second of a high-rate one (an Ogg
-// FLAC station's pages are late by 0.7 s). Their audio is held back by a page's length plus
-// the margin, within these bounds, before the first sound.
+// FLAC station's pages are late by 0.7 s). Their cache is lengthened by a page plus the
+// margin, within these bounds, before the first sound.
 constexpr std::array kPagedCodecs{"vorb", "flac", "Opus", "spx "};
 constexpr qint64 kPageBytes = 4096;
 constexpr qint64 kMinPageUs = 1000000;
@@ -166,18 +166,21 @@ struct VlcPlayer::Engine {
     void describePlaylist(PlaybackEvent& ended) const;
     // The counters of the item being played, for a probe.
     void readCounters(PlaybackEvent& probe) const;
-    // Audio of this generation came `lateUs` too late to be heard: hold audio back that much
-    // more (within bounds).
+    // Audio of this generation came `lateUs` too late to be heard: lengthen the cache that
+    // much more (within bounds).
     void catchUp(quint64 generation, qint64 lateUs);
-    // Once the item's codec is known, before its first sound: holds the audio of a stream in
-    // Ogg pages back by a page's length.
-    void sizeDelayFromStream();
+    // Once the item's codec is known, before its first sound: lengthens the cache of a stream
+    // in Ogg pages by a page.
+    void sizeCacheFromStream();
     libvlc_media_player_t* player() const { return m_player; }
 
 private:
     libvlc_media_t* newMedia(const QString& address, PlaylistEntry::ReadAs how = PlaylistEntry::ReadAs::Given) const;
     void play(libvlc_media_t* media);
     void release();
+    void lengthenCache(qint64 us);
+    // What the item brought so far, per second of its time (0 before anything came).
+    qint64 receivedBitsPerSecond() const;
 
     static void onPlayerEvent(const libvlc_event_t* event, void* data);
     static void onMediaEvent(const libvlc_event_t* event, void* data);
@@ -204,15 +207,18 @@ private:
     libvlc_media_t* m_media = nullptr;
     // The address as the user gave it: what the status shows when nobody names the station.
     QString m_givenAddress;
-    // How much later than the network cache the audio of the current item is played: raised
+    // How much longer than the network cache the input cache of the current item is: raised
     // when the stream's pages prove longer than the cache (large Ogg pages, low rates).
-    qint64 m_audioDelayUs = 0;
-    bool m_delaySized = false; // the item's codec was looked at
+    qint64 m_cacheExtensionUs = 0;
+    bool m_cacheSized = false; // the item's codec was looked at
     bool m_eventsAttached = false;
     bool m_logAttached = false;
     // Stamped on every event as it leaves libVLC's thread; the state machine drops the ones
     // of an earlier start.
     std::atomic<quint64> m_generation{1};
+    // Since the current item began to play: with the bytes read, the rate the station really
+    // sends at (the rate a stream names is the encoder's target, often well below it).
+    QElapsedTimer m_itemClock;
 };
 
 bool VlcPlayer::Engine::open(const VlcPlayerOptions& options)
@@ -362,16 +368,17 @@ void VlcPlayer::Engine::play(libvlc_media_t* media)
     }
     m_media = media;
     libvlc_media_player_set_media(m_player, media);
-    // The player keeps its audio delay from one item to the next; each starts without.
-    m_audioDelayUs = 0;
-    m_delaySized = false;
-    libvlc_audio_set_delay(m_player, 0);
+    // The player keeps its delays from one item to the next; each starts without.
+    m_cacheExtensionUs = 0;
+    m_cacheSized = false;
+    m_itemClock.start();
+    libvlc_video_set_spu_delay(m_player, 0);
     libvlc_media_player_play(m_player);
 }
 
-void VlcPlayer::Engine::sizeDelayFromStream()
+void VlcPlayer::Engine::sizeCacheFromStream()
 {
-    if (m_delaySized || m_media == nullptr) {
+    if (m_cacheSized || m_media == nullptr) {
         return;
     }
     libvlc_media_track_t** tracks = nullptr;
@@ -381,7 +388,7 @@ void VlcPlayer::Engine::sizeDelayFromStream()
         if (tracks[i]->i_type != libvlc_track_audio) {
             continue;
         }
-        m_delaySized = true; // the codec is known: one look per item
+        m_cacheSized = true; // the codec is known: one look per item
         const std::uint32_t codec = tracks[i]->i_codec;
         const bool paged = std::any_of(kPagedCodecs.begin(), kPagedCodecs.end(), [codec](const char* name) {
             return codec == static_cast<std::uint32_t>(
@@ -390,7 +397,7 @@ void VlcPlayer::Engine::sizeDelayFromStream()
                                 (static_cast<std::uint32_t>(static_cast<unsigned char>(name[3])) << 24));
         });
         if (paged) {
-            const qint64 bitsPerSecond = tracks[i]->i_bitrate;
+            const qint64 bitsPerSecond = std::max<qint64>(tracks[i]->i_bitrate, receivedBitsPerSecond());
             constexpr qint64 kUsPerSecond = 1000000;
             constexpr qint64 kBitsPerByte = 8;
             pageUs = bitsPerSecond > 0 ? std::max(kPageBytes * kBitsPerByte * kUsPerSecond / bitsPerSecond, kMinPageUs)
@@ -399,10 +406,9 @@ void VlcPlayer::Engine::sizeDelayFromStream()
         break;
     }
     libvlc_media_tracks_release(tracks, count);
-    if (pageUs && *pageUs > m_audioDelayUs) {
+    if (pageUs && *pageUs > m_cacheExtensionUs) {
         // Before the first sound: the start comes a page later, and no page comes too late.
-        m_audioDelayUs = std::min(*pageUs + kAudioDelayMarginUs, kMaxAudioDelayUs);
-        libvlc_audio_set_delay(m_player, m_audioDelayUs);
+        lengthenCache(std::min(*pageUs + kCacheMarginUs, kMaxCacheExtensionUs));
     }
 }
 
@@ -411,16 +417,39 @@ void VlcPlayer::Engine::catchUp(quint64 generation, qint64 lateUs)
     if (generation != this->generation() || m_player == nullptr) {
         return;
     }
-    const qint64 wanted = std::min(lateUs + kAudioDelayMarginUs, kMaxAudioDelayUs);
-    if (wanted <= m_audioDelayUs) {
+    const qint64 wanted = std::min(lateUs + kCacheMarginUs, kMaxCacheExtensionUs);
+    if (wanted <= m_cacheExtensionUs) {
         return;
     }
     // Audio of a stream whose pages last longer than the network cache comes complete only
-    // after its time: it is dropped, and the station sounds in bursts. Holding audio back as
-    // long as a page costs one gap at the start instead of one in every page, and the first
-    // sound of every other stream still comes as soon as the cache is full.
-    m_audioDelayUs = wanted;
-    libvlc_audio_set_delay(m_player, m_audioDelayUs);
+    // after its time: it is dropped, and the station sounds in bursts. A cache as long as a
+    // page costs one gap at the start instead of one in every page, and the first sound of
+    // every other stream still comes as soon as the short cache is full.
+    lengthenCache(wanted);
+}
+
+qint64 VlcPlayer::Engine::receivedBitsPerSecond() const
+{
+    libvlc_media_stats_t stats{};
+    const qint64 elapsedMs = m_itemClock.isValid() ? m_itemClock.elapsed() : 0;
+    if (m_media == nullptr || elapsedMs <= 0 || !libvlc_media_get_stats(m_media, &stats)) {
+        return 0;
+    }
+    constexpr qint64 kBitsPerByte = 8;
+    constexpr qint64 kMsPerSecond = 1000;
+    return static_cast<qint64>(stats.i_read_bytes) * kBitsPerByte * kMsPerSecond / elapsedMs;
+}
+
+void VlcPlayer::Engine::lengthenCache(qint64 us)
+{
+    // libVLC sets its input cache once, when an item opens; while it plays, only a negative
+    // audio or subtitle delay lengthens it (the clock then waits that much longer for every
+    // block), and the audio delay would also play the sound that much earlier, still too late.
+    // The subtitle delay moves nothing else: there are no subtitles. Holding the audio back
+    // instead (a positive audio delay) leaves the clock short: the first page that comes late
+    // makes it throw away what it holds and fill again, a gap of seconds on a low-rate stream.
+    m_cacheExtensionUs = us;
+    libvlc_video_set_spu_delay(m_player, -m_cacheExtensionUs);
 }
 
 void VlcPlayer::Engine::release()
@@ -794,7 +823,7 @@ void VlcPlayer::handle(PlaybackEvent event)
         event.title = m_engine->playingTitle();
     }
     if ((event.type == Type::Buffering || event.type == Type::Playing) && event.generation == m_engine->generation()) {
-        m_engine->sizeDelayFromStream();
+        m_engine->sizeCacheFromStream();
     }
     if (event.type == Type::Ended) {
         m_engine->describePlaylist(event);

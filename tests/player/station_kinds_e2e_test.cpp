@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iostream>
@@ -34,9 +35,7 @@ namespace {
 
 constexpr int kEnglish = 1033;
 constexpr int kChinese = 2052;
-// How long all rows play together: several Ogg pages and HLS segments long, and long enough
-// that the one rebuffering of libVLC's clock at the start of a low-rate Ogg stream (its first
-// page arrives a second of audio at once, the next a second later) is not most of the run.
+// How long all rows play together: several Ogg pages and HLS segments long.
 constexpr int kRunMs = 30000;
 constexpr int kPollMs = 100;
 // How long a row's process may take to end after its run.
@@ -114,14 +113,54 @@ Sound measure(const QString& path)
 struct Kind {
     const char* name;
     QString address;
-    // Of the time from the first sound to the end of the run, this much must be sound.
-    double minShare = kMinSoundShare;
 };
 
-// A low-rate Ogg stream's first page brings a second of audio at once and the next comes a
-// second later: libVLC's clock finds it late and rebuffers once (some 2.4 s, cvlc alike),
-// after which it plays without a gap. Over the run that one gap is 10 % or so.
-constexpr double kLowRateOggShare = 0.8;
+// What one row did over the run.
+struct Played {
+    QString outcome; // the runner's last line: "played=1 status=..."
+    std::optional<double> firstSound;
+    Sound sound;
+};
+
+// Plays every kind at once for `runMs`, each in a process of its own (see
+// play_one_station.cpp), its sound written to a file in `dir`.
+std::vector<Played> playAtOnce(const std::vector<Kind>& kinds, const QTemporaryDir& dir, int runMs = kRunMs)
+{
+    struct Row {
+        std::unique_ptr<QProcess> process;
+        QString wav;
+        std::optional<double> firstSound;
+    };
+    std::vector<Row> rows;
+    QElapsedTimer clock;
+    clock.start();
+    for (const Kind& kind : kinds) {
+        Row row;
+        row.wav = dir.filePath(QString::fromUtf8(kind.name).replace(u' ', u'_').remove(u'/') + u".wav"_s);
+        row.process = std::make_unique<QProcess>();
+        row.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        row.process->start(QStringLiteral(ORVO_PLAY_ONE_STATION), {kind.address, row.wav, QString::number(runMs)});
+        rows.push_back(std::move(row));
+    }
+    while (clock.elapsed() < runMs) {
+        QTest::qWait(kPollMs);
+        const double now = static_cast<double>(clock.elapsed()) / 1000.0;
+        for (Row& row : rows) {
+            if (!row.firstSound && measure(row.wav).seconds > 0) {
+                row.firstSound = now;
+            }
+        }
+    }
+    std::vector<Played> played;
+    for (Row& row : rows) {
+        row.process->waitForFinished(kEndMs);
+        played.push_back(
+            {QString::fromUtf8(row.process->readAllStandardOutput()).trimmed(), row.firstSound, measure(row.wav)});
+    }
+    return played;
+}
+
+constexpr double kRunSeconds = static_cast<double>(kRunMs) / 1000.0;
 
 class StationKinds : public ::testing::Test {
 protected:
@@ -173,7 +212,7 @@ TEST_F(StationKinds, EveryKindPlaysWhole)
         {"M4A, moov first", url(u"/kinds/moov-first.m4a"_s)},
         {"M4A, moov last", url(u"/kinds/moov-last.m4a"_s)},
         {"Ogg FLAC, some 700 kbit/s", url(u"/kinds/ogg-flac.ogg"_s)},
-        {"Vorbis, low rate", url(u"/kinds/vorbis-low.ogg"_s), kLowRateOggShare},
+        {"Vorbis, low rate", url(u"/kinds/vorbis-low.ogg"_s)},
         {"308 redirect", url(u"/kinds/redirect308"_s)},
         {"mirror list, first entry refused", url(u"/kinds/mirrors-refused.pls"_s)},
         {"mirror list, first entry 404", url(u"/kinds/mirrors-404.m3u"_s)},
@@ -188,50 +227,39 @@ TEST_F(StationKinds, EveryKindPlaysWhole)
         std::cout << "[ NOTE     ] no MMSH row: cvlc is not installed\n";
     }
 
-    // Each row plays in a process of its own (see play_one_station.cpp).
-    struct Row {
-        std::unique_ptr<QProcess> process;
-        QString wav;
-        std::optional<double> firstSound;
-    };
-    std::vector<Row> rows;
-    QElapsedTimer clock;
-    clock.start();
-    for (const Kind& kind : kinds) {
-        Row row;
-        row.wav = s_dir->filePath(QString::fromUtf8(kind.name).replace(u' ', u'_').remove(u'/') + u".wav"_s);
-        row.process = std::make_unique<QProcess>();
-        row.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        row.process->start(QStringLiteral(ORVO_PLAY_ONE_STATION), {kind.address, row.wav, QString::number(kRunMs)});
-        rows.push_back(std::move(row));
-    }
-    while (clock.elapsed() < kRunMs) {
-        QTest::qWait(kPollMs);
-        const double now = static_cast<double>(clock.elapsed()) / 1000.0;
-        for (Row& row : rows) {
-            if (!row.firstSound && measure(row.wav).seconds > 0) {
-                row.firstSound = now;
-            }
-        }
-    }
-    std::vector<QString> outcomes;
-    for (Row& row : rows) {
-        row.process->waitForFinished(kEndMs);
-        outcomes.push_back(QString::fromUtf8(row.process->readAllStandardOutput()).trimmed());
-    }
-    const double runSeconds = static_cast<double>(kRunMs) / 1000.0;
-
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::vector<Played> played = playAtOnce(kinds, *s_dir);
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
         SCOPED_TRACE(kinds[i].name);
-        const Row& row = rows[i];
-        const Sound sound = measure(row.wav);
-        EXPECT_TRUE(outcomes[i].startsWith(u"played=1"_s)) << outcomes[i].toStdString();
-        ASSERT_TRUE(row.firstSound.has_value()) << outcomes[i].toStdString();
+        const Played& row = played[i];
+        EXPECT_TRUE(row.outcome.startsWith(u"played=1"_s)) << row.outcome.toStdString();
+        ASSERT_TRUE(row.firstSound.has_value()) << row.outcome.toStdString();
         EXPECT_LT(*row.firstSound, kMaxFirstSoundSeconds);
         // The output is not paced: a file may give more sound than the time it had.
-        EXPECT_GE(sound.seconds, kinds[i].minShare * (runSeconds - *row.firstSound))
-            << "sound " << sound.seconds << " s of " << sound.decoded << " s decoded; first sound after "
-            << *row.firstSound << " s of " << runSeconds << " s";
+        EXPECT_GE(row.sound.seconds, kMinSoundShare * (kRunSeconds - *row.firstSound))
+            << "sound " << row.sound.seconds << " s of " << row.sound.decoded << " s decoded; first sound after "
+            << *row.firstSound << " s of " << kRunSeconds << " s";
+    }
+}
+
+// Ogg pages come a second of audio at once, and the test station sends even the first ones
+// in real time: a cache shorter than a page starves such a stream, or makes the engine's clock
+// throw away what it holds and fill again once the first page is late. Of a minute's play (the
+// first pages' own seconds included), nine tenths are sound. Only these two play, so that what
+// is measured is the player and not the start of twenty others beside it.
+TEST_F(StationKinds, OggStreamsSoundForNearlyAllTheTime)
+{
+    constexpr int kMinuteMs = 60000;
+    constexpr double kWallShare = 0.9;
+    const std::vector<Kind> kinds{
+        {"Ogg FLAC alone", url(u"/kinds/ogg-flac.ogg"_s)},
+        {"low-rate Vorbis alone", url(u"/kinds/vorbis-low.ogg"_s)},
+    };
+    const std::vector<Played> played = playAtOnce(kinds, *s_dir, kMinuteMs);
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        SCOPED_TRACE(kinds[i].name);
+        EXPECT_GE(played[i].sound.seconds, kWallShare * kMinuteMs / 1000.0)
+            << "sound " << played[i].sound.seconds << " s of " << played[i].sound.decoded << " s decoded; "
+            << played[i].outcome.toStdString();
     }
 }
 

@@ -40,6 +40,9 @@ import time
 import urllib.request
 
 HLS_SEGMENT_SECONDS = 2
+# The Ogg streams repeat the tone this many times more (some 65 s) before they start over: a
+# stream that starts over sends the same serial number again, which no player follows.
+OGG_LOOPS = 12
 # The live HLS kinds, each with the type of its segments.
 HLS_KINDS = {"ts": "video/mp2t", "fmp4": "video/mp4", "mp3": "audio/mpeg", "aac": "audio/aac", "tv": "video/mp2t"}
 HLS_WINDOW = 5
@@ -83,11 +86,12 @@ class Kinds:
         self._lock = threading.Lock()
         self._kind_locks = {}
         self._made = {}
+        self._seconds = {}
 
     def make_all(self):
         """Makes every kind now, several at once (a test that plays them all wants them ready)."""
         names = list(HLS_KINDS)
-        loops = {"moov-first": 5, "moov-last": 5, "ogg-flac": 5, "vorbis-low": 5}
+        loops = {"moov-first": 5, "moov-last": 5, "ogg-flac": OGG_LOOPS, "vorbis-low": OGG_LOOPS}
         threads = [threading.Thread(target=self.make, args=(name,)) for name in names]
         threads += [threading.Thread(target=self.make, args=(name, count)) for name, count in loops.items()]
         for thread in threads:
@@ -128,6 +132,16 @@ class Kinds:
             self._made[name] = out
             return out
 
+    def seconds(self, file):
+        """The length of an audio file, by ffprobe (asked once per file)."""
+        with self._lock:
+            if file not in self._seconds:
+                probe = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "format=duration", "-of",
+                                        "default=noprint_wrappers=1:nokey=1", file], check=True, capture_output=True,
+                                       text=True, stdin=subprocess.DEVNULL, timeout=30)
+                self._seconds[file] = float(probe.stdout.strip())
+            return self._seconds[file]
+
     def hls_segments(self, name):
         """[(file name, seconds)] of an HLS kind, from the playlist ffmpeg wrote."""
         out = self.make(name)
@@ -164,7 +178,7 @@ class Kinds:
         return "\n".join(lines) + "\n"
 
 
-def _paced(handler, ident, path, mime, data, seconds=30.0):
+def _paced(handler, ident, path, mime, data, seconds):
     """Sends `data` (`seconds` of audio) over and over at its own average rate."""
     rate = len(data) / seconds
     handler.send_response(200)
@@ -277,8 +291,8 @@ def serve(handler, ident, path, query):
     elif name in ("moov-first.m4a", "moov-last.m4a"):
         _file(handler, "audio/mp4", _read(os.path.join(kinds.make(name[:-4], loops=5), "audio.m4a")))
     elif name in ("ogg-flac.ogg", "vorbis-low.ogg"):
-        data = _read(os.path.join(kinds.make(name[:-4], loops=5), "audio.ogg"))
-        _paced(handler, ident, path, "audio/ogg", data)
+        file = os.path.join(kinds.make(name[:-4], loops=OGG_LOOPS), "audio.ogg")
+        _paced(handler, ident, path, "audio/ogg", _read(file), kinds.seconds(file))
     elif name == "nameless.mp3":
         # A plain stream that names nothing: no icy-name, no title, no tags.
         frames = handler.station.frames
