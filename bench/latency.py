@@ -65,6 +65,14 @@ KINDS = {
     "M4A, moov last": "/kinds/moov-last.m4a",
     "Ogg FLAC, ~700 kbit/s": "/kinds/ogg-flac.ogg",
     "Vorbis, low rate": "/kinds/vorbis-low.ogg",
+    "HLS packed AAC": "/kinds/hls/aac.m3u8",
+    "HLS H.264 + AAC (a TV station's sound)": "/kinds/hls/tv.m3u8",
+    "extended M3U typed as HLS": "/kinds/extended.m3u8",
+    # "auth:" asks with the test station's user and password in the address.
+    "station behind a password": "auth:/kinds/auth/stream.mp3",
+    "HLS behind a password": "auth:/kinds/auth/hls/ts.m3u8",
+    # Served by cvlc where it is installed (tests/station/kinds.py).
+    "MMSH": "mmsh",
 }
 
 
@@ -97,10 +105,11 @@ def stop(proc):
 
 
 def start_station(workdir, name, burst, kinds=False):
+    """The test station and its port; with `kinds` it also serves MMSH (station_info)."""
     port_file = os.path.join(workdir, f"{name}.port.json")
     proc = subprocess.Popen(
         [sys.executable, STATION, "--port-file", port_file, "--log", os.path.join(workdir, f"{name}.log.jsonl"),
-         "--lifetime", "7200", "--burst", str(burst)] + (["--kinds"] if kinds else []),
+         "--lifetime", "7200", "--burst", str(burst)] + (["--kinds", "--mmsh"] if kinds else []),
         stdout=subprocess.DEVNULL,
     )
     deadline = time.monotonic() + (90 if kinds else 15)
@@ -110,6 +119,12 @@ def start_station(workdir, name, burst, kinds=False):
         time.sleep(0.02)
     with open(port_file, encoding="utf-8") as f:
         return proc, json.load(f)["port"]
+
+
+def station_info(workdir, name):
+    """What the station named `name` wrote once it listened: port, refused_port, mmsh_port."""
+    with open(os.path.join(workdir, f"{name}.port.json"), encoding="utf-8") as f:
+        return json.load(f)
 
 
 def start_display(started):
@@ -444,8 +459,16 @@ def main():
             stations[name] = f"http://127.0.0.1:{port}/stream.mp3"
             if name == "real time":
                 # The other kinds, from the real-time station (tests/station/kinds.py).
+                mmsh_port = station_info(workdir, name.replace(" ", "-")).get("mmsh_port", 0)
                 for kind, path in KINDS.items():
-                    if not args.kinds or re.search(args.kinds, kind):
+                    if args.kinds and not re.search(args.kinds, kind):
+                        continue
+                    if path == "mmsh":
+                        if mmsh_port:
+                            stations[kind] = f"mmsh://127.0.0.1:{mmsh_port}"
+                    elif path.startswith("auth:"):
+                        stations[kind] = f"http://listener:secret@127.0.0.1:{port}{path[len('auth:'):]}"
+                    else:
                         stations[kind] = f"http://127.0.0.1:{port}{path}"
         table = players(args.program, workdir, args.baseline)
         if args.only:

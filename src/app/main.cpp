@@ -15,6 +15,10 @@
 #include <cstdio>
 #include <optional>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 // A running copy that is still starting gets this long to take a later start's address.
@@ -38,6 +42,13 @@ void print(std::FILE* stream, const QString& text)
 
 int main(int argc, char* argv[])
 {
+#if defined(__GLIBC__)
+    // glibc gives each new thread an arena of its own, up to eight per core, and each keeps
+    // what was freed in it. The engine's threads come and go with every station; two arenas
+    // are plenty for a stream of a few kilobytes a second and keep half a megabyte or so less
+    // held over a day.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     using namespace Qt::Literals::StringLiterals;
     using orvo::desktop::SingleInstance;
     QCoreApplication::setApplicationName(u"OrvoRadio2"_s);

@@ -35,6 +35,24 @@ constexpr std::array kSkippedPlugins{
     "libarchive_plugin.so"sv,
     // Reads the tags of whole files (TagLib); a station's titles come with its stream.
     "libtaglib_plugin.so"sv,
+    // Scripts that find the video of web pages (and a hundred more uses); every stream that
+    // is not known at once was handed to some thirty of them, each read and run.
+    "liblua_plugin.so"sv,
+    // Subtitles, captions and teletext, which a player with no video never shows but which
+    // each offered itself while an unknown stream was being probed.
+    "libaribsub_plugin.so"sv,
+    "libcc_plugin.so"sv,
+    "libdvbsub_plugin.so"sv,
+    "libkate_plugin.so"sv,
+    "libttml_plugin.so"sv,
+    "libwebvtt_plugin.so"sv,
+    "libzvbi_plugin.so"sv,
+    // Music of home computers' sound chips (C64 tunes), played by emulating the chip.
+    "libsid_plugin.so"sv,
+    // Keeps the blocks a block-based access (MMSH) reads, for seeking back: the program grew
+    // by the stream's own rate, half a megabyte a minute, for a live stream never sought in.
+    // Without it the engine reads the blocks as they come.
+    "libcache_block_plugin.so"sv,
 };
 
 constexpr auto kPluginFolder = "/vlc/plugins/"sv;

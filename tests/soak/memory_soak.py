@@ -30,6 +30,10 @@ KINDS = {
     "Ogg FLAC": "/kinds/ogg-flac.ogg",
     "Vorbis low": "/kinds/vorbis-low.ogg",
     "mirror list": "/kinds/mirrors-refused.pls",
+    "HLS AAC": "/kinds/hls/aac.m3u8",
+    "HLS TV": "/kinds/hls/tv.m3u8",
+    # Where cvlc serves it (see tests/station/kinds.py); left out where it does not.
+    "MMSH": "mmsh",
 }
 
 
@@ -76,20 +80,25 @@ def main():
     port_file = os.path.join(work, "port.json")
     lifetime = args.minutes * 60 + 600
     station = subprocess.Popen([sys.executable, STATION, "--port-file", port_file, "--lifetime", str(lifetime),
-                                "--kinds"], stdout=subprocess.DEVNULL)
+                                "--kinds", "--mmsh"], stdout=subprocess.DEVNULL)
     deadline = time.monotonic() + 120
     while not os.path.exists(port_file) and time.monotonic() < deadline and station.poll() is None:
         time.sleep(0.2)
     with open(port_file, encoding="utf-8") as f:
-        port = json.load(f)["port"]
+        info = json.load(f)
+    port = info["port"]
+    addresses = {name: f"http://127.0.0.1:{port}{path}" for name, path in kinds.items() if path != "mmsh"}
+    if "MMSH" in kinds and info.get("mmsh_port"):
+        addresses["MMSH"] = f"mmsh://127.0.0.1:{info['mmsh_port']}"
+    kinds = {name: path for name, path in kinds.items() if name in addresses}
 
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen", LANG="C.UTF-8")
     players = {}
-    for name, path in kinds.items():
+    for name in kinds:
         folder = config(os.path.join(work, name.replace(" ", "-")))
         out = os.path.join(work, name.replace(" ", "-") + ".wav")
         players[name] = subprocess.Popen(
-            [args.program, "--data-dir", folder, f"--audio-output=wav:{out}", f"http://127.0.0.1:{port}{path}"],
+            [args.program, "--data-dir", folder, f"--audio-output=wav:{out}", addresses[name]],
             env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             start_new_session=True)
 
