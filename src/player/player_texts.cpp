@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/player_texts.h"
 
-#include <QRegularExpression>
-
 #include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -83,6 +84,44 @@ constexpr std::array kSocketErrors{
     SocketError{"no route to host", FailureReason::Kind::Unreachable},
 };
 
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool startsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+std::string_view trimmedAscii(std::string_view text)
+{
+    constexpr std::string_view kBlanks = " \t\r\n\f\v";
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+// The number of the three digits that follow `prefix` at the start of `text`.
+std::optional<int> threeDigitsAfter(std::string_view text, std::string_view prefix)
+{
+    constexpr int kDigits = 3;
+    constexpr int kBase = 10;
+    if (!startsWith(text, prefix) || text.size() < prefix.size() + kDigits) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (std::size_t i = prefix.size(); i < prefix.size() + kDigits; ++i) {
+        if (!isDigit(text[i])) {
+            return std::nullopt;
+        }
+        value = value * kBase + (text[i] - '0');
+    }
+    return value;
+}
+
 } // namespace
 
 int FailureReason::strength() const
@@ -110,24 +149,32 @@ int FailureReason::strength() const
 
 FailureReason failureReasonFromLog(std::string_view message)
 {
-    // The http access logs "HTTP 404 error"; its fallback logs "error: HTTP/1.0 404 Not Found".
-    static const QRegularExpression httpStatus(u"^(?:HTTP (\\d{3}) error|error: HTTP/\\d\\.\\d (\\d{3}))"_s);
-    static const QRegularExpression connectFailed(u"^connection failed: (.+)$"_s);
-    static const QRegularExpression cannotResolve(u"^cannot resolve "_s);
-
-    const QString line = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())).trimmed();
+    // Read by hand rather than by regular expressions: the first error line of a station would
+    // otherwise load and compile a regular-expression engine, half a megabyte kept for the day.
+    const std::string_view line = trimmedAscii(message);
     FailureReason reason;
-    if (const auto m = httpStatus.match(line); m.hasMatch()) {
+    // The http access logs "HTTP 404 error"; its fallback logs "error: HTTP/1.0 404 Not Found".
+    if (const auto status = threeDigitsAfter(line, "HTTP "); status && startsWith(line.substr(8), " error")) {
         reason.kind = FailureReason::Kind::HttpStatus;
-        reason.httpStatus = (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toInt();
+        reason.httpStatus = *status;
         return reason;
     }
-    if (cannotResolve.match(line).hasMatch()) {
+    if (startsWith(line, "error: HTTP/") && line.size() > 15 && isDigit(line[12]) && line[13] == '.' &&
+        isDigit(line[14])) {
+        if (const auto status = threeDigitsAfter(line.substr(15), " ")) {
+            reason.kind = FailureReason::Kind::HttpStatus;
+            reason.httpStatus = *status;
+            return reason;
+        }
+    }
+    if (startsWith(line, "cannot resolve ")) {
         reason.kind = FailureReason::Kind::HostNotFound;
         return reason;
     }
-    if (const auto m = connectFailed.match(line); m.hasMatch()) {
-        const QString error = m.captured(1).trimmed();
+    constexpr std::string_view kConnectFailed = "connection failed: ";
+    if (startsWith(line, kConnectFailed) && line.size() > kConnectFailed.size()) {
+        const std::string_view rest = trimmedAscii(line.substr(kConnectFailed.size()));
+        const QString error = QString::fromUtf8(rest.data(), static_cast<qsizetype>(rest.size()));
         for (const auto& known : kSocketErrors) {
             if (error.compare(QLatin1StringView(known.text), Qt::CaseInsensitive) == 0) {
                 reason.kind = known.kind;

@@ -34,6 +34,12 @@ const LogCase kLogCases[] = {
     {"connection failed: Protocol error", "Error: Protocol error", "错误: Protocol error"},
     {"Your input can't be opened", "Error: cannot open the address", "错误: 无法打开该地址"},
     {"HTTP connection failure", "Error: cannot open the address", "错误: 无法打开该地址"},
+    {"  error: HTTP/1.1 503 Service Unavailable\n", "Error: HTTP 503", "错误: HTTP 503"},
+    {"HTTP 40 error", "Error: cannot open the address", "错误: 无法打开该地址"},
+    {"HTTP 4O4 error", "Error: cannot open the address", "错误: 无法打开该地址"},
+    {"HTTP 404", "Error: cannot open the address", "错误: 无法打开该地址"},
+    {"error: HTTP/1 404 Not Found", "Error: cannot open the address", "错误: 无法打开该地址"},
+    {"connection failed: ", "Error: cannot open the address", "错误: 无法打开该地址"},
 };
 
 } // namespace
