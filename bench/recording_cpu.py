@@ -4,10 +4,15 @@
 """CPU of the program playing the local test station for --seconds, without and with recording.
 
 Starts a private display (Xvfb + jwm) and the test station, starts the program on a stream whose
-title changes every --every seconds, and reads its CPU seconds (user + system, /proc) over the
+title changes every --every seconds, and reads its CPU seconds (run time, /proc) over the
 same span of time after it plays: once as it is, once after Recording > Begin Recording was
 chosen with the mouse and the keyboard (as a user does). Rounds alternate the two. Prints a table
 and the extra CPU of recording in percent. Only 127.0.0.1 is reached.
+
+CPU time is the scheduler's run time of every thread (/proc/PID/task/*/schedstat, nanoseconds):
+the clock ticks of /proc/PID/stat count in 10 ms steps, about what recording costs in a minute.
+The main thread, where the recorder reads and writes, is also shown on its own: the engine's
+threads vary from run to run by more than the whole recording costs.
 """
 
 import argparse
@@ -68,6 +73,25 @@ def recorder_connections(log_path, path):
     return count
 
 
+def cpu_seconds(pid):
+    """(all threads, the main thread) in seconds of run time."""
+    total = main = 0
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/schedstat", encoding="ascii") as f:
+                ns = int(f.read().split()[0])
+        except OSError:
+            continue  # a thread that ended in between
+        total += ns
+        main += ns if int(tid) == pid else 0
+    return total / 1e9, main / 1e9
+
+
+def spread(values):
+    mean = sum(values) / len(values)
+    return mean, min(values), max(values)
+
+
 def run(program, workdir, display, url, seconds, record, round_number):
     name = f"{'rec' if record else 'play'}-{round_number}"
     folder = latency.orvo_data_dir(workdir, name)
@@ -85,11 +109,11 @@ def run(program, workdir, display, url, seconds, record, round_number):
         if record:
             begin_recording(window, display)
             time.sleep(1)
-        _, before, _ = latency.proc_usage(proc.pid)
+        before = cpu_seconds(proc.pid)
         time.sleep(seconds)
-        _, after, _ = latency.proc_usage(proc.pid)
+        after = cpu_seconds(proc.pid)
         files = sum(len(files) for _, _, files in os.walk(music)) if os.path.isdir(music) else 0
-        return after - before, files
+        return after[0] - before[0], after[1] - before[1], files
     finally:
         latency.end_group(proc)
         try:
@@ -121,24 +145,30 @@ def main():
             for round_number in range(args.rounds):
                 for record in (False, True):
                     before = recorder_connections(log_path, path)
-                    cpu, files = run(args.program, workdir, display, url, args.seconds, record, round_number)
+                    cpu, main, files = run(args.program, workdir, display, url, args.seconds, record, round_number)
                     recorded = recorder_connections(log_path, path) - before
                     if record and (recorded != 1 or files == 0):
                         raise SystemExit(f"recording did not start ({recorded} connections, {files} files)")
-                    results[record].append(cpu)
+                    results[record].append((cpu, main))
                     print(f"round {round_number + 1}: {'recording' if record else 'playing  '} "
-                          f"{cpu:.2f} s CPU in {args.seconds} s" + (f", {files} files" if record else ""),
-                          flush=True)
+                          f"{cpu:.3f} s CPU in {args.seconds} s (main thread {main * 1000:.1f} ms)" +
+                          (f", {files} files" if record else ""), flush=True)
         finally:
             started.end()
-    plain = sum(results[False]) / len(results[False])
-    recording = sum(results[True]) / len(results[True])
+    rows = {record: (spread([cpu for cpu, _ in results[record]]), spread([main for _, main in results[record]]))
+            for record in (False, True)}
     print()
-    print(f"| {args.seconds} s of a 64 kbit/s MP3 station | CPU seconds (mean of {args.rounds}) | share of one core |")
-    print("|---|---|---|")
-    print(f"| playing | {plain:.2f} s | {100 * plain / args.seconds:.1f} % |")
-    print(f"| playing and recording | {recording:.2f} s | {100 * recording / args.seconds:.1f} % |")
-    print(f"\nrecording adds {100 * (recording - plain) / plain:+.1f} % CPU")
+    print(f"| {args.seconds} s of a 64 kbit/s MP3 station | CPU seconds, mean of {args.rounds} (range) "
+          "| share of one core | main thread, mean (range) |")
+    print("|---|---|---|---|")
+    for record, label in ((False, "playing"), (True, "playing and recording")):
+        (mean, low, high), (main, main_low, main_high) = rows[record]
+        print(f"| {label} | {mean:.3f} s ({low:.3f}–{high:.3f}) | {100 * mean / args.seconds:.2f} % "
+              f"| {main * 1000:.1f} ms ({main_low * 1000:.1f}–{main_high * 1000:.1f}) |")
+    plain, recording = rows[False][0][0], rows[True][0][0]
+    extra_main = rows[True][1][0] - rows[False][1][0]
+    print(f"\nrecording adds {100 * (recording - plain) / plain:+.1f} % CPU; "
+          f"its main thread {extra_main * 1000:+.1f} ms ({100 * extra_main / plain:+.1f} % of playing)")
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 
 #include <cerrno>
+#include <cstring>
 #include <sys/socket.h>
 
 namespace orvo::recording {
@@ -16,6 +17,9 @@ namespace orvo::recording {
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// Half a second of any station up to 1 Mbit/s in one system call.
+constexpr qsizetype kReadChunk = 64 * 1024;
 
 // Stations send UTF-8 mostly, Latin-1 often; bytes that are not valid UTF-8 are read as Latin-1.
 QString decodeText(QByteArrayView bytes)
@@ -54,7 +58,8 @@ std::optional<QString> icyStreamTitle(QByteArrayView block)
     return plainTitle(decodeText(block.sliced(from, end - from)));
 }
 
-IcyReader::IcyReader(ReaderLimits limits, QObject* parent) : QObject(parent), m_limits(limits)
+IcyReader::IcyReader(ReaderLimits limits, QObject* parent)
+    : QObject(parent), m_limits(limits), m_readBuffer(kReadChunk, Qt::Uninitialized)
 {
     m_poll.setInterval(m_limits.pollIntervalMs);
     connect(&m_poll, &QTimer::timeout, this, &IcyReader::poll);
@@ -103,9 +108,12 @@ void IcyReader::request(const QUrl& url)
     m_untilMeta = 0;
     m_metaRemaining = -1;
     m_meta.clear();
+    m_lastMeta.clear();
+    m_lastTitle.reset();
     m_sniffLimit = m_limits.sniffBytes;
     const QString scheme = url.scheme().toLower();
     const bool secure = scheme == "https"_L1;
+    m_secure = secure;
     if ((scheme != "http"_L1 && !secure) || url.host().isEmpty() || (secure && !QSslSocket::supportsSsl())) {
         // MMS, RTSP, files…: the player's engine reads them, this reader does not.
         QMetaObject::invokeMethod(
@@ -178,7 +186,8 @@ void IcyReader::readHeaders()
     }
     m_checked = true;
     m_head.clear();
-    m_stall.start();
+    m_stall.stop();
+    m_sinceBytes.start();
     takeBody(body);
 }
 
@@ -246,22 +255,63 @@ void IcyReader::poll()
         readHeaders();
         return;
     }
-    const QByteArray data = m_socket->readAll();
+    const std::optional<QString> ended = m_secure ? readSecure() : readPlain();
+    if (ended && m_socket) {
+        endStream(*ended);
+    } else if (m_socket && m_sinceBytes.hasExpired(m_limits.stallTimeoutMs)) {
+        fail(u"timed out"_s);
+    }
+}
+
+std::optional<QString> IcyReader::readPlain()
+{
+    // Past Qt: its read would watch the socket again, and every packet until the next poll
+    // would wake the event loop for nothing.
+    const QTcpSocket* const socket = m_socket.get();
+    const int fd = static_cast<int>(socket->socketDescriptor());
+    for (qsizetype taken = 0; taken < m_limits.maxReadPerPoll && m_socket.get() == socket;) {
+        const ssize_t got = ::recv(fd, m_readBuffer.data(), static_cast<size_t>(m_readBuffer.size()), MSG_DONTWAIT);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return std::nullopt;
+        }
+        if (got == 0 || (got < 0 && errno == ECONNRESET)) {
+            return u"end of stream"_s;
+        }
+        if (got < 0) {
+            return QString::fromLocal8Bit(std::strerror(errno));
+        }
+        m_sinceBytes.start();
+        taken += got;
+        takeBody(QByteArrayView(m_readBuffer.constData(), got));
+        if (got < m_readBuffer.size()) {
+            return std::nullopt; // all there was: what comes now waits for the next poll
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> IcyReader::readSecure()
+{
+    const QByteArray data = m_socket->read(m_limits.maxReadPerPoll);
     if (!data.isEmpty()) {
-        m_stall.start();
+        m_sinceBytes.start();
         takeBody(data);
-        return;
+        return std::nullopt;
     }
     // An unbuffered socket that is not watched does not notice that the station closed it: a
     // peek that finds the end does.
     char byte = 0;
     const ssize_t peeked = ::recv(static_cast<int>(m_socket->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     if (peeked == 0 || (peeked < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-        onClosed(u"end of stream"_s);
+        return u"end of stream"_s;
     }
+    return std::nullopt;
 }
 
-void IcyReader::takeBody(const QByteArray& data)
+void IcyReader::takeBody(QByteArrayView data)
 {
     if (m_playlist) {
         // Gathered whole, within its bound, and read when the connection ends.
@@ -343,7 +393,11 @@ void IcyReader::emitAudio(QByteArrayView data)
 
 void IcyReader::metaBlock(QByteArrayView block)
 {
-    if (const std::optional<QString> streamTitle = icyStreamTitle(block)) {
+    if (block != m_lastMeta) {
+        m_lastMeta = block.toByteArray();
+        m_lastTitle = icyStreamTitle(block);
+    }
+    if (const std::optional<QString> streamTitle = m_lastTitle) {
         if (!m_started) {
             // The kind is decided on fewer bytes than usual: the title belongs after them.
             m_sniffLimit = 0;
@@ -383,10 +437,19 @@ void IcyReader::onClosed(const QString& reason)
             return;
         }
     }
-    takeBody(m_socket ? m_socket->readAll() : QByteArray());
-    if (!m_socket) {
-        return;
+    // What came before the end.
+    if (m_secure) {
+        takeBody(m_socket->readAll());
+    } else {
+        readPlain();
     }
+    if (m_socket) {
+        endStream(reason);
+    }
+}
+
+void IcyReader::endStream(const QString& reason)
+{
     if (!m_started && !m_sniffed.isEmpty()) {
         const StreamKind kind = detectStreamKind(m_contentType, m_sniffed);
         if (m_playlist || kind == StreamKind::Playlist) {

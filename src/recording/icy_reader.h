@@ -5,6 +5,7 @@
 #include "recording/stream_kind.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -24,6 +25,7 @@ struct ReaderLimits {
     // The stream is read this often, all that arrived at once: a reader woken by every packet
     // costs several times the CPU of the player that plays the same stream.
     int pollIntervalMs = 500;
+    qsizetype maxReadPerPoll = 1024 * 1024; // the rest waits in the system's buffer for the next poll
     qsizetype maxHeaderBytes = 16 * 1024;
     int maxRedirects = 5;
     int maxPlaylistDepth = 3; // a playlist naming a playlist naming…
@@ -36,7 +38,9 @@ struct ReaderLimits {
 // metadata blocks out of the audio, reports the titles as plain text, follows redirects and
 // PLS/M3U playlists (their first http entry) within bounds. Answers "ICY 200 OK" as well as
 // HTTP. The audio comes out exactly as the station sent it, in order with the titles. Once the
-// headers are read, the socket is read on a timer, not on every packet.
+// headers are read, the socket is read on a timer, not on every packet: a plain connection by
+// the system's recv into one buffer, so that Qt neither watches the socket nor wakes the event
+// loop in between.
 class IcyReader final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(IcyReader)
@@ -65,9 +69,12 @@ private:
     void readHeaders();
     bool acceptHeaders(QByteArrayView head);
     void poll();
+    std::optional<QString> readPlain();
+    std::optional<QString> readSecure();
     void onClosed(const QString& reason);
+    void endStream(const QString& reason);
     void fail(const QString& reason);
-    void takeBody(const QByteArray& data);
+    void takeBody(QByteArrayView data);
     void take(QByteArrayView data);
     void emitAudio(QByteArrayView data);
     void metaBlock(QByteArrayView block);
@@ -75,8 +82,11 @@ private:
 
     ReaderLimits m_limits;
     std::unique_ptr<QTcpSocket> m_socket;
+    bool m_secure = false;
+    QByteArray m_readBuffer; // one recv's worth, kept from one poll to the next
     QTimer m_poll;
-    QTimer m_stall;
+    QTimer m_stall;             // until the headers are read
+    QElapsedTimer m_sinceBytes; // then: the poll ends a connection silent for too long
     QUrl m_url;
     int m_depth = 0;
     int m_redirects = 0;
@@ -92,6 +102,9 @@ private:
     qsizetype m_untilMeta = 0;
     qsizetype m_metaRemaining = -1; // -1: not inside a metadata block
     QByteArray m_meta;
+    // Stations repeat the same block until the song changes: it is read once.
+    QByteArray m_lastMeta;
+    std::optional<QString> m_lastTitle;
 };
 
 // The StreamTitle of an ICY metadata block, as plain text; nullopt when the block has none.

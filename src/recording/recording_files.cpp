@@ -28,6 +28,10 @@ constexpr mode_t kFileMode = 0600;
 constexpr int kMaxNumber = 10000; // " (2)" … beyond this something is wrong with the folder
 // Small enough that a full disk shows within seconds, large enough for few system calls.
 constexpr qsizetype kWriteBlock = 16 * 1024;
+// Left at the start of an MP3 or AAC piece for its tag; a song's title, artist and station fit
+// many times over. A larger tag is written before a copy of the audio instead.
+constexpr qsizetype kTagRoom = 2048;
+constexpr qsizetype kId3HeaderSize = 10;
 
 WriteError errorKind(int errorNumber)
 {
@@ -65,6 +69,30 @@ bool writeAll(int fd, const char* data, qsizetype size, int& errorNumber)
         }
         data += written;
         size -= written;
+    }
+    return true;
+}
+
+// A rendered ID3v2 tag made exactly `room` bytes long: its frames, then zeros, which ID3v2
+// reads as padding. False when the frames do not fit.
+bool fitTag(QByteArray& tag, qsizetype room)
+{
+    constexpr char kFooterFlag = 0x10;
+    if (tag.size() < kId3HeaderSize || !tag.startsWith("ID3") || (tag[5] & kFooterFlag) != 0) {
+        return false;
+    }
+    qsizetype used = tag.size();
+    while (used > kId3HeaderSize && tag[used - 1] == '\0') {
+        --used; // TagLib's own padding
+    }
+    if (used > room) {
+        return false;
+    }
+    tag.truncate(used);
+    tag.append(room - used, '\0');
+    const auto size = static_cast<quint32>(room - kId3HeaderSize);
+    for (int i = 0; i < 4; ++i) {
+        tag[6 + i] = static_cast<char>((size >> (7 * (3 - i))) & 0x7F); // "synchsafe": 7 bits a byte
     }
     return true;
 }
@@ -200,6 +228,9 @@ void PieceWriter::beginPiece()
     m_title.clear();
     m_startedAt = m_clock();
     m_audioBytes = 0;
+    if (takesId3Tags(m_kind)) {
+        m_pending = QByteArray(kTagRoom, '\0'); // the tag's room, filled in when the song ends
+    }
 }
 
 void PieceWriter::writePiece(QByteArrayView bytes, bool header)
@@ -250,7 +281,16 @@ void PieceWriter::endPiece(bool complete)
         return;
     }
     const QString folder = complete ? m_folder : m_folder + u'/' + QString::fromLatin1(kIncompleteFolder);
-    const QByteArray tag = takesId3Tags(m_kind) ? id3Tag(m_title, m_station, m_startedAt.date()) : QByteArray();
+    QByteArray tag = takesId3Tags(m_kind) ? id3Tag(m_title, m_station, m_startedAt.date()) : QByteArray();
+    if (!tag.isEmpty() && fitTag(tag, kTagRoom)) {
+        // In its room: the file is then named as it is, with no copy of the song.
+        int errorNumber = 0;
+        if (::lseek(m_fd, 0, SEEK_SET) != 0 || !writeAll(m_fd, tag.constData(), tag.size(), errorNumber)) {
+            fail(errorNumber != 0 ? errorNumber : errno, m_temporary);
+            return;
+        }
+        tag.clear();
+    }
     for (int number = 1; number <= kMaxNumber; ++number) {
         const QString path = finalPath(folder, number);
         if (tag.isEmpty()) {
@@ -274,9 +314,10 @@ void PieceWriter::endPiece(bool complete)
             fail(errno, path);
             return;
         }
-        // The tag goes first: the audio follows it, copied from the temporary file.
+        // The tag goes first: the audio follows it, copied from the temporary file past the room.
         int errorNumber = 0;
-        bool ok = writeAll(out, tag.constData(), tag.size(), errorNumber) && ::lseek(m_fd, 0, SEEK_SET) == 0;
+        bool ok =
+            writeAll(out, tag.constData(), tag.size(), errorNumber) && ::lseek(m_fd, kTagRoom, SEEK_SET) == kTagRoom;
         char buffer[64 * 1024];
         while (ok) {
             const ssize_t got = ::read(m_fd, buffer, sizeof buffer);

@@ -49,7 +49,8 @@ QByteArray id3Tag(const QString& streamTitle, const QString& station, const QDat
 // Writes the pieces of a recording as files. Each piece is written as it comes into a hidden
 // temporary file in `incomplete/` and, when it ends, gets its name (station, title, the number
 // that keeps it from overwriting anything) and goes to the folder when it is a complete song,
-// to `incomplete/` when it is not. Files are the user's alone (0600).
+// to `incomplete/` when it is not. An MP3 or AAC piece begins with room for its ID3v2 tag, which
+// is written into it at the end (the title is known only then). Files are the user's alone (0600).
 class PieceWriter final : public PieceSink {
 public:
     using Clock = std::function<QDateTime()>;

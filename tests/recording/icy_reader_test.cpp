@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -57,10 +58,10 @@ struct Heard {
     QString unrecordable;
 };
 
-Heard listen(const QString& address)
+Heard listen(const QString& address, ReaderLimits limits = {})
 {
     Heard heard;
-    IcyReader reader;
+    IcyReader reader(limits);
     QObject::connect(&reader, &IcyReader::started, [&](StreamKind kind, const QString& name) {
         heard.kind = kind;
         heard.station = name;
@@ -146,6 +147,85 @@ TEST(IcyReader, EndsWhatNoStationWouldSendWithinItsBounds)
         EXPECT_EQ(heard.unrecordable, c.unrecordable);
         EXPECT_FALSE(heard.kind.has_value());
         EXPECT_EQ(server.connections, c.connections);
+    }
+}
+
+// Sends a reply's headers, then one piece of audio every `everyMs`, then closes the connection
+// or, with `holdOpen`, keeps it open and sends nothing more.
+class TrickleServer {
+public:
+    TrickleServer(QByteArray headers, QList<QByteArray> pieces, int everyMs, bool holdOpen)
+        : m_headers(std::move(headers)), m_pieces(std::move(pieces)), m_holdOpen(holdOpen)
+    {
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
+        m_timer.setInterval(everyMs);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { sendNext(); });
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            m_socket = m_server.nextPendingConnection();
+            QObject::connect(m_socket, &QTcpSocket::readyRead, m_socket, [this] {
+                if (m_socket->readAll().contains("\r\n\r\n")) {
+                    m_socket->write(m_headers);
+                    m_timer.start();
+                }
+            });
+        });
+    }
+    QString url() const { return u"http://127.0.0.1:%1/"_s.arg(m_server.serverPort()); }
+
+private:
+    void sendNext()
+    {
+        if (m_sent < m_pieces.size()) {
+            m_socket->write(m_pieces[m_sent++]);
+            return;
+        }
+        m_timer.stop();
+        if (!m_holdOpen) {
+            m_socket->disconnectFromHost();
+        }
+    }
+
+    QByteArray m_headers;
+    QList<QByteArray> m_pieces;
+    bool m_holdOpen;
+    qsizetype m_sent = 0;
+    QTimer m_timer;
+    QTcpServer m_server;
+    QTcpSocket* m_socket = nullptr; // the server's child
+};
+
+// The reader reads on a timer, not when bytes arrive, so the silence that ends a connection is
+// counted from the last bytes a poll found: a station that sends slowly for longer than that
+// bound is read to its end, one that falls silent is let go.
+TEST(IcyReader, EndsAConnectionThatFallsSilentButNotOneThatTrickles)
+{
+    const QByteArray headers = "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n";
+    ReaderLimits limits;
+    limits.stallTimeoutMs = 400;
+    limits.pollIntervalMs = 50;
+    const struct {
+        const char* name;
+        int pieces;
+        bool holdOpen;
+        QString ended;
+    } cases[] = {
+        {"audio every 100 ms for 1.2 s, then the end", 12, false, u"end of stream"_s},
+        {"audio, then silence with the connection open", 3, true, u"timed out"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<QByteArray> pieces;
+        QByteArray audio;
+        for (int i = 0; i < c.pieces; ++i) {
+            pieces.append(mp3Frames(10)); // 2080 bytes: the kind is told after two pieces
+            audio += pieces.last();
+        }
+        TrickleServer server(headers, pieces, 100, c.holdOpen);
+        const Heard heard = listen(server.url(), limits);
+        EXPECT_EQ(heard.ended, c.ended);
+        EXPECT_EQ(heard.kind, StreamKind::Mp3);
+        EXPECT_EQ(heard.audio.size(), audio.size());
+        EXPECT_TRUE(heard.audio == audio); // every byte, and in order
     }
 }
 

@@ -94,31 +94,48 @@ TEST_F(RecordingFiles, NamesEachSongAndNeverOverwrites)
     EXPECT_EQ(modeOf(m_dir.filePath(u"music"_s)), 0700u);
 }
 
+// The tag is written into room left for it at the start of the file; one too large for that
+// room is written before a copy of the audio. Either way the audio follows the tag unchanged.
 TEST_F(RecordingFiles, Mp3AndAacFilesCarryTheirTagsFirst)
 {
-    for (const StreamKind kind : {StreamKind::Mp3, StreamKind::Aac}) {
-        const auto out = writer(kind, u"Radio 三"_s);
-        ASSERT_FALSE(out->prepare());
-        const QByteArray audio(kMinPieceBytes, 'a');
-        piece(*out, u"The Artist - A Song - Live"_s, audio, true);
-        ASSERT_EQ(out->files().size(), 1);
-        const QString file = out->files().front();
-        const QByteArray bytes = settings::test::readBytes(file);
-        ASSERT_TRUE(bytes.startsWith("ID3"));
-        EXPECT_TRUE(bytes.endsWith(audio));
-        // The tag says how long it is: what follows it is the audio as it came.
-        const QByteArray tag = id3Tag(u"The Artist - A Song - Live"_s, u"Radio 三"_s, kStart.date());
-        EXPECT_EQ(bytes, tag + audio);
+    const QString longTitle = QString(3000, u'x');
+    const struct {
+        const char* name;
+        QString streamTitle;
+        QString title;
+        QString artist;
+    } cases[] = {
+        {"a tag that fits its room", u"The Artist - A Song - Live"_s, u"A Song - Live"_s, u"The Artist"_s},
+        {"a tag larger than its room", u"The Artist - "_s + longTitle, longTitle, u"The Artist"_s},
+    };
+    for (const auto& c : cases) {
+        for (const StreamKind kind : {StreamKind::Mp3, StreamKind::Aac}) {
+            SCOPED_TRACE(c.name);
+            const auto out = writer(kind, u"Radio 三"_s);
+            ASSERT_FALSE(out->prepare());
+            const QByteArray audio(kMinPieceBytes, 'a');
+            piece(*out, c.streamTitle, audio, true);
+            ASSERT_EQ(out->files().size(), 1);
+            const QString file = out->files().front();
+            const QByteArray bytes = settings::test::readBytes(file);
+            ASSERT_TRUE(bytes.startsWith("ID3"));
+            ASSERT_GE(bytes.size(), 10);
+            // The tag says how long it is ("synchsafe", 7 bits a byte): what follows is the audio as it came.
+            qsizetype tagSize = 10;
+            for (int i = 6; i < 10; ++i) {
+                tagSize += qsizetype(static_cast<unsigned char>(bytes[i])) << (7 * (9 - i));
+            }
+            EXPECT_TRUE(bytes.sliced(std::min(tagSize, bytes.size())) == audio);
 
-        TagLib::ID3v2::Tag read;
-        TagLib::MPEG::File mp3(QFile::encodeName(file).constData(), false);
-        ASSERT_NE(mp3.ID3v2Tag(), nullptr);
-        EXPECT_EQ(QString::fromStdString(mp3.ID3v2Tag()->title().to8Bit(true)), u"A Song - Live"_s);
-        EXPECT_EQ(QString::fromStdString(mp3.ID3v2Tag()->artist().to8Bit(true)), u"The Artist"_s);
-        EXPECT_EQ(QString::fromStdString(mp3.ID3v2Tag()->album().to8Bit(true)), u"Radio 三"_s);
-        EXPECT_EQ(mp3.ID3v2Tag()->year(), 2026u);
-        EXPECT_FALSE(mp3.ID3v2Tag()->frameListMap()["TRSN"].isEmpty());
-        QFile::remove(file);
+            TagLib::MPEG::File mp3(QFile::encodeName(file).constData(), false);
+            ASSERT_NE(mp3.ID3v2Tag(), nullptr);
+            EXPECT_EQ(QString::fromStdString(mp3.ID3v2Tag()->title().to8Bit(true)), c.title);
+            EXPECT_EQ(QString::fromStdString(mp3.ID3v2Tag()->artist().to8Bit(true)), c.artist);
+            EXPECT_EQ(QString::fromStdString(mp3.ID3v2Tag()->album().to8Bit(true)), u"Radio 三"_s);
+            EXPECT_EQ(mp3.ID3v2Tag()->year(), 2026u);
+            EXPECT_FALSE(mp3.ID3v2Tag()->frameListMap()["TRSN"].isEmpty());
+            QFile::remove(file);
+        }
     }
 }
 
