@@ -295,7 +295,9 @@ PlaybackState::Effect PlaybackState::nextEntry()
 
 bool PlaybackState::mayBeUnreadList(const PlaybackEvent& ended) const
 {
-    if (m_itemPlayed || m_audioSeen || m_entry.readAs != PlaylistEntry::ReadAs::Given || ended.bytes <= 0 ||
+    // The bytes read may not be counted yet (the engine counts them now and then, and a list
+    // ends at once): only more than a list may hold rules the item out.
+    if (m_itemPlayed || m_audioSeen || m_entry.readAs != PlaylistEntry::ReadAs::Given ||
         ended.bytes > limits::kMaxPlaylistBytes) {
         return false;
     }

@@ -774,6 +774,7 @@ void VlcPlayer::start()
         m_clock.start();
         m_cpuAtStart = engineCpuMs();
         m_memoryAtStartKb = residentKb();
+        m_memoryBaselinePending = QCoreApplication::instance() == nullptr;
         watch();
     } else {
         m_playback.showFailure({});
@@ -863,6 +864,13 @@ void VlcPlayer::watch()
     // timer can run yet; the engine's first event, handled once the event loop runs, arms it.
     if (QCoreApplication::instance() == nullptr || m_probeTimer.isActive() || !m_playback.isRunning()) {
         return;
+    }
+    if (m_memoryBaselinePending) {
+        // The toolkit and the window were built around that start, some twenty megabytes that
+        // are not the station's: the start's memory counts from here, or a station slower to
+        // play (a list read twice, a mirror list) would end with "no audio".
+        m_memoryBaselinePending = false;
+        m_memoryAtStartKb = residentKb();
     }
     m_probeTimer.start(m_playback.state() == kPlaying ? limits::kProbeIntervalMs : limits::kStartProbeIntervalMs);
 }

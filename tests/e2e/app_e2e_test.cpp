@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -158,11 +159,23 @@ TEST_P(AppPlaylistAddress, ReachesTheStreamItNames)
     ASSERT_NE(waitForMainWindow(), 0u) << context();
     EXPECT_TRUE(waitUntil([&] { return mainTitle().startsWith(kPlayingPrefix); }, kOnePeriodMs))
         << mainTitle().toStdString() << context();
+    // Asked for once, or twice when it was read again as a list: a start that failed on the way
+    // (the window and the toolkit are built while it runs) would have been asked for anew by
+    // the 7 s check.
+    EXPECT_LE(m_station->requestCount(list), 2) << context();
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, AppPlaylistAddress,
-                         ::testing::Values("/list.pls", "/list.m3u", "/list.asx", "/list.xspf"),
-                         [](const auto& p) { return std::string(p.param).substr(6); });
+                         ::testing::Values("/list.pls", "/list.m3u", "/list.asx", "/list.xspf", "/kinds/extended.m3u8",
+                                           "/kinds/mirrors-refused.pls"),
+                         [](const auto& p) {
+                             const std::string address = p.param;
+                             std::string name = address.starts_with("/list.") ? address.substr(6) : address.substr(1);
+                             for (char& c : name) {
+                                 c = std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+                             }
+                             return name;
+                         });
 
 // ----------------------------------------------------------------------------------------
 // Language

@@ -449,7 +449,7 @@ TEST(PlaybackState, OnlyWhatIsNamedAsAListIsReadAgainAsOne)
     } cases[] = {
         {u"http://radio.test/list.m3u8"_s, 120, true},
         {u"http://radio.test/LIST.M3U?session=1"_s, 120, true},
-        {u"http://radio.test/list.m3u8"_s, 0, false},
+        {u"http://radio.test/list.m3u8"_s, 0, true}, // the engine had not counted them yet
         {u"http://radio.test/list.m3u8"_s, limits::kMaxPlaylistBytes + 1, false},
         {u"http://radio.test/index.html"_s, 120, false},
         {u"http://radio.test/stream"_s, 120, false},
