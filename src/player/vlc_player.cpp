@@ -61,8 +61,6 @@ constexpr qint64 kCacheMarginUs = 300000;
 constexpr std::array kPagedCodecs{"vorb", "flac", "Opus", "spx "};
 constexpr qint64 kPageBytes = 4096;
 constexpr qint64 kMinPageUs = 1000000;
-// When the stream does not say its bit rate (FLAC): a high-rate stream's page.
-constexpr qint64 kUnknownRatePageUs = 1000000;
 // What the engine may read ahead of the decoder (KiB), and read at once (bytes). libVLC reads
 // up to 16 MiB ahead by default: a radio grows by its bit rate for some 17 minutes and keeps
 // that for nothing, as nobody seeks in a live stream. Half a MiB is 5 s of a 770 kbit/s
@@ -396,12 +394,15 @@ void VlcPlayer::Engine::sizeCacheFromStream()
                                 (static_cast<unsigned char>(name[2]) << 16) |
                                 (static_cast<std::uint32_t>(static_cast<unsigned char>(name[3])) << 24));
         });
-        if (paged) {
+        // A stream that names no rate (FLAC) is a high-rate one: its pages hold a frame or a
+        // second of sound, too different to guess. It starts with the short cache, and a page
+        // that comes too late lengthens it (catchUp): a second sooner to the first sound, one
+        // short gap where the pages are long.
+        if (paged && tracks[i]->i_bitrate > 0) {
             const qint64 bitsPerSecond = std::max<qint64>(tracks[i]->i_bitrate, receivedBitsPerSecond());
             constexpr qint64 kUsPerSecond = 1000000;
             constexpr qint64 kBitsPerByte = 8;
-            pageUs = bitsPerSecond > 0 ? std::max(kPageBytes * kBitsPerByte * kUsPerSecond / bitsPerSecond, kMinPageUs)
-                                       : kUnknownRatePageUs;
+            pageUs = std::max(kPageBytes * kBitsPerByte * kUsPerSecond / bitsPerSecond, kMinPageUs);
         }
         break;
     }
