@@ -8,6 +8,7 @@
 #include "app/orvoradio2dlg.h"
 #include "app/startup_playback.h"
 #include "desktop/mpris_service.h"
+#include "desktop/quit_on_signal.h"
 #include "desktop/single_instance.h"
 #include "directory/directory_client.h"
 #include "directory/directory_parse.h"
@@ -313,6 +314,9 @@ int COrvoRadio2App::run(StartupPlayback& startup)
         }
     }
 
+    // A logout or shutdown ends the program as File › Exit does: the song being recorded is
+    // kept, the files are closed.
+    const desktop::QuitOnSignal quitOnSignal;
     const int result = QApplication::exec();
     mainWindow.reset();
     return result;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -645,3 +646,47 @@ TEST_P(AppMinimize, FollowsTrayOnMinimize)
 INSTANTIATE_TEST_SUITE_P(Values, AppMinimize,
                          ::testing::Values(MinimizeCase{"false", false}, MinimizeCase{"true", true}),
                          [](const auto& p) { return std::string("value_") + p.param.value; });
+
+// ----------------------------------------------------------------------------------------
+// Recording, and the end a logout asks for
+
+// A logout or shutdown sends SIGTERM: the program ends as File › Exit ends it, and the song it
+// was recording is kept among the pieces, not left as a hidden temporary file.
+TEST_F(AppE2E, ARecordingSurvivesTheEndALogoutAsksFor)
+{
+    const QString folder = QDir(m_dir.path()).filePath(u"recordings"_s);
+    writeConfig({{u"AutoPlayOnStart"_s, u"false"_s}, {u"RecordingFolder"_s, folder}});
+    launch({m_station->url(u"/songs.mp3?every=2"_s)});
+    const XWindow window = waitForMainWindow();
+    ASSERT_NE(window, 0u) << context();
+    ASSERT_TRUE(waitUntil([&] { return mainTitle().startsWith(kPlayingPrefix); }, kOnePeriodMs)) << context();
+    // Recording › Begin Recording: the fifth title of the menu bar, its first item.
+    ASSERT_TRUE(click(window, kFileMenuTitle));
+    ASSERT_NE(waitForViewable(WindowKind::PopupMenu), 0u) << context();
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(key(u"Right"_s));
+    }
+    ASSERT_TRUE(key(u"Return"_s));
+    const QDir whole(folder);
+    ASSERT_TRUE(waitUntil([&] { return !whole.entryList({u"*.mp3"_s}, QDir::Files).isEmpty(); }, kTwoPeriodsMs))
+        << context();
+
+    // The song after it is on its way: more of it is written than a piece too short to keep.
+    const QDir pieces(QDir(folder).filePath(u"incomplete"_s));
+    const auto partBytes = [&pieces] {
+        const QFileInfoList parts = pieces.entryInfoList({u".*.part"_s}, QDir::Files | QDir::Hidden);
+        return parts.isEmpty() ? qint64{0} : parts.first().size();
+    };
+    constexpr qint64 kWellBegun = 8 * 1024;
+    ASSERT_TRUE(waitUntil([&] { return partBytes() > kWellBegun; }, kQuickMs)) << context();
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid()), SIGTERM), 0);
+    ASSERT_TRUE(m_app->waitForExit(kQuickMs)) << context();
+    EXPECT_TRUE(m_app->exitedCleanly()) << context();
+    EXPECT_TRUE(pieces.entryList({u".*.part"_s}, QDir::Files | QDir::Hidden).isEmpty())
+        << pieces.entryList(QDir::Files | QDir::Hidden).join(u", "_s).toStdString();
+    // The first piece and the one the end cut.
+    EXPECT_GE(pieces.entryList({u"*.mp3"_s}, QDir::Files).size(), 2)
+        << pieces.entryList(QDir::Files | QDir::Hidden).join(u", "_s).toStdString() << " | "
+        << whole.entryList(QDir::Files | QDir::Hidden).join(u", "_s).toStdString();
+}
