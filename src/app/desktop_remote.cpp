@@ -5,6 +5,7 @@
 #include "app/orvoradio2dlg.h"
 #include "desktop/application_id.h"
 #include "player/player.h"
+#include "player/player_texts.h"
 #include "resources/resource_ids.h"
 
 namespace orvo::app {
@@ -21,7 +22,8 @@ bool WindowRemote::isPlaying() const
 
 QString WindowRemote::address() const
 {
-    return m_player.url();
+    // Every program of the session reads it: no password.
+    return player::addressForDisplay(m_player.url());
 }
 
 QString WindowRemote::title() const

@@ -252,6 +252,32 @@ QString errorStatusText(int languageId, const FailureReason& reason)
     return statusText(languageId, StatusKind::Error, why);
 }
 
+QString addressForDisplay(const QString& address)
+{
+    // By hand, not through QUrl: the address keeps the user's own spelling.
+    const qsizetype scheme = address.indexOf("://"_L1);
+    if (scheme < 0) {
+        return address;
+    }
+    const qsizetype authority = scheme + 3;
+    qsizetype end = address.size();
+    for (const QChar stop : {u'/', u'?', u'#'}) {
+        const qsizetype at = address.indexOf(stop, authority);
+        if (at >= 0 && at < end) {
+            end = at;
+        }
+    }
+    const qsizetype at = address.lastIndexOf(u'@', end - 1);
+    if (at < authority) {
+        return address;
+    }
+    const qsizetype colon = address.indexOf(u':', authority);
+    if (colon < 0 || colon > at) {
+        return address;
+    }
+    return address.left(colon) + address.mid(at);
+}
+
 QString plainLine(const QString& text)
 {
     QString line;

@@ -50,4 +50,9 @@ QString errorStatusText(int languageId, const FailureReason& reason);
 // as it came (markup included: it is shown, never rendered).
 QString plainLine(const QString& text);
 
+// An address as it is shown (the window title, the tray tip, MPRIS, which any program of the
+// session reads): as the user gave it, but a password in it ("http://user:secret@host/")
+// is left out ("http://user@host/").
+QString addressForDisplay(const QString& address);
+
 } // namespace orvo::player

@@ -488,7 +488,7 @@ QString VlcPlayer::Engine::playingTitle() const
     const QUrl url(location);
     if (title.isEmpty() || title == location || title == url.toString() || title == url.fileName() ||
         title == QUrl::fromPercentEncoding(location.toUtf8())) {
-        return plainLine(m_givenAddress);
+        return plainLine(addressForDisplay(m_givenAddress));
     }
     return title;
 }

@@ -41,6 +41,15 @@ TEST_F(MainWindowTest, RemoteNextWalksTheOverTimeListAndKeepsTheCurrentAddress)
     EXPECT_EQ(w.currentAddress(), u"http://current/"_s);
 }
 
+// MPRIS shows the address to every program of the session: a password in it stays out.
+TEST_F(MainWindowTest, RemoteAddressLeavesOutAPassword)
+{
+    auto& w = start();
+    app::WindowRemote remote(w, player);
+    w.playAddress(u"http://listener:secret@radio.test:8000/live"_s);
+    EXPECT_EQ(remote.address(), u"http://listener@radio.test:8000/live"_s);
+}
+
 TEST_F(MainWindowTest, RemoteOpenPlaysTheAddressAsTheCurrentOne)
 {
     auto& w = start();

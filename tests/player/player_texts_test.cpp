@@ -117,3 +117,27 @@ TEST(PlainLine, KeepsTheTextAndDropsControlCharacters)
         EXPECT_EQ(orvo::player::plainLine(c.sent).toStdString(), c.shown.toStdString());
     }
 }
+
+// What is shown of an address is what the user gave, less a password: window titles and MPRIS
+// are read by every program of the session.
+TEST(AddressForDisplay, LeavesOutOnlyThePassword)
+{
+    const struct {
+        QString given;
+        QString shown;
+    } cases[] = {
+        {u"http://listener:secret@radio.test:8000/live"_s, u"http://listener@radio.test:8000/live"_s},
+        {u"HTTP://Listener:s%40cret@Radio.Test/live?x=1"_s, u"HTTP://Listener@Radio.Test/live?x=1"_s},
+        {u"http://listener@radio.test/live"_s, u"http://listener@radio.test/live"_s},
+        {u"http://radio.test:8000/live"_s, u"http://radio.test:8000/live"_s},
+        {u"http://radio.test/a:b@c"_s, u"http://radio.test/a:b@c"_s},
+        {u"http://radio.test/live?who=a:b@c"_s, u"http://radio.test/live?who=a:b@c"_s},
+        {u"http://user:pa:ss@radio.test/"_s, u"http://user@radio.test/"_s},
+        {u"radio.test:8000"_s, u"radio.test:8000"_s},
+        {QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given.toStdString());
+        EXPECT_EQ(orvo::player::addressForDisplay(c.given).toStdString(), c.shown.toStdString());
+    }
+}

@@ -270,27 +270,40 @@ TEST_F(StationKinds, AStationThatNamesNothingShowsTheAddressGiven)
     const struct {
         int language;
         QString prefix;
-    } cases[] = {{kEnglish, u"Playing: "_s}, {kChinese, u"正在播放: "_s}};
-    const QString plain = url(u"/kinds/nameless.mp3"_s);
-    const QString withPassword = url(u"/kinds/auth/stream.mp3"_s).replace(u"http://"_s, u"http://listener:secret@"_s);
-    for (const auto& c : cases) {
-        for (const QString& address : {plain, withPassword}) {
-            SCOPED_TRACE(address.toStdString());
+    } languages[] = {{kEnglish, u"Playing: "_s}, {kChinese, u"正在播放: "_s}};
+    const auto withPassword = [](const QString& path) {
+        return url(path).replace(u"http://"_s, u"http://listener:secret@"_s);
+    };
+    const struct {
+        QString address;
+        // What the status shows after its prefix; empty where the station names itself.
+        QString shown;
+    } stations[] = {
+        {url(u"/kinds/nameless.mp3"_s), url(u"/kinds/nameless.mp3"_s)},
+        // It names itself; whatever it shows, the engine's spelling of its address is not it.
+        {withPassword(u"/kinds/auth/stream.mp3"_s), {}},
+        // Shown as given but for the password, which window titles and MPRIS must not spread.
+        {withPassword(u"/kinds/auth/hls/ts.m3u8"_s),
+         url(u"/kinds/auth/hls/ts.m3u8"_s).replace(u"http://"_s, u"http://listener@"_s)},
+    };
+    for (const auto& language : languages) {
+        for (const auto& station : stations) {
+            SCOPED_TRACE(station.address.toStdString());
             VlcPlayerOptions options;
             options.audioOutput = u"null"_s;
-            VlcPlayer player(c.language, options);
-            player.setUrl(address);
+            VlcPlayer player(language.language, options);
+            player.setUrl(station.address);
             ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() == ps::kPlaying; }, 15000))
                 << player.status().toStdString();
-            if (address == plain) {
-                EXPECT_EQ(player.status().toStdString(), (c.prefix + address).toStdString());
-                EXPECT_EQ(player.title().toStdString(), address.toStdString());
+            if (!station.shown.isEmpty()) {
+                EXPECT_EQ(player.status().toStdString(), (language.prefix + station.shown).toStdString());
+                EXPECT_EQ(player.title().toStdString(), station.shown.toStdString());
             }
-            // The station behind the password names itself; whatever it shows, the engine's
-            // spelling of its address is not it.
-            EXPECT_TRUE(player.status().startsWith(c.prefix)) << player.status().toStdString();
-            EXPECT_FALSE(player.status().contains(u"icyx"_s)) << player.status().toStdString();
-            EXPECT_FALSE(player.title().contains(u"icyx"_s)) << player.title().toStdString();
+            EXPECT_TRUE(player.status().startsWith(language.prefix)) << player.status().toStdString();
+            for (const QString& never : {u"icyx"_s, u"secret"_s}) {
+                EXPECT_FALSE(player.status().contains(never)) << player.status().toStdString();
+                EXPECT_FALSE(player.title().contains(never)) << player.title().toStdString();
+            }
         }
     }
 }
