@@ -29,8 +29,9 @@ inline constexpr qint64 kMaxPlaylistBytes = 1024 * 1024;
 // libVLC reads a playlist whole, in one call, before it tells anything of it: neither its
 // entries nor its bytes can be counted while it is read, and each megabyte read becomes
 // about ten of memory (junk read as a stream fills buffers too). What shows is the memory
-// itself: a start that grows the program by this much before any audio ends with an error.
-// A station's start grows it by about 12 MB.
+// itself: a start that grows the program by this much before any audio ends with an error
+// (each entry of a playlist counted from when it began). A station's start grows it by about
+// 12 MB.
 inline constexpr qint64 kStartMemoryLimitKb = 32 * 1024;
 
 // Of a playlist's entries, this many are tried in order until one plays (a mirror list

@@ -775,7 +775,6 @@ void VlcPlayer::start()
         m_clock.start();
         m_cpuAtStart = engineCpuMs();
         m_memoryAtStartKb = residentKb();
-        m_memoryBaselinePending = QCoreApplication::instance() == nullptr;
         watch();
     } else {
         m_playback.showFailure({});
@@ -842,6 +841,11 @@ void VlcPlayer::handle(PlaybackEvent event)
     case PlaybackState::Effect::PlayEntry:
         if (const std::optional<quint64> next = m_engine->playEntry(m_playback.entryToPlay())) {
             m_playback.follow(*next);
+            // Each entry gets the whole memory limit, as it gets the whole time and processor
+            // limits: what the one before read was given back. And a start given before the
+            // toolkit and the window were built (some twenty megabytes) is charged with them
+            // only up to its first entry.
+            m_memoryAtStartKb = residentKb();
         } else {
             halt();
             m_playback.showFailure({});
@@ -865,13 +869,6 @@ void VlcPlayer::watch()
     // timer can run yet; the engine's first event, handled once the event loop runs, arms it.
     if (QCoreApplication::instance() == nullptr || m_probeTimer.isActive() || !m_playback.isRunning()) {
         return;
-    }
-    if (m_memoryBaselinePending) {
-        // The toolkit and the window were built around that start, some twenty megabytes that
-        // are not the station's: the start's memory counts from here, or a station slower to
-        // play (a list read twice, a mirror list) would end with "no audio".
-        m_memoryBaselinePending = false;
-        m_memoryAtStartKb = residentKb();
     }
     m_probeTimer.start(m_playback.state() == kPlaying ? limits::kProbeIntervalMs : limits::kStartProbeIntervalMs);
 }

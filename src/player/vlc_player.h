@@ -92,9 +92,6 @@ private:
     QElapsedTimer m_clock;
     qint64 m_cpuAtStart = 0;
     qint64 m_memoryAtStartKb = 0;
-    // The start came before the application object: its memory is counted again once the
-    // event loop runs.
-    bool m_memoryBaselinePending = false;
     QTimer m_probeTimer;
     bool m_mute = false;
     int m_volume = 100;
