@@ -83,6 +83,8 @@ void QuitOnSignal::readSignals()
     if (last == 0) {
         return;
     }
+    // A second request while the program closes its files (one that hangs) ends it at once.
+    restoreDefaults();
     emit received(last);
     // Not quit(): that asks every window to close first, and a window that hides to the tray
     // when closed would refuse.

@@ -14,7 +14,8 @@ namespace orvo::desktop {
 // SIGTERM (a logout, a shutdown, `kill`), SIGINT (Ctrl+C in a terminal) or SIGHUP (its
 // terminal closed). Without it the program dies where it stands, and what it was writing (the
 // song being recorded) is lost. The handler only writes a byte to a pipe; the loop reads it.
-// One per process; the default handlers come back when it is destroyed.
+// One per process; the default handlers come back with the first signal taken, or when it is
+// destroyed.
 class QuitOnSignal final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(QuitOnSignal)

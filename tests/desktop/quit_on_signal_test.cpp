@@ -11,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using orvo::desktop::QuitOnSignal;
 
@@ -39,6 +43,24 @@ TEST(QuitOnSignal, EachEndingSignalEndsTheEventLoopAndTheProcessLivesOn)
         ASSERT_EQ(received.count(), 1);
         EXPECT_EQ(received.at(0).at(0).toInt(), number);
     }
+}
+
+// Once the program is on its way out, a second request ends it at once (death by the signal,
+// seen from a child process), should closing up hang.
+TEST(QuitOnSignal, ASecondSignalWhileEndingEndsTheProcess)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QuitOnSignal watcher;
+        QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+        QCoreApplication::exec();
+        std::raise(SIGTERM); // "closing up": the default action now
+        std::_Exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
 }
 
 TEST(QuitOnSignal, OnlyOneWatchesAtATime)
