@@ -656,7 +656,7 @@ TEST_F(AppE2E, ARecordingSurvivesTheEndALogoutAsksFor)
 {
     const QString folder = QDir(m_dir.path()).filePath(u"recordings"_s);
     writeConfig({{u"AutoPlayOnStart"_s, u"false"_s}, {u"RecordingFolder"_s, folder}});
-    launch({m_station->url(u"/songs.mp3?every=2"_s)});
+    launch({m_station->url(u"/songs.mp3?every=4"_s)});
     const XWindow window = waitForMainWindow();
     ASSERT_NE(window, 0u) << context();
     ASSERT_TRUE(waitUntil([&] { return mainTitle().startsWith(kPlayingPrefix); }, kOnePeriodMs)) << context();
@@ -671,18 +671,15 @@ TEST_F(AppE2E, ARecordingSurvivesTheEndALogoutAsksFor)
     ASSERT_TRUE(waitUntil([&] { return !whole.entryList({u"*.mp3"_s}, QDir::Files).isEmpty(); }, kTwoPeriodsMs))
         << context();
 
-    // The song after it is on its way: more of it is written than a piece too short to keep.
-    const QDir pieces(QDir(folder).filePath(u"incomplete"_s));
-    const auto partBytes = [&pieces] {
-        const QFileInfoList parts = pieces.entryInfoList({u".*.part"_s}, QDir::Files | QDir::Hidden);
-        return parts.isEmpty() ? qint64{0} : parts.first().size();
-    };
-    constexpr qint64 kWellBegun = 8 * 1024;
-    ASSERT_TRUE(waitUntil([&] { return partBytes() > kWellBegun; }, kQuickMs)) << context();
+    // The song after it is on its way: a second and a half of a four-second song, more than a
+    // piece too short to keep (the recorder writes in blocks, so the file does not show it).
+    constexpr int kWellBegunMs = 1500;
+    QThread::msleep(kWellBegunMs);
 
     ASSERT_EQ(::kill(static_cast<pid_t>(pid()), SIGTERM), 0);
     ASSERT_TRUE(m_app->waitForExit(kQuickMs)) << context();
     EXPECT_TRUE(m_app->exitedCleanly()) << context();
+    const QDir pieces(QDir(folder).filePath(u"incomplete"_s));
     EXPECT_TRUE(pieces.entryList({u".*.part"_s}, QDir::Files | QDir::Hidden).isEmpty())
         << pieces.entryList(QDir::Files | QDir::Hidden).join(u", "_s).toStdString();
     // The first piece and the one the end cut.
