@@ -154,18 +154,23 @@ FailureReason failureReasonFromLog(std::string_view message)
     const std::string_view line = trimmedAscii(message);
     FailureReason reason;
     // The http access logs "HTTP 404 error"; its fallback logs "error: HTTP/1.0 404 Not Found".
-    if (const auto status = threeDigitsAfter(line, "HTTP "); status && startsWith(line.substr(8), " error")) {
+    constexpr std::string_view kAccessPrefix = "HTTP ";
+    constexpr std::string_view kFallbackPrefix = "error: HTTP/";
+    constexpr std::size_t kStatusDigits = 3;
+    std::optional<int> status = threeDigitsAfter(line, kAccessPrefix);
+    if (status && !startsWith(line.substr(kAccessPrefix.size() + kStatusDigits), " error")) {
+        status.reset();
+    }
+    if (!status && startsWith(line, kFallbackPrefix)) {
+        const std::string_view version = line.substr(kFallbackPrefix.size()); // "1.0 404 Not Found"
+        if (version.size() > 3 && isDigit(version[0]) && version[1] == '.' && isDigit(version[2])) {
+            status = threeDigitsAfter(version.substr(3), " ");
+        }
+    }
+    if (status) {
         reason.kind = FailureReason::Kind::HttpStatus;
         reason.httpStatus = *status;
         return reason;
-    }
-    if (startsWith(line, "error: HTTP/") && line.size() > 15 && isDigit(line[12]) && line[13] == '.' &&
-        isDigit(line[14])) {
-        if (const auto status = threeDigitsAfter(line.substr(15), " ")) {
-            reason.kind = FailureReason::Kind::HttpStatus;
-            reason.httpStatus = *status;
-            return reason;
-        }
     }
     if (startsWith(line, "cannot resolve ")) {
         reason.kind = FailureReason::Kind::HostNotFound;
