@@ -8,6 +8,11 @@ Every kind plays in a program of its own, all at once, against the local test st
 the sound written to a file (a file output is not paced, so this is the engine's own memory,
 without a sound server). Prints one row per sample and the curve per kind at the end.
 
+The HLS kinds run 15 minutes before they loop. A loop is a discontinuity, which starts the
+engine's HLS reader afresh and empties what it keeps of the segments already read (up to 5 MiB,
+reached after some ten minutes of a 64 kbit/s station): with the station's usual minute-long
+loops the soak never saw that memory, which a real station, looping never, always holds.
+
   memory_soak.py --program build/dev/src/app/orvoradio2 [--minutes 60] [--interval 60] [--limit-mb 40]
 """
 
@@ -35,6 +40,8 @@ KINDS = {
     # Where cvlc serves it (see tests/station/kinds.py); left out where it does not.
     "MMSH": "mmsh",
 }
+
+HLS_MINUTES = 15
 
 
 def rss_mb(pid):
@@ -80,7 +87,7 @@ def main():
     port_file = os.path.join(work, "port.json")
     lifetime = args.minutes * 60 + 600
     station = subprocess.Popen([sys.executable, STATION, "--port-file", port_file, "--lifetime", str(lifetime),
-                                "--kinds", "--mmsh"], stdout=subprocess.DEVNULL)
+                                "--kinds", "--mmsh", "--hls-minutes", str(HLS_MINUTES)], stdout=subprocess.DEVNULL)
     deadline = time.monotonic() + 120
     while not os.path.exists(port_file) and time.monotonic() < deadline and station.poll() is None:
         time.sleep(0.2)

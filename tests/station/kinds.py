@@ -30,6 +30,7 @@ Paths:
 """
 
 import base64
+import math
 import os
 import shutil
 import signal
@@ -79,8 +80,11 @@ _RECIPES = {
 class Kinds:
     """The fixtures of one station process, made on first use."""
 
-    def __init__(self, audio, folder=None):
+    def __init__(self, audio, folder=None, hls_minutes=0):
         self.audio = audio
+        # How long the HLS kinds run before they loop (and a discontinuity starts them over);
+        # 0 keeps the tone's usual dozen repeats, about a minute.
+        self.hls_minutes = hls_minutes
         self.folder = folder or tempfile.mkdtemp(prefix="orvo-station-kinds-")
         self.started = time.monotonic()
         self._lock = threading.Lock()
@@ -92,7 +96,7 @@ class Kinds:
         """Makes every kind now, several at once (a test that plays them all wants them ready)."""
         names = list(HLS_KINDS)
         loops = {"moov-first": 5, "moov-last": 5, "ogg-flac": OGG_LOOPS, "vorbis-low": OGG_LOOPS}
-        threads = [threading.Thread(target=self.make, args=(name,)) for name in names]
+        threads = [threading.Thread(target=self.make, args=(name, self._hls_loops())) for name in names]
         threads += [threading.Thread(target=self.make, args=(name, count)) for name, count in loops.items()]
         for thread in threads:
             thread.start()
@@ -142,9 +146,15 @@ class Kinds:
                 self._seconds[file] = float(probe.stdout.strip())
             return self._seconds[file]
 
+    def _hls_loops(self):
+        """How often ffmpeg repeats the tone for an HLS kind."""
+        if not self.hls_minutes:
+            return 11
+        return max(11, math.ceil(self.hls_minutes * 60 / self.seconds(self.audio)) - 1)
+
     def hls_segments(self, name):
         """[(file name, seconds)] of an HLS kind, from the playlist ffmpeg wrote."""
-        out = self.make(name)
+        out = self.make(name, self._hls_loops())
         segments = []
         duration = None
         with open(os.path.join(out, "index.m3u8"), encoding="utf-8") as f:

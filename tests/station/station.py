@@ -126,7 +126,7 @@ class Station:
         self.port = 0
         self.refused_port = 0
         # HLS, M4A, Ogg, redirects, mirror lists...: see kinds.py.
-        self.kinds = kinds.Kinds(args.audio)
+        self.kinds = kinds.Kinds(args.audio, hls_minutes=args.hls_minutes)
         self.mmsh = None
 
     @property
@@ -785,6 +785,8 @@ def main():
     parser.add_argument("--audio", default=DEFAULT_AUDIO, help="MP3 file looped as the stream")
     parser.add_argument("--kinds", action="store_true", help="make every /kinds/ fixture before listening")
     parser.add_argument("--songs-dir", help="where the /songs.* streams write each song's audio bytes")
+    parser.add_argument("--hls-minutes", type=float, default=0,
+                        help="the HLS kinds run this long before they loop (default: about a minute)")
     parser.add_argument("--mmsh", action="store_true", help="also serve the tone over MMSH through cvlc (mmsh_port)")
     args = parser.parse_args()
 
