@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 OrvoRadio developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A radio left on all day: the program plays each kind of station for an hour, and its memory
-is read every minute. Fails when any kind ends above the limit.
+is read every minute. Fails when any kind is above the limit after its first ten minutes.
 
 Every kind plays in a program of its own, all at once, against the local test station, with
 the sound written to a file (a file output is not paced, so this is the engine's own memory,
@@ -42,6 +42,7 @@ KINDS = {
 }
 
 HLS_MINUTES = 15
+SETTLED_MINUTE = 10
 
 
 def rss_mb(pid):
@@ -141,9 +142,14 @@ def main():
     for name, rows in samples.items():
         last = rows[-1][1]
         peak = max((v for _, v, _ in rows if v is not None), default=None)
+        # Judged by the highest sample once every kind holds what it keeps (the HLS kinds
+        # after some ten minutes): a kind whose fixture loops may be low at the last sample.
+        settled_rows = [v for minute, v, _ in rows if v is not None and minute >= SETTLED_MINUTE]
+        settled = max(settled_rows) if settled_rows else peak
         cpu = rows[-1][2]
-        print(f"{name}: first {rows[0][1]} MB, last {last} MB, peak {peak} MB, CPU {cpu} s")
-        if last is None or last > args.limit_mb:
+        judged = f"highest from minute {SETTLED_MINUTE} {settled} MB, " if settled_rows else ""
+        print(f"{name}: first {rows[0][1]} MB, last {last} MB, peak {peak} MB, {judged}CPU {cpu} s")
+        if last is None or settled is None or settled > args.limit_mb:
             failed.append(name)
     if failed:
         print("above the limit or ended: " + ", ".join(failed))
