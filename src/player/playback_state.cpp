@@ -293,12 +293,16 @@ PlaybackState::Effect PlaybackState::nextEntry()
     return fail(m_lastFailure);
 }
 
+bool PlaybackState::isSilentFirstReading() const
+{
+    return !m_itemPlayed && !m_audioSeen && m_entry.readAs == PlaylistEntry::ReadAs::Given;
+}
+
 bool PlaybackState::mayBeUnreadList(const PlaybackEvent& ended) const
 {
     // The bytes read may not be counted yet (the engine counts them now and then, and a list
     // ends at once): only more than a list may hold rules the item out.
-    if (m_itemPlayed || m_audioSeen || m_entry.readAs != PlaylistEntry::ReadAs::Given ||
-        ended.bytes > limits::kMaxPlaylistBytes) {
+    if (!isSilentFirstReading() || ended.bytes > limits::kMaxPlaylistBytes) {
         return false;
     }
     // Only what is named as a list: anything else that no reader took (a web page, junk)
@@ -309,7 +313,7 @@ bool PlaybackState::mayBeUnreadList(const PlaybackEvent& ended) const
 
 bool PlaybackState::mayNeedIcyAccess() const
 {
-    if (m_itemPlayed || m_audioSeen || m_entry.readAs != PlaylistEntry::ReadAs::Given) {
+    if (!isSilentFirstReading()) {
         return false;
     }
     const QUrl url(m_itemAddress.trimmed());

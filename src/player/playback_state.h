@@ -126,6 +126,9 @@ private:
     // one left, else the error.
     Effect failItem(FailureReason reason);
     Effect nextEntry();
+    // The item has given no sound and is read as its address says: it may be read again the
+    // other way once (mayBeUnreadList, mayNeedIcyAccess).
+    bool isSilentFirstReading() const;
     // An item named like an M3U list ended without audio and without entries: no reader of
     // the engine took it. Servers hand out plain extended M3U lists with the type of an HLS
     // playlist, which the engine's list reader leaves to its HLS reader, which finds no HLS
