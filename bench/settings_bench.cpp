@@ -17,6 +17,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace orvo::settings;
+using orvo::document::Markup;
 
 namespace {
 

@@ -96,7 +96,7 @@ int main(int argc, char* argv[])
         // Lock files of older versions were readable by everyone, so anyone could hold them.
         for (const QString& file : {orvo::settings::kConfigFileName, orvo::favorites::kFavoritesFileName,
                                     orvo::overtime::kOverTimeFileName}) {
-            orvo::settings::tightenLockFile(orvo::settings::FileLock::lockFileName(QDir(folder).filePath(file)));
+            orvo::document::tightenLockFile(orvo::document::FileLock::lockFileName(QDir(folder).filePath(file)));
         }
     }
 

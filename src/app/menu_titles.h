@@ -12,7 +12,7 @@
 namespace orvo::app {
 
 // The titles one rebuilt submenu lists, read from their file again only when the file changed
-// since the last reading (same identity, size and times: settings::FileChangeCheck). Every menu
+// since the last reading (same identity, size and times: document::FileChangeCheck). Every menu
 // opening asks for them; with unchanged files an opening parses nothing, and the list it gets
 // is the very same object as the last time, which the menu compares at no cost.
 class StampedTitles final {
@@ -26,7 +26,7 @@ public:
     int readCount() const { return m_reads; }
 
 private:
-    settings::FileChangeCheck m_check;
+    document::FileChangeCheck m_check;
     Reader m_reader;
     QStringList m_titles;
     int m_reads = 0;

@@ -28,7 +28,7 @@ StartupPlayback::StartupPlayback(const AppOptions& options)
 
     m_languageId = platform::SystemLanguage().systemDefaultLanguageId();
     // Config.xml may be in the system's ANSI encoding, which the language names.
-    settings::Markup::setAnsiLanguageId(m_languageId);
+    document::Markup::setAnsiLanguageId(m_languageId);
 
     player::VlcPlayerOptions playerOptions;
     playerOptions.audioOutput = options.audioOutput;

@@ -183,10 +183,10 @@ SingleInstance::Claim SingleInstance::claim()
     m_problem.clear();
     m_folderPrivate = isPrivateFolder(m_folder);
     for (int round = 0; round < kClaimRounds; ++round) {
-        const int fd = settings::openLockFile(m_lockPath);
+        const int fd = document::openLockFile(m_lockPath);
         if (fd < 0) {
             if (errno == ELOOP || errno == EINVAL) {
-                m_problem = settings::lockRefusedText(m_lockPath);
+                m_problem = document::lockRefusedText(m_lockPath);
                 return Claim::Refused;
             }
             m_problem = u"no lock file can be made in %1: %2 / 无法在 %1 中建立锁文件"_s.arg(
@@ -195,14 +195,14 @@ SingleInstance::Claim SingleInstance::claim()
         }
         const QDeadlineTimer deadline(kClaimWaitMs);
         for (;;) {
-            const settings::LockOutcome outcome = settings::lockWithin(fd, 0);
-            if (outcome == settings::LockOutcome::Locked) {
+            const document::LockOutcome outcome = document::lockWithin(fd, 0);
+            if (outcome == document::LockOutcome::Locked) {
                 if (holdLock(fd)) {
                     return Claim::Ours;
                 }
                 break; // the file was replaced under its name meanwhile: lock the new one
             }
-            if (outcome == settings::LockOutcome::Failed) {
+            if (outcome == document::LockOutcome::Failed) {
                 ::close(fd);
                 m_problem = u"%1 takes no locks / %1 不支持文件锁"_s.arg(m_folder);
                 return Claim::Unavailable;
@@ -233,7 +233,7 @@ SingleInstance::Claim SingleInstance::claim()
         }
         ::close(fd);
     }
-    m_problem = settings::lockBusyText(m_lockPath) + u"; no running copy answers / 且没有正在运行的副本应答"_s;
+    m_problem = document::lockBusyText(m_lockPath) + u"; no running copy answers / 且没有正在运行的副本应答"_s;
     return Claim::Refused;
 }
 

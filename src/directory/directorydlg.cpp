@@ -362,10 +362,10 @@ void DirectoryDlg::addToFavorites()
     }
     const station_list::Station entry = station->station;
     const auto notify = [this](const QString& text) { services().messages.show(this, text); };
-    const settings::SaveResult saved = favorites::AppendFavorite(notify, entry, m_wiring.favoritesFile);
+    const document::SaveResult saved = favorites::AppendFavorite(notify, entry, m_wiring.favoritesFile);
     const bool zh = chinese();
     if (!saved) {
-        services().messages.show(this, settings::saveFailureText(saved, m_wiring.favoritesFile));
+        services().messages.show(this, document::saveFailureText(saved, m_wiring.favoritesFile));
         setStatus(QString::fromUtf8(zh ? kNotSaved.chinese : kNotSaved.english).arg(entry.name, saved.error));
         return;
     }
@@ -380,10 +380,10 @@ void DirectoryDlg::addToOverTime()
     }
     const station_list::Station entry = station->station;
     const auto notify = [this](const QString& text) { services().messages.show(this, text); };
-    const settings::SaveResult saved = overtime::AppendOverTimeStation(entry, m_wiring.overTimeFile, notify);
+    const document::SaveResult saved = overtime::AppendOverTimeStation(entry, m_wiring.overTimeFile, notify);
     const bool zh = chinese();
     if (!saved) {
-        services().messages.show(this, settings::saveFailureText(saved, m_wiring.overTimeFile));
+        services().messages.show(this, document::saveFailureText(saved, m_wiring.overTimeFile));
         setStatus(QString::fromUtf8(zh ? kNotSaved.chinese : kNotSaved.english).arg(entry.name, saved.error));
         return;
     }

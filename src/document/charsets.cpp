@@ -13,7 +13,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace orvo::settings::detail {
+namespace orvo::document::detail {
 
 namespace {
 
@@ -738,4 +738,4 @@ void appendUtf8(char32_t cp, std::string& out)
     }
 }
 
-} // namespace orvo::settings::detail
+} // namespace orvo::document::detail

@@ -9,7 +9,7 @@
 #include <string_view>
 
 // The character sets our XML files are read and written in. Internal to the settings library.
-namespace orvo::settings::detail {
+namespace orvo::document::detail {
 
 // Each of these reads a byte sequence only when it writes that character back as the very same
 // bytes, so a text nobody edited is written back byte for byte. Where a code page gives two
@@ -66,4 +66,4 @@ size_t utf8Sequence(std::string_view text, char32_t* codePoint);
 bool isValidUtf8(std::string_view text);
 void appendUtf8(char32_t codePoint, std::string& out);
 
-} // namespace orvo::settings::detail
+} // namespace orvo::document::detail

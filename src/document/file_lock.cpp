@@ -20,7 +20,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace orvo::settings {
+namespace orvo::document {
 
 namespace {
 
@@ -161,4 +161,4 @@ FileLock::~FileLock()
     }
 }
 
-} // namespace orvo::settings
+} // namespace orvo::document

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace orvo::settings {
+namespace orvo::document {
 
 // How long a save waits for a lock that another program holds before it gives up. The saves run
 // on the window's thread, so the wait must stay short; what the user entered stays in the open
@@ -61,4 +61,4 @@ QString lockBusyText(const QString& fileName);
 // Why the lock file `lockName` was not opened when openLockFile() gave ELOOP or EINVAL.
 QString lockRefusedText(const QString& lockName);
 
-} // namespace orvo::settings
+} // namespace orvo::document

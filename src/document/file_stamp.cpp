@@ -9,7 +9,7 @@
 #include <ctime>
 #include <utility>
 
-namespace orvo::settings {
+namespace orvo::document {
 namespace {
 
 // Two writes closer together than the file system's clock can tell apart leave the same
@@ -61,4 +61,4 @@ bool FileChangeCheck::needsReading()
     return true;
 }
 
-} // namespace orvo::settings
+} // namespace orvo::document

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace orvo::settings {
+namespace orvo::document {
 
 // Tells whether a file may have changed since it was last read, by its stamp: identity
 // (device, inode), size, modification and change times. For files read on a hot path (a
@@ -51,4 +51,4 @@ private:
     bool m_settled = false; // modified long enough ago that a next write changes the stamp
 };
 
-} // namespace orvo::settings
+} // namespace orvo::document

@@ -8,7 +8,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace orvo::settings {
+namespace orvo::document {
 
 BackupCopy keepBackupCopy(const QString& fileName)
 {
@@ -39,4 +39,4 @@ SaveResult saveTellingBackup(const Markup& doc, const QString& fileName, const N
     return saved;
 }
 
-} // namespace orvo::settings
+} // namespace orvo::document

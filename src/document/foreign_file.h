@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace orvo::settings {
+namespace orvo::document {
 
 // Receives a message for the user as it arises; the dialogs show it in a message box.
 using Notify = std::function<void(const QString& text)>;
@@ -33,4 +33,4 @@ class Markup;
 // is then told where the old file went, with the same text as for a foreign one.
 SaveResult saveTellingBackup(const Markup& doc, const QString& fileName, const Notify& notify);
 
-} // namespace orvo::settings
+} // namespace orvo::document

@@ -22,7 +22,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace orvo::settings {
+namespace orvo::document {
 
 namespace {
 
@@ -812,4 +812,4 @@ bool Markup::removeChildElem()
     return true;
 }
 
-} // namespace orvo::settings
+} // namespace orvo::document

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace orvo::settings {
+namespace orvo::document {
 
 // An XML document with a current-position model, as every station and settings file is
 // read and written: load, walk with find/into/out, edit in place, save whole.
@@ -103,4 +103,4 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-} // namespace orvo::settings
+} // namespace orvo::document

@@ -4,11 +4,11 @@
 
 #include <QString>
 
-namespace orvo::settings {
+namespace orvo::document {
 
 // What the program's files (Config.xml, Favorites.xml, Playlist.xml) share: their elements sit
 // below an `OrvoRadio` root, and a file the program makes anew starts with this declaration.
 inline const QString kRootTag = QStringLiteral("OrvoRadio");
 inline const QString kNewFileDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 
-} // namespace orvo::settings
+} // namespace orvo::document

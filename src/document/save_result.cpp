@@ -6,7 +6,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace orvo::settings {
+namespace orvo::document {
 
 QString saveFailureText(const SaveResult& result, const QString& fileName)
 {
@@ -26,4 +26,4 @@ QString settingsSaveFailureText(const SaveResult& result, const QString& fileNam
     return u"The settings could not be saved to %1: %2"_s.arg(path, result.error);
 }
 
-} // namespace orvo::settings
+} // namespace orvo::document

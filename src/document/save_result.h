@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace orvo::settings {
+namespace orvo::document {
 
 // Outcome of writing a file. Callers that can tell the user show saveFailureText().
 struct SaveResult {
@@ -26,4 +26,4 @@ QString saveFailureText(const SaveResult& result, const QString& fileName);
 // stays apart from the one above.
 QString settingsSaveFailureText(const SaveResult& result, const QString& fileName, bool chinese);
 
-} // namespace orvo::settings
+} // namespace orvo::document

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 
-namespace orvo::settings::detail {
+namespace orvo::document::detail {
 
 namespace {
 
@@ -331,4 +331,4 @@ QByteArray encodeText(std::string_view utf8, const FileEncoding& encoding)
     return encoding.mark + bytesOf(encoded);
 }
 
-} // namespace orvo::settings::detail
+} // namespace orvo::document::detail

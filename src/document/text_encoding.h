@@ -13,7 +13,7 @@
 
 // How the bytes of an XML file become text and back. Internal to the settings library: the
 // document class works on UTF-8 and leaves bytes, marks and code pages to these functions.
-namespace orvo::settings::detail {
+namespace orvo::document::detail {
 
 // The white space of XML, between the parts of a declaration and around elements.
 inline constexpr std::string_view kXmlBlanks = " \t\r\n";
@@ -58,4 +58,4 @@ std::string declaringUtf8(std::string_view text);
 // other places first (canHold).
 QByteArray encodeText(std::string_view utf8, const FileEncoding& encoding);
 
-} // namespace orvo::settings::detail
+} // namespace orvo::document::detail

@@ -85,7 +85,7 @@ void AddToFavoriteDlg::OnOK()
     const auto notify = [this](const QString& text) { services().messages.show(this, text); };
     const SaveResult saved = AppendFavorite(notify, {m_name, m_address}, m_fileName);
     if (!saved) {
-        services().messages.show(this, settings::saveFailureText(saved, m_fileName));
+        services().messages.show(this, document::saveFailureText(saved, m_fileName));
         return;
     }
     EndDialog(platform::IDOK);

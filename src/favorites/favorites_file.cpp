@@ -18,9 +18,9 @@ namespace orvo::favorites {
 
 namespace {
 
-using settings::kNewFileDeclaration;
-using settings::kRootTag;
-using settings::Markup;
+using document::kNewFileDeclaration;
+using document::kRootTag;
+using document::Markup;
 
 const QString kVersionAttr = u"version"_s;
 const QString kVersionText = u"Orvo Radio Favorites 2.0"_s;
@@ -98,7 +98,7 @@ SaveResult startOverIfForeign(std::unique_ptr<Markup>& doc, const QString& fileN
     if (doc->findElem(kRootTag)) {
         return succeeded();
     }
-    settings::BackupCopy backup = settings::keepBackupCopy(fileName);
+    document::BackupCopy backup = document::keepBackupCopy(fileName);
     if (!backup.result) {
         return backup.result;
     }
@@ -161,7 +161,7 @@ QList<Station> ReadFavorites(const QString& fileName)
 
 SaveResult AppendFavorite(const Notify& notify, const Station& station, const QString& fileName)
 {
-    const settings::FileLock lock(fileName);
+    const document::FileLock lock(fileName);
     if (!lock.mayWrite()) {
         return lock.refusal();
     }
@@ -183,7 +183,7 @@ SaveResult AppendFavorite(const Notify& notify, const Station& station, const QS
     if (saved) {
         notify(station.name);
         if (!backupName.isEmpty()) {
-            notify(settings::foreignFileKeptText(fileName, backupName));
+            notify(document::foreignFileKeptText(fileName, backupName));
         }
     }
     return saved;
@@ -191,7 +191,7 @@ SaveResult AppendFavorite(const Notify& notify, const Station& station, const QS
 
 SaveResult ReplaceFavorites(const Notify& notify, const QList<Station>& stations, const QString& fileName)
 {
-    const settings::FileLock lock(fileName);
+    const document::FileLock lock(fileName);
     if (!lock.mayWrite()) {
         return lock.refusal();
     }
@@ -223,14 +223,14 @@ SaveResult ReplaceFavorites(const Notify& notify, const QList<Station>& stations
     }
     SaveResult saved = doc.save(fileName);
     if (saved && !backupName.isEmpty()) {
-        notify(settings::foreignFileKeptText(fileName, backupName));
+        notify(document::foreignFileKeptText(fileName, backupName));
     }
     return saved;
 }
 
 SaveResult RebuildFavoritesFile(const Notify& notify, const QString& fileName)
 {
-    const settings::FileLock lock(fileName);
+    const document::FileLock lock(fileName);
     if (!lock.mayWrite()) {
         return lock.refusal();
     }

@@ -16,13 +16,13 @@ namespace orvo::favorites {
 
 // Opened by its bare name, so it lives in the current directory (the program's data folder).
 // Every operation also takes another path so tests can work in a folder of their own. The
-// writers hold the file's lock (settings::FileLock) from reading to saving, so that two
+// writers hold the file's lock (document::FileLock) from reading to saving, so that two
 // writers, in this or another copy of the program, never lose each other's stations; a lock
-// that another program holds longer than settings::kLockWaitMs fails the save, its text
+// that another program holds longer than document::kLockWaitMs fails the save, its text
 // saying the file is in use.
 inline const QString kFavoritesFileName = QStringLiteral("Favorites.xml");
 
-using settings::SaveResult;
+using document::SaveResult;
 using station_list::Station;
 
 // Receives the messages of an operation one by one, as they arise; the dialogs show each in a

@@ -15,9 +15,9 @@ namespace orvo::overtime {
 
 namespace {
 
-using settings::kNewFileDeclaration;
-using settings::kRootTag;
-using settings::Markup;
+using document::kNewFileDeclaration;
+using document::kRootTag;
+using document::Markup;
 
 const QString kListTag = u"Playlist1"_s;
 const QString kStationTag = u"Station"_s;
@@ -80,7 +80,7 @@ SaveResult openForWriting(WritableList& list, const QString& fileName)
     const bool hasRoot = loaded.findElem(kRootTag);
     loaded.resetPos();
     if (anyElement && !hasRoot) {
-        settings::BackupCopy backup = settings::keepBackupCopy(fileName);
+        document::BackupCopy backup = document::keepBackupCopy(fileName);
         if (!backup.result) {
             return backup.result;
         }
@@ -101,9 +101,9 @@ SaveResult openForWriting(WritableList& list, const QString& fileName)
 SaveResult saveAndTell(const WritableList& list, const QString& fileName, const Notify& notify)
 {
     // An ill-formed file is copied aside by the save itself, and the user told of it too.
-    SaveResult saved = settings::saveTellingBackup(*list.doc, fileName, notify);
+    SaveResult saved = document::saveTellingBackup(*list.doc, fileName, notify);
     if (saved && !list.backupName.isEmpty() && notify) {
-        notify(settings::foreignFileKeptText(fileName, list.backupName));
+        notify(document::foreignFileKeptText(fileName, list.backupName));
     }
     return saved;
 }
@@ -177,7 +177,7 @@ QList<Station> ReadOverTimeStations(const QString& fileName)
 
 SaveResult ClearOverTimeStations(const QString& fileName, const Notify& notify)
 {
-    const settings::FileLock lock(fileName);
+    const document::FileLock lock(fileName);
     if (!lock.mayWrite()) {
         return lock.refusal();
     }
@@ -194,7 +194,7 @@ SaveResult ClearOverTimeStations(const QString& fileName, const Notify& notify)
 // failed save leaves it exactly as it was.
 SaveResult ReplaceOverTimeStations(const QList<Station>& stations, const QString& fileName, const Notify& notify)
 {
-    const settings::FileLock lock(fileName);
+    const document::FileLock lock(fileName);
     if (!lock.mayWrite()) {
         return lock.refusal();
     }
@@ -230,7 +230,7 @@ SaveResult ReplaceOverTimeStations(const QList<Station>& stations, const QString
 
 SaveResult AppendOverTimeStation(const Station& station, const QString& fileName, const Notify& notify)
 {
-    const settings::FileLock lock(fileName);
+    const document::FileLock lock(fileName);
     WritableList list;
     if (SaveResult ready = openForWriting(list, fileName); !ready) {
         return ready;

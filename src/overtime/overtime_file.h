@@ -25,7 +25,7 @@ struct OverTimeAddresses {
     int listElementCount = 0;
 };
 
-using settings::SaveResult;
+using document::SaveResult;
 using station_list::Station;
 
 // Receives a message for the user as it arises (the editor shows it in a message box).
@@ -44,8 +44,8 @@ QList<Station> ReadOverTimeStations(const QString& fileName = kOverTimeFileName)
 // `Playlist1` gets one at its end. A file whose top-level element is another is kept as a
 // backup copy and replaced by a new file; once it is saved, `notify` says which copy holds the
 // old file, as it says where the save kept an ill-formed file. Each holds the file's lock
-// (settings::FileLock) from reading to saving, and fails when another program holds it longer
-// than settings::kLockWaitMs.
+// (document::FileLock) from reading to saving, and fails when another program holds it longer
+// than document::kLockWaitMs.
 SaveResult ClearOverTimeStations(const QString& fileName = kOverTimeFileName, const Notify& notify = {});
 // Every `Playlist1` receives the whole list. Rewritten stations carry `Icon` and `Detail`
 // empty, whatever they held before; the stations that begin a list already as they would be

@@ -12,6 +12,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace orvo::settings {
 
+using document::BackupCopy;
+using document::FileLock;
+using document::Markup;
+
 namespace {
 
 // In the order of ConfigKey, which is also the order a new file lists them in.
@@ -36,7 +40,7 @@ size_t indexOf(ConfigKey key)
 template <typename InGroup> void forEachGeneral(Markup& doc, const InGroup& inGroup)
 {
     doc.resetPos();
-    while (doc.findElem(kRootTag)) {
+    while (doc.findElem(document::kRootTag)) {
         doc.intoElem();
         while (doc.findElem(kGeneralTag)) {
             doc.intoElem();
@@ -55,7 +59,7 @@ template <typename InGroup> void forEachGeneral(Markup& doc, const InGroup& inGr
 void enterFirstGeneral(Markup& doc)
 {
     doc.resetPos();
-    while (doc.findElem(kRootTag)) {
+    while (doc.findElem(document::kRootTag)) {
         doc.intoElem();
         if (doc.findElem(kGeneralTag)) {
             doc.intoElem();
@@ -64,12 +68,12 @@ void enterFirstGeneral(Markup& doc)
         doc.outOfElem();
     }
     doc.resetPos();
-    if (!doc.findElem(kRootTag)) {
+    if (!doc.findElem(document::kRootTag)) {
         if (doc.doc().isEmpty()) {
-            doc.setDoc(kNewFileDeclaration);
+            doc.setDoc(document::kNewFileDeclaration);
         }
         doc.resetPos();
-        doc.addElem(kRootTag);
+        doc.addElem(document::kRootTag);
     }
     doc.intoElem();
     doc.resetPos();
@@ -197,12 +201,12 @@ SaveResult writeGeneral(const QString& fileName, const GeneralStates& states, co
         return saveTellingBackup(doc, fileName, notify);
     }
     doc.resetPos();
-    const bool hasRoot = doc.findElem(kRootTag);
+    const bool hasRoot = doc.findElem(document::kRootTag);
     doc.resetPos();
     if (!hasRoot && doc.findElem()) {
         // A well-formed file has a single top-level element, so an OrvoRadio root cannot join
         // a foreign one: the file is kept as a backup copy and a new one takes its place.
-        const BackupCopy backup = keepBackupCopy(fileName);
+        const BackupCopy backup = document::keepBackupCopy(fileName);
         if (!backup.result) {
             return backup.result;
         }
@@ -210,7 +214,7 @@ SaveResult writeGeneral(const QString& fileName, const GeneralStates& states, co
         addMissingKeys(fresh, states, stored);
         SaveResult saved = fresh.save(fileName);
         if (saved && notify) {
-            notify(foreignFileKeptText(fileName, backup.name));
+            notify(document::foreignFileKeptText(fileName, backup.name));
         }
         return saved;
     }

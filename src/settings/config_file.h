@@ -14,6 +14,9 @@
 
 namespace orvo::settings {
 
+using document::Notify;
+using document::SaveResult;
+
 inline const QString kConfigFileName = QStringLiteral("Config.xml");
 
 // The eight switches of the General group. Tag names are compared exactly, case included.

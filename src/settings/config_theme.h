@@ -59,7 +59,7 @@ private:
     void check();
     const QBrush& pictureBrush(int pictureId);
 
-    FileChangeCheck m_fileCheck;
+    document::FileChangeCheck m_fileCheck;
     bool m_switchOn = false;
     quint64 m_generation = 1;
     int m_parses = 0;

@@ -285,7 +285,7 @@ void StationListEditor::OnOK()
     if (!mayOverwriteFile()) {
         return;
     }
-    const settings::SaveResult saved = saveRows(rows());
+    const document::SaveResult saved = saveRows(rows());
     if (!saved) {
         reportSaveFailure(saved);
         return;
@@ -293,9 +293,9 @@ void StationListEditor::OnOK()
     LiveFieldsDialog::OnOK();
 }
 
-void StationListEditor::reportSaveFailure(const settings::SaveResult& result)
+void StationListEditor::reportSaveFailure(const document::SaveResult& result)
 {
-    services().messages.show(this, settings::saveFailureText(result, fileName()));
+    services().messages.show(this, document::saveFailureText(result, fileName()));
 }
 
 bool StationListEditor::eventFilter(QObject* watched, QEvent* event)

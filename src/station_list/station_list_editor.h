@@ -70,7 +70,7 @@ protected:
                       QWidget* parent);
 
     virtual QList<Station> readRows() = 0;
-    virtual settings::SaveResult saveRows(const QList<Station>& rows) = 0;
+    virtual document::SaveResult saveRows(const QList<Station>& rows) = 0;
     // Named in the message of a failed save.
     virtual QString fileName() const = 0;
     virtual void openAddDialog() = 0;
@@ -82,7 +82,7 @@ protected:
 
     // Appends `rows` with the file rows' mark in column 0.
     void addFileRows(const QList<Station>& rows);
-    void reportSaveFailure(const settings::SaveResult& result);
+    void reportSaveFailure(const document::SaveResult& result);
     // The editor itself has just written the file: that change needs no question at OK.
     void rememberFileAsRead();
 
@@ -106,7 +106,7 @@ private:
     const EditorLook& m_look;
     HandOverSlot& m_slot;
     // The file as the editor read it; made once fileName() can be asked.
-    std::optional<settings::FileChangeCheck> m_fileCheck;
+    std::optional<document::FileChangeCheck> m_fileCheck;
     // Bound to the inline editor's edits 1001 and 1002.
     QString m_editName;
     QString m_editAddress;

@@ -308,7 +308,7 @@ TEST_P(DialogTextsFit, EveryTextFitsItsControlAndNoControlCoversAnother)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QDir data(dir.path());
-    settings::test::copyFixture(c.themed ? u"dialog/theme_on.xml"_s : u"dialog/theme_off.xml"_s,
+    document::test::copyFixture(c.themed ? u"dialog/theme_on.xml"_s : u"dialog/theme_off.xml"_s,
                                 data.filePath(u"Config.xml"_s));
     settings::ConfigTheme theme(data.filePath(u"Config.xml"_s));
 

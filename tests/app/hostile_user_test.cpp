@@ -300,15 +300,15 @@ const HostileCase kHostileCases[] = {
          const QString favoritesFile = f.data(u"Favorites.xml"_s);
          const QByteArray before = readBytes(favoritesFile);
          const auto ignore = [](const QString&) {};
-         const settings::SaveResult appended = favorites::AppendFavorite(ignore, kStation, favoritesFile);
+         const document::SaveResult appended = favorites::AppendFavorite(ignore, kStation, favoritesFile);
          EXPECT_FALSE(appended);
-         EXPECT_EQ(appended.error, settings::lockBusyText(favoritesFile));
+         EXPECT_EQ(appended.error, document::lockBusyText(favoritesFile));
          EXPECT_EQ(readBytes(favoritesFile), before);
-         const settings::SaveResult listed = overtime::ReplaceOverTimeStations({kStation}, f.data(u"Playlist.xml"_s));
-         EXPECT_EQ(listed.error, settings::lockBusyText(f.data(u"Playlist.xml"_s)));
+         const document::SaveResult listed = overtime::ReplaceOverTimeStations({kStation}, f.data(u"Playlist.xml"_s));
+         EXPECT_EQ(listed.error, document::lockBusyText(f.data(u"Playlist.xml"_s)));
          EXPECT_FALSE(QFile::exists(f.data(u"Playlist.xml"_s)));
-         const settings::SaveResult configured = settings::writeGeneral(f.data(u"Config.xml"_s), kStates);
-         EXPECT_EQ(configured.error, settings::lockBusyText(f.data(u"Config.xml"_s)));
+         const document::SaveResult configured = settings::writeGeneral(f.data(u"Config.xml"_s), kStates);
+         EXPECT_EQ(configured.error, document::lockBusyText(f.data(u"Config.xml"_s)));
          for (const QString& name : {u"Favorites.xml.lock"_s, u"Playlist.xml.lock"_s, u"Config.xml.lock"_s}) {
              EXPECT_EQ(modeOf(f.data(name)), 0600u) << "tightened: " << name.toStdString();
          }
@@ -337,14 +337,14 @@ const HostileCase kHostileCases[] = {
      },
      [](HostileFixture& f) {
          const QString favoritesFile = f.data(u"Favorites.xml"_s);
-         const settings::SaveResult appended =
+         const document::SaveResult appended =
              favorites::AppendFavorite([](const QString&) {}, kStation, favoritesFile);
-         EXPECT_EQ(appended.error, settings::lockRefusedText(settings::FileLock::lockFileName(favoritesFile)));
+         EXPECT_EQ(appended.error, document::lockRefusedText(document::FileLock::lockFileName(favoritesFile)));
          EXPECT_FALSE(QFile::exists(favoritesFile));
 
          desktop::SingleInstance start(f.data());
          EXPECT_EQ(start.claim(), Claim::Refused);
-         EXPECT_EQ(start.problem(), settings::lockRefusedText(f.data(u".orvoradio2.lock"_s)));
+         EXPECT_EQ(start.problem(), document::lockRefusedText(f.data(u".orvoradio2.lock"_s)));
          EXPECT_EQ(readBytes(f.outside(u"target"_s)), "precious");
          EXPECT_EQ(modeOf(f.outside(u"target"_s)), 0644u);
      }},

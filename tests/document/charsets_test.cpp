@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace orvo::settings::detail {
+namespace orvo::document::detail {
 namespace {
 
 // Decodes `code` alone; where it reads as a character, that character must encode back to
@@ -108,4 +108,4 @@ TEST(Charsets, UnicodeFormsReadEveryCharacterAndRefuseBrokenUnits)
 }
 
 } // namespace
-} // namespace orvo::settings::detail
+} // namespace orvo::document::detail

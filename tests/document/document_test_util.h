@@ -14,7 +14,7 @@
 
 #include <csignal>
 
-namespace orvo::settings::test {
+namespace orvo::document::test {
 
 inline QString fixturePath(const QString& relative)
 {
@@ -73,4 +73,4 @@ private:
     bool m_active = false;
 };
 
-} // namespace orvo::settings::test
+} // namespace orvo::document::test

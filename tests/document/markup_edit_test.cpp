@@ -11,7 +11,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace orvo::settings {
+namespace orvo::document {
 namespace {
 
 using test::fixturePath;
@@ -395,4 +395,4 @@ TEST(MarkupRoundTrip, AnEditChangesOnlyTheEditedText)
 }
 
 } // namespace
-} // namespace orvo::settings
+} // namespace orvo::document

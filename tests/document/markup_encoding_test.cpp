@@ -18,7 +18,7 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace std::string_view_literals;
 
-namespace orvo::settings {
+namespace orvo::document {
 namespace {
 
 using test::fixturePath;
@@ -562,4 +562,4 @@ TEST(MarkupEncodingStrict, OutsideValuesACharacterTheLabelLacksRefusesTheSave)
 }
 
 } // namespace
-} // namespace orvo::settings
+} // namespace orvo::document

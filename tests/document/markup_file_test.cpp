@@ -14,7 +14,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace orvo::settings {
+namespace orvo::document {
 namespace {
 
 using test::copyFixture;
@@ -267,4 +267,4 @@ TEST_F(MarkupFile, WhenTheCopyCannotBeMadeNothingIsWritten)
 }
 
 } // namespace
-} // namespace orvo::settings
+} // namespace orvo::document

@@ -8,7 +8,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace orvo::settings {
+namespace orvo::document {
 namespace {
 
 TEST(SaveFailureText, NamesTheFileInBothLanguagesAndGivesTheReason)
@@ -31,4 +31,4 @@ TEST(SaveFailureText, SettingsTextFollowsTheLanguageWithTheAbsolutePathAndTheRea
 }
 
 } // namespace
-} // namespace orvo::settings
+} // namespace orvo::document

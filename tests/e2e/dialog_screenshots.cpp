@@ -94,8 +94,8 @@ TEST(DialogScreenshots, EveryDialogThemeOnAndOff)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QDir data(dir.path());
-    test::copyFixture(u"dialog/theme_on.xml"_s, data.filePath(u"Theme on.xml"_s));
-    test::copyFixture(u"dialog/theme_off.xml"_s, data.filePath(u"Theme off.xml"_s));
+    document::test::copyFixture(u"dialog/theme_on.xml"_s, data.filePath(u"Theme on.xml"_s));
+    document::test::copyFixture(u"dialog/theme_off.xml"_s, data.filePath(u"Theme off.xml"_s));
     const QString folder = outputFolder();
     ASSERT_TRUE(QDir().mkpath(folder));
 

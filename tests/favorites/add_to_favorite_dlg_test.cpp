@@ -233,7 +233,7 @@ TEST_F(AddToFavoriteDlgTest, ALockHeldElsewhereIsReportedAndTheDialogKeepsTheEnt
 {
     writeFavorites({{u"Old"_s, u"http://old.example/"_s}});
     const QByteArray before = readBytes(path());
-    const int held = settings::openLockFile(settings::FileLock::lockFileName(path()));
+    const int held = document::openLockFile(document::FileLock::lockFileName(path()));
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
@@ -245,7 +245,7 @@ TEST_F(AddToFavoriteDlgTest, ALockHeldElsewhereIsReportedAndTheDialogKeepsTheEnt
 
     ASSERT_EQ(m_services.messages.shown().size(), 1);
     EXPECT_EQ(m_services.messages.texts().first(),
-              settings::saveFailureText({false, settings::lockBusyText(path())}, path()));
+              document::saveFailureText({false, document::lockBusyText(path())}, path()));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), u"Jazz"_s);
     EXPECT_EQ(itemText(*dialog, res::IDC_EDIT2), kNowPlaying);

@@ -53,7 +53,7 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 // Tag names of the root's children, in order.
 QStringList rootChildTags(const QString& path)
 {
-    orvo::settings::Markup doc;
+    orvo::document::Markup doc;
     doc.load(path);
     QStringList tags;
     if (doc.findElem()) {
@@ -67,7 +67,7 @@ QStringList rootChildTags(const QString& path)
 
 QString rootVersion(const QString& path)
 {
-    orvo::settings::Markup doc;
+    orvo::document::Markup doc;
     EXPECT_TRUE(doc.load(path));
     EXPECT_TRUE(doc.findElem(u"OrvoRadio"_s));
     return doc.attrib(u"version"_s);
@@ -198,7 +198,7 @@ TEST_F(FavoritesFileTest, SpecialCharactersSurviveAppendAndReplace)
     EXPECT_EQ(orvo::favorites::ReadFavorites(m_path), Stations({plain, tricky}));
     EXPECT_EQ(orvo::favorites::readFavoriteTitles(m_path), QStringList({plain.name, tricky.name}));
     EXPECT_EQ(orvo::favorites::favoriteAddressAt(2, m_path), tricky.address);
-    orvo::settings::Markup doc;
+    orvo::document::Markup doc;
     EXPECT_TRUE(doc.load(m_path)) << "the written file must stay well-formed";
 }
 
@@ -323,7 +323,7 @@ TEST_F(FavoritesFileTest, AppendToAForeignRootKeepsItAsABackupAndStoresTheStatio
     EXPECT_EQ(readBytes(backup), original);
     EXPECT_EQ(orvo::favorites::ReadFavorites(m_path), Stations({station}));
     EXPECT_EQ(rootVersion(m_path), u"Orvo Radio Favorites 2.0"_s);
-    EXPECT_EQ(m_notices, QStringList({station.name, orvo::settings::foreignFileKeptText(m_path, backup)}));
+    EXPECT_EQ(m_notices, QStringList({station.name, orvo::document::foreignFileKeptText(m_path, backup)}));
 }
 
 // --- Rebuilding and backups ----------------------------------------------------------------

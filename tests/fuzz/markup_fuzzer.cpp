@@ -35,8 +35,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-using orvo::settings::Markup;
-namespace detail = orvo::settings::detail;
+using orvo::document::Markup;
+namespace detail = orvo::document::detail;
 
 constexpr int kLanguages[] = {1033, 2052, 1028, 1049};
 

@@ -24,7 +24,7 @@ using Stations = QList<Station>;
 // Tag names of the children of the `index`-th child of the root, in order.
 QStringList listChildTags(const QString& path, int index)
 {
-    orvo::settings::Markup doc;
+    orvo::document::Markup doc;
     doc.load(path);
     QStringList tags;
     if (!doc.findElem() || !doc.intoElem()) {
@@ -43,7 +43,7 @@ QStringList listChildTags(const QString& path, int index)
 
 QStringList rootChildTags(const QString& path)
 {
-    orvo::settings::Markup doc;
+    orvo::document::Markup doc;
     doc.load(path);
     QStringList tags;
     if (doc.findElem()) {
@@ -172,7 +172,7 @@ TEST_F(OverTimeFileTest, SpecialCharactersSurviveARewrite)
     useFixture("skeleton.xml");
     EXPECT_TRUE(orvo::overtime::ReplaceOverTimeStations(rows, m_path));
     EXPECT_EQ(orvo::overtime::ReadOverTimeStations(m_path), rows);
-    orvo::settings::Markup doc;
+    orvo::document::Markup doc;
     EXPECT_TRUE(doc.load(m_path)) << "the written file must stay well-formed";
 }
 

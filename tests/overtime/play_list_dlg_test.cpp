@@ -333,7 +333,7 @@ TEST_F(PlayListDlgTest, OkOnAnIllFormedFileStoresTheRowsAndNamesTheBackup)
     QFile backup(path() + u".bak"_s);
     ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
     EXPECT_EQ(backup.readAll(), cutShort);
-    EXPECT_EQ(m_services.messages.texts(), QStringList({settings::foreignFileKeptText(path(), path() + u".bak"_s)}));
+    EXPECT_EQ(m_services.messages.texts(), QStringList({document::foreignFileKeptText(path(), path() + u".bak"_s)}));
     EXPECT_EQ(m_services.messages.shown().last().owner, dialog.get());
     EXPECT_FALSE(dialog->isVisible());
 }

@@ -24,7 +24,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace orvo::recording {
 namespace {
 
-using settings::test::readBytes;
+using document::test::readBytes;
 
 constexpr int kWaitMs = 30000;
 const QString kStation = u"Orvo Test Station"_s;
@@ -265,7 +265,7 @@ TEST_F(RecorderE2E, GoesOnAcrossADrop)
 TEST_F(RecorderE2E, AFullDiskEndsTheRecordingWithAReason)
 {
     {
-        const settings::test::FileSizeLimit limit(20000);
+        const document::test::FileSizeLimit limit(20000);
         ASSERT_TRUE(limit.active());
         m_recorder->start(m_station->url(u"/songs.mp3?every=100"_s), folder());
         ASSERT_TRUE(runUntil([&] { return !m_recorder->isRecording(); }));

@@ -84,7 +84,7 @@ TEST_F(RecordingFiles, NamesEachSongAndNeverOverwrites)
                            u"Test FM - Artist - Song.ogg"_s, u"Test FM - Short.ogg"_s}));
     const QString incomplete = folder() + u"/incomplete"_s;
     EXPECT_EQ(entries(incomplete), QStringList{u"Test FM - Artist - Song.ogg"_s});
-    EXPECT_EQ(settings::test::readBytes(folder() + u"/Test FM - Artist - Song (2).ogg"_s), audio('3'));
+    EXPECT_EQ(document::test::readBytes(folder() + u"/Test FM - Artist - Song (2).ogg"_s), audio('3'));
     EXPECT_EQ(out->files().size(), 5);
     for (const QString& file : out->files()) {
         EXPECT_EQ(modeOf(file), 0600u) << file.toStdString();
@@ -117,7 +117,7 @@ TEST_F(RecordingFiles, Mp3AndAacFilesCarryTheirTagsFirst)
             piece(*out, c.streamTitle, audio, true);
             ASSERT_EQ(out->files().size(), 1);
             const QString file = out->files().front();
-            const QByteArray bytes = settings::test::readBytes(file);
+            const QByteArray bytes = document::test::readBytes(file);
             ASSERT_TRUE(bytes.startsWith("ID3"));
             ASSERT_GE(bytes.size(), 10);
             // The tag says how long it is ("synchsafe", 7 bits a byte): what follows is the audio as it came.
@@ -146,7 +146,7 @@ TEST_F(RecordingFiles, AFullDiskIsReportedAndLeavesNoHalfFile)
         const auto out = writer(kind);
         ASSERT_FALSE(out->prepare());
         {
-            const settings::test::FileSizeLimit limit(4096);
+            const document::test::FileSizeLimit limit(4096);
             ASSERT_TRUE(limit.active());
             out->beginPiece();
             out->writePiece(QByteArray(3000, 'a'), false);
@@ -165,7 +165,7 @@ TEST_F(RecordingFiles, AFolderThatCannotBeWrittenIsReported)
 {
     if (::geteuid() == 0) {
         // root writes into read-only folders; a folder below a file can be made by nobody.
-        settings::test::writeBytes(m_dir.filePath(u"music"_s), "a file");
+        document::test::writeBytes(m_dir.filePath(u"music"_s), "a file");
     } else {
         ASSERT_TRUE(QDir().mkpath(m_dir.filePath(u"music"_s)));
         ASSERT_EQ(::chmod(QFile::encodeName(m_dir.filePath(u"music"_s)).constData(), 0500), 0);

@@ -18,10 +18,10 @@ using namespace Qt::Literals::StringLiterals;
 namespace orvo::settings {
 namespace {
 
-using test::copyFixture;
-using test::fixturePath;
-using test::readBytes;
-using test::writeBytes;
+using document::test::copyFixture;
+using document::test::fixturePath;
+using document::test::readBytes;
+using document::test::writeBytes;
 
 using K = ConfigKey;
 

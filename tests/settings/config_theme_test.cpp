@@ -17,9 +17,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace orvo::settings {
 namespace {
 
+using document::test::copyFixture;
+using document::test::writeBytes;
 using platform::CtlColor;
-using test::copyFixture;
-using test::writeBytes;
 
 constexpr QSize kRays(422, 306);
 constexpr QSize kStrawberry(579, 325);

@@ -28,9 +28,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace orvo::settings {
 namespace {
 
-using test::copyFixture;
-using test::readBytes;
-using test::writeBytes;
+using document::test::copyFixture;
+using document::test::readBytes;
+using document::test::writeBytes;
 
 constexpr std::array kTickBoxes{
     res::IDC_CHECK_AUTOSTART,   res::IDC_CHECK_AUTOMINI,    res::IDC_CHECK_OPENLASTURL,
@@ -270,7 +270,7 @@ TEST_F(SettingDlgTest, OkOnAForeignOrIllFormedFileKeepsItAsABackupAndSaysWhere)
         ASSERT_EQ(m_services.messages.shown().size(), 1);
         const auto& shown = m_services.messages.shown().first();
         EXPECT_EQ(shown.owner, &dialog);
-        EXPECT_EQ(shown.text, settings::foreignFileKeptText(config(), config() + u".bak"_s));
+        EXPECT_EQ(shown.text, document::foreignFileKeptText(config(), config() + u".bak"_s));
         EXPECT_EQ(readBytes(config() + u".bak"_s), original);
         EXPECT_EQ(readGeneral(config())[static_cast<size_t>(ConfigKey::Enabletheme)], std::optional(true));
         EXPECT_FALSE(dialog.isVisible());

@@ -71,7 +71,7 @@ QString fileNameOf(Writer writer)
     return {};
 }
 
-settings::SaveResult run(Writer writer, const QString& path, const settings::Notify& notify)
+document::SaveResult run(Writer writer, const QString& path, const document::Notify& notify)
 {
     switch (writer) {
     case Writer::FavoritesOk:
@@ -166,10 +166,10 @@ TEST_P(OddFileTest, WhatTheUserConfirmedIsStoredAndTheOldFileKept)
         writeBytes(path + u".bak"_s, earlier);
     }
     QStringList told;
-    const settings::SaveResult saved = run(c.writer, path, [&told](const QString& text) { told.append(text); });
+    const document::SaveResult saved = run(c.writer, path, [&told](const QString& text) { told.append(text); });
 
     ASSERT_TRUE(saved) << saved.error.toStdString();
-    settings::Markup reloaded;
+    document::Markup reloaded;
     EXPECT_TRUE(reloaded.load(path)) << readBytes(path).toStdString();
     expectStored(c.writer, path);
     if (c.earlierBackup) {
@@ -185,7 +185,7 @@ TEST_P(OddFileTest, WhatTheUserConfirmedIsStoredAndTheOldFileKept)
     const bool named = std::any_of(told.begin(), told.end(), [&](const QString& t) { return t.contains(backupFile); });
     EXPECT_EQ(named, c.toldWhere) << told.join(u" | "_s).toStdString();
     if (c.toldWhere) {
-        EXPECT_TRUE(told.contains(settings::foreignFileKeptText(path, backup))) << told.join(u" | "_s).toStdString();
+        EXPECT_TRUE(told.contains(document::foreignFileKeptText(path, backup))) << told.join(u" | "_s).toStdString();
     }
 }
 
@@ -246,7 +246,7 @@ TEST(Gb2312Files, TypedStationsKeepTheFileInsideItsLabel)
         const char* label;
         QString file;
         QByteArray original;
-        std::function<settings::SaveResult(const QString&)> write;
+        std::function<document::SaveResult(const QString&)> write;
         std::function<Stations(const QString&)> read;
     };
     const Case cases[] = {
@@ -337,9 +337,9 @@ TEST(TwoWriters, ASecondLockOnTheSameFileWaitsForTheFirst)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(u"Config.xml"_s);
-    const QByteArray lockName = QFile::encodeName(settings::FileLock::lockFileName(path));
+    const QByteArray lockName = QFile::encodeName(document::FileLock::lockFileName(path));
     {
-        const settings::FileLock lock(path);
+        const document::FileLock lock(path);
         ASSERT_TRUE(lock.locked());
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -352,7 +352,7 @@ TEST(TwoWriters, ASecondLockOnTheSameFileWaitsForTheFirst)
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the lock was not held";
     }
-    const settings::FileLock again(path);
+    const document::FileLock again(path);
     EXPECT_TRUE(again.locked());
 }
 

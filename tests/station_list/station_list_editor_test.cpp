@@ -53,7 +53,7 @@ struct FavoritesList {
     static QStringList deleteQuestions() { return {}; }
     static HandOverSlot& slot() { return favorites::NewFavoriteSlot::instance(); }
     static Stations read(const QString& path) { return favorites::ReadFavorites(path); }
-    static settings::SaveResult write(const Stations& stations, const QString& path)
+    static document::SaveResult write(const Stations& stations, const QString& path)
     {
         return favorites::ReplaceFavorites([](const QString&) {}, stations, path);
     }
@@ -67,7 +67,7 @@ struct OverTimeList {
     static QStringList deleteQuestions() { return {u"Confirm it!?"_s}; }
     static HandOverSlot& slot() { return overtime::NewOverTimeSlot::instance(); }
     static Stations read(const QString& path) { return overtime::ReadOverTimeStations(path); }
-    static settings::SaveResult write(const Stations& stations, const QString& path)
+    static document::SaveResult write(const Stations& stations, const QString& path)
     {
         return overtime::ReplaceOverTimeStations(stations, path);
     }
@@ -407,7 +407,7 @@ TYPED_TEST(StationListEditorTest, ALockHeldElsewhereIsReportedAndTheEditorKeepsI
 {
     this->writeStations(kFive);
     const QByteArray before = readBytes(this->path());
-    const int held = settings::openLockFile(settings::FileLock::lockFileName(this->path()));
+    const int held = document::openLockFile(document::FileLock::lockFileName(this->path()));
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0); // an open of its own: excludes this process's saves too
     const auto dialog = this->open();
@@ -418,7 +418,7 @@ TYPED_TEST(StationListEditorTest, ALockHeldElsewhereIsReportedAndTheEditorKeepsI
     ::close(held);
 
     ASSERT_EQ(this->m_services.messages.shown().size(), 1);
-    EXPECT_TRUE(this->m_services.messages.texts().first().contains(settings::lockBusyText(this->path())))
+    EXPECT_TRUE(this->m_services.messages.texts().first().contains(document::lockBusyText(this->path())))
         << this->m_services.messages.texts().first().toStdString();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->rows(), pick({0, 1, 2, 3}));
