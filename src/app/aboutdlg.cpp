@@ -13,11 +13,13 @@ namespace {
 using platform::ControlText;
 
 // The program's Chinese name, on every system.
-constexpr std::array kAboutItems{ControlText{res::IDC_ABOUT_TITLE, "洛塔收音机 2.1"}};
-constexpr platform::DialogTexts kAbout{nullptr, kAboutItems};
+constexpr const char* kChineseName = "洛塔收音机 2.1";
 
-constexpr std::array kUpdateChineseItems{ControlText{res::IDOK, "开始更新"}, ControlText{res::IDCANCEL, "算了"}};
-constexpr platform::DialogTexts kUpdateChinese{"更新软件", kUpdateChineseItems};
+constexpr res::TextPair kUpdateCaption{nullptr, "更新软件"};
+constexpr std::array kUpdateItems{
+    ControlText{res::IDOK, {nullptr, "开始更新"}},
+    ControlText{res::IDCANCEL, {nullptr, "算了"}},
+};
 
 } // namespace
 
@@ -32,7 +34,8 @@ bool CAboutDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     setAppIcon();
-    platform::applyTexts(*this, kAbout);
+    SetDlgItemText(res::IDC_ABOUT_TITLE, QString::fromUtf8(kChineseName));
+    update();
     UpdateData(true);
     return true;
 }
@@ -48,15 +51,10 @@ UpdateDlg::UpdateDlg(platform::Services& services, QWidget* parent) : CDialogEx(
 bool UpdateDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
-    switch (languageId()) {
-    case platform::kLangChinese:
-        platform::applyTexts(*this, kUpdateChinese);
-        break;
-    case platform::kLangEnglish:
+    if (language() == res::Language::Chinese) {
+        platform::applyTexts(*this, kUpdateItems, kUpdateCaption);
+    } else if (localeId() == res::kLocaleEnUs) {
         update();
-        break;
-    default:
-        break;
     }
     setAppIcon();
     return true;

@@ -41,8 +41,8 @@ class VlcPlayer final : public Player, private PlayerControls, private PlayerSet
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VlcPlayer)
 public:
-    // `languageId` picks the language of the status texts (2052: Chinese, else English).
-    explicit VlcPlayer(int languageId, VlcPlayerOptions options = {}, QObject* parent = nullptr);
+    // `language` is the language of the status texts and of the bar's tips.
+    explicit VlcPlayer(res::Language language, VlcPlayerOptions options = {}, QObject* parent = nullptr);
     ~VlcPlayer() override;
 
     void setUrl(const QString& url) override;
@@ -82,7 +82,7 @@ private:
     void publish();
     void applyAudioSettings();
 
-    const int m_languageId;
+    const res::Language m_language;
     std::unique_ptr<Engine> m_engine;
     PlaybackState m_playback;
     QString m_url;
