@@ -3,6 +3,7 @@
 #include "app/aboutdlg.h"
 
 #include "platform/dialog_texts.h"
+#include "resources/program_name.h"
 #include "resources/resource_ids.h"
 
 #include <array>
@@ -11,9 +12,6 @@ namespace orvo::app {
 namespace {
 
 using platform::ControlText;
-
-// The program's Chinese name, on every system.
-constexpr const char* kChineseName = "洛塔收音机 2.1";
 
 constexpr res::TextPair kUpdateCaption{nullptr, "更新软件"};
 constexpr std::array kUpdateItems{
@@ -34,7 +32,8 @@ bool CAboutDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     setAppIcon();
-    SetDlgItemText(res::IDC_ABOUT_TITLE, QString::fromUtf8(kChineseName));
+    // The program's Chinese name, on every system.
+    SetDlgItemText(res::IDC_ABOUT_TITLE, QString::fromUtf8(res::kChineseNameAndVersion));
     update();
     UpdateData(true);
     return true;

@@ -248,7 +248,7 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     if (!m_options.directoryServer.isEmpty()) {
         directoryOptions.servers = {QUrl(m_options.directoryServer)};
     }
-    directoryOptions.userAgent = u"OrvoRadio2/%1"_s.arg(QCoreApplication::applicationVersion());
+    directoryOptions.userAgent = QString::fromLatin1(build::kUserAgent);
     directory::DirectoryClient directoryClient(directoryOptions);
     directory::FaviconCache favicons(directoryClient,
                                      QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/favicons"_s);

@@ -14,6 +14,7 @@
 #include "recording/recording_files.h"
 #include "resources/build_settings.h"
 #include "resources/menus.h"
+#include "resources/program_name.h"
 #include "resources/resource_ids.h"
 #include "resources/text_pair.h"
 #include "settings/config_file.h"
@@ -44,7 +45,6 @@ constexpr int kMenuBarPosPlaying = 2;
 constexpr int kFilePosHistory = 2;
 
 const QString kUnderConstruction = u"再建中"_s;
-const QString kChineseTitle = u"洛塔收音机 2.1"_s;
 
 struct HotkeyBinding {
     int id;
@@ -284,7 +284,7 @@ void COrvoRadio2Dlg::applyLanguage()
 {
     if (language() == res::Language::Chinese) {
         setChineseMenuTexts(*m_menuBar);
-        setWindowTitle(kChineseTitle);
+        setWindowTitle(QString::fromUtf8(res::kChineseNameAndVersion));
         return;
     }
     switch (localeId()) {

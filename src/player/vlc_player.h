@@ -4,6 +4,7 @@
 
 #include "player/playback_state.h"
 #include "player/player.h"
+#include "resources/build_settings.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -29,7 +30,7 @@ struct VlcPlayerOptions {
     QString audioOutput;
     int networkCachingMs = kDefaultNetworkCachingMs;
     // Sent as the HTTP User-Agent; some stations refuse unknown players.
-    QString userAgent = QStringLiteral("OrvoRadio/2.1");
+    QString userAgent = QString::fromLatin1(build::kUserAgent);
 };
 
 // True for the audioOutput values VlcPlayerOptions accepts (the command line checks it).
