@@ -3,6 +3,7 @@
 #include "app/aboutdlg.h"
 
 #include "platform/dialog_texts.h"
+#include "resources/program_name.h"
 #include "resources/resource_ids.h"
 
 #include <array>
@@ -12,12 +13,11 @@ namespace {
 
 using platform::ControlText;
 
-// The program's Chinese name, on every system.
-constexpr std::array kAboutItems{ControlText{res::IDC_ABOUT_TITLE, "洛塔收音机 2.1"}};
-constexpr platform::DialogTexts kAbout{nullptr, kAboutItems};
-
-constexpr std::array kUpdateChineseItems{ControlText{res::IDOK, "开始更新"}, ControlText{res::IDCANCEL, "算了"}};
-constexpr platform::DialogTexts kUpdateChinese{"更新软件", kUpdateChineseItems};
+constexpr res::TextPair kUpdateCaption{nullptr, "更新软件"};
+constexpr std::array kUpdateItems{
+    ControlText{res::IDOK, {nullptr, "开始更新"}},
+    ControlText{res::IDCANCEL, {nullptr, "算了"}},
+};
 
 } // namespace
 
@@ -32,7 +32,9 @@ bool CAboutDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     setAppIcon();
-    platform::applyTexts(*this, kAbout);
+    // The program's Chinese name, on every system.
+    SetDlgItemText(res::IDC_ABOUT_TITLE, QString::fromUtf8(res::kChineseNameAndVersion));
+    update();
     UpdateData(true);
     return true;
 }
@@ -48,15 +50,10 @@ UpdateDlg::UpdateDlg(platform::Services& services, QWidget* parent) : CDialogEx(
 bool UpdateDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
-    switch (languageId()) {
-    case platform::kLangChinese:
-        platform::applyTexts(*this, kUpdateChinese);
-        break;
-    case platform::kLangEnglish:
+    if (language() == res::Language::Chinese) {
+        platform::applyTexts(*this, kUpdateItems, kUpdateCaption);
+    } else if (localeId() == res::kLocaleEnUs) {
         update();
-        break;
-    default:
-        break;
     }
     setAppIcon();
     return true;

@@ -7,6 +7,7 @@
 #include "document/file_lock.h"
 #include "favorites/favorites_file.h"
 #include "overtime/overtime_file.h"
+#include "resources/build_settings.h"
 #include "settings/config_file.h"
 
 #include <QApplication>
@@ -52,7 +53,7 @@ int main(int argc, char* argv[])
     using namespace Qt::Literals::StringLiterals;
     using orvo::desktop::SingleInstance;
     QCoreApplication::setApplicationName(u"OrvoRadio2"_s);
-    QCoreApplication::setApplicationVersion(QStringLiteral(ORVO_VERSION));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(orvo::build::kVersion));
 
     // Answered before anything needs a display.
     orvo::app::CommandLine commandLine;

@@ -192,7 +192,7 @@ void setChineseMenuTexts(QMenuBar& bar)
             const QString english = QString::fromUtf8(text.english);
             for (QAction* act : actions) {
                 if (act->menu() == nullptr && !act->isSeparator() && act->text() == english) {
-                    act->setText(QString::fromUtf8(text.chinese));
+                    act->setText(res::text(res::Language::Chinese, text));
                     break;
                 }
             }
@@ -200,15 +200,15 @@ void setChineseMenuTexts(QMenuBar& bar)
     }
     const auto top = bar.actions();
     for (int i = 0; i < top.size(); ++i) {
-        if (const char* chinese = res::chinesePopupText(i)) {
-            top.at(i)->setText(QString::fromUtf8(chinese));
+        if (const res::TextPair* text = res::popupText(i)) {
+            top.at(i)->setText(res::text(res::Language::Chinese, *text));
         }
     }
     for (const auto& nested : res::chineseNestedPopupTexts()) {
         if (QMenu* parent = popupAt(bar, nested.parentPosition)) {
             const auto actions = parent->actions();
             if (nested.position < actions.size()) {
-                actions.at(nested.position)->setText(QString::fromUtf8(nested.chinese));
+                actions.at(nested.position)->setText(res::text(res::Language::Chinese, nested.text));
             }
         }
     }

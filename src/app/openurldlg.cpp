@@ -12,14 +12,14 @@ namespace {
 
 using platform::ControlText;
 
-constexpr std::array kChineseItems{
-    ControlText{res::IDC_LABEL_URL, "网络地址"},
-    ControlText{res::IDOK, "打开"},
-    ControlText{res::IDCANCEL, "算了"},
+// The English caption and buttons are the template's; the English label is set again, since
+// the first data exchange empties it.
+constexpr res::TextPair kCaption{nullptr, "打开地址"};
+constexpr std::array kItems{
+    ControlText{res::IDC_LABEL_URL, {"URL", "网络地址"}},
+    ControlText{res::IDOK, {nullptr, "打开"}},
+    ControlText{res::IDCANCEL, {nullptr, "算了"}},
 };
-constexpr platform::DialogTexts kChinese{"打开地址", kChineseItems};
-constexpr std::array kEnglishItems{ControlText{res::IDC_LABEL_URL, "URL"}};
-constexpr platform::DialogTexts kEnglish{nullptr, kEnglishItems};
 
 } // namespace
 
@@ -38,18 +38,13 @@ bool OpenUrlDlg::OnInitDialog()
     CDialogEx::OnInitDialog();
     UpdateData(false);
     setAppIcon();
-    switch (languageId()) {
-    case platform::kLangChinese:
+    if (language() == res::Language::Chinese) {
         MoveWindow(res::IDC_LABEL_URL, QRect(3, 6, 55, 15));
-        platform::applyTexts(*this, kChinese);
-        break;
-    case platform::kLangEnglish:
+        platform::applyTexts(*this, kItems, kCaption);
+    } else if (localeId() == res::kLocaleEnUs) {
         MoveWindow(res::IDC_LABEL_URL, QRect(15, 4, 25, 17));
         MoveWindow(res::IDC_EDIT1, QRect(45, 1, 260, 21));
-        platform::applyTexts(*this, kEnglish);
-        break;
-    default:
-        break;
+        platform::applyTexts(*this, kItems, kCaption);
     }
     return true;
 }

@@ -21,7 +21,6 @@
 #include "overtime/overtime_file.h"
 #include "overtime/playlistdlg.h"
 #include "platform/hotkeys.h"
-#include "platform/language.h"
 #include "platform/qt_message_boxes.h"
 #include "platform/shell_opener.h"
 #include "platform/tray_icon.h"
@@ -227,14 +226,13 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     // The main window hides to the tray; the program ends only through Exit or the close box.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    platform::SystemLanguage language;
-    const int languageId = startup.languageId();
+    const platform::SystemLocale& locale = startup.locale();
 
     // Qt's own button texts (Yes/No) in Chinese on a Chinese system.
     QTranslator qtTranslator;
-    if (languageId == platform::kLangChinese || languageId == platform::kLangTaiwan) {
-        const QString locale = languageId == platform::kLangChinese ? u"zh_CN"_s : u"zh_TW"_s;
-        if (qtTranslator.load(u"qtbase_"_s + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (locale.id() == res::kLocaleZhCn || locale.id() == res::kLocaleZhTw) {
+        const QString name = locale.id() == res::kLocaleZhCn ? u"zh_CN"_s : u"zh_TW"_s;
+        if (qtTranslator.load(u"qtbase_"_s + name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
             QCoreApplication::installTranslator(&qtTranslator);
         }
     }
@@ -243,14 +241,14 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     platform::DesktopShellOpener shell;
     // Dialogs paint over their pictures while the settings file says so.
     settings::ConfigTheme theme;
-    platform::Services services{messages, language, shell, &theme};
+    platform::Services services{messages, locale, shell, &theme};
 
     // Web Presets: the community directory, or the one server the command line names.
     directory::ClientOptions directoryOptions;
     if (!m_options.directoryServer.isEmpty()) {
         directoryOptions.servers = {QUrl(m_options.directoryServer)};
     }
-    directoryOptions.userAgent = u"OrvoRadio2/%1"_s.arg(QCoreApplication::applicationVersion());
+    directoryOptions.userAgent = QString::fromLatin1(build::kUserAgent);
     directory::DirectoryClient directoryClient(directoryOptions);
     directory::FaviconCache favicons(directoryClient,
                                      QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/favicons"_s);

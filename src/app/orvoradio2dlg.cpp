@@ -14,7 +14,9 @@
 #include "recording/recording_files.h"
 #include "resources/build_settings.h"
 #include "resources/menus.h"
+#include "resources/program_name.h"
 #include "resources/resource_ids.h"
+#include "resources/text_pair.h"
 #include "settings/config_file.h"
 
 #include <QAction>
@@ -43,7 +45,6 @@ constexpr int kMenuBarPosPlaying = 2;
 constexpr int kFilePosHistory = 2;
 
 const QString kUnderConstruction = u"再建中"_s;
-const QString kChineseTitle = u"洛塔收音机 2.1"_s;
 
 struct HotkeyBinding {
     int id;
@@ -62,33 +63,30 @@ constexpr std::array kHotkeys{
 };
 constexpr int kVolumeStep = 5;
 
-// The window commands of the system menu's stand-in, in the system's language as the desktop
-// would give them: Simplified Chinese for the mainland and Singapore, Traditional for Taiwan,
-// Hong Kong and Macau, English elsewhere. The About item after them is the same everywhere.
-struct WindowCommandTexts {
-    const char* restore;
-    const char* minimize;
-    const char* close;
+// The window commands of the system menu's stand-in (restore, minimize, close), in the
+// system's language as the desktop would give them: Simplified Chinese for the mainland and
+// Singapore, Traditional for Taiwan, Hong Kong and Macau, English elsewhere. This follows the
+// desktop, not the program's language: Singapore's are Chinese here too. The About item after
+// them is the same everywhere.
+constexpr std::array kWindowCommands{
+    res::TextPair{"Restore", "还原(&R)"},
+    res::TextPair{"Minimize", "最小化(&N)"},
+    res::TextPair{"Close", "关闭(&C)"},
 };
-constexpr WindowCommandTexts kEnglishWindowCommands{"Restore", "Minimize", "Close"};
-constexpr WindowCommandTexts kSimplifiedWindowCommands{"还原(&R)", "最小化(&N)", "关闭(&C)"};
-constexpr WindowCommandTexts kTraditionalWindowCommands{"還原(&R)", "最小化(&N)", "關閉(&C)"};
-constexpr int kLangChineseSingapore = 4100;
-constexpr int kLangChineseHongKong = 3076;
-constexpr int kLangChineseMacau = 5124;
+constexpr std::array kTraditionalWindowCommands{"還原(&R)", "最小化(&N)", "關閉(&C)"};
 
-const WindowCommandTexts& windowCommandTexts(int languageId)
+QString windowCommandText(int localeId, std::size_t command)
 {
-    switch (languageId) {
-    case platform::kLangChinese:
-    case kLangChineseSingapore:
-        return kSimplifiedWindowCommands;
-    case platform::kLangTaiwan:
-    case kLangChineseHongKong:
-    case kLangChineseMacau:
-        return kTraditionalWindowCommands;
+    switch (localeId) {
+    case res::kLocaleZhTw:
+    case res::kLocaleZhHk:
+    case res::kLocaleZhMo:
+        return QString::fromUtf8(kTraditionalWindowCommands.at(command));
+    case res::kLocaleZhCn:
+    case res::kLocaleZhSg:
+        return res::text(res::Language::Chinese, kWindowCommands.at(command));
     default:
-        return kEnglishWindowCommands;
+        return res::text(res::Language::English, kWindowCommands.at(command));
     }
 }
 
@@ -131,9 +129,7 @@ COrvoRadio2Dlg::COrvoRadio2Dlg(MainWindowWiring parts, QWidget* parent)
     connect(m_recorder, &recording::Recorder::recordingChanged, this, &COrvoRadio2Dlg::onRecordingChanged);
     connect(m_recorder, &recording::Recorder::failed, this,
             [this](recording::RecordingProblem problem, const QString& detail) {
-                const res::TextPair text = recording::recordingMessage(problem);
-                const char* chosen = languageId() == platform::kLangChinese ? text.chinese : text.english;
-                message(QString::fromUtf8(chosen).arg(detail));
+                message(res::text(language(), recording::recordingMessage(problem)).arg(detail));
             });
     // Recording follows the station the user chose: another station ends it, the same one
     // again (the reconnect timer's restarts included) does not.
@@ -224,10 +220,9 @@ void COrvoRadio2Dlg::buildSystemMenu()
     // X11 gives programs no system menu of their own, so this popup stands in for it: the
     // window commands, then the About item.
     m_systemMenu = new QMenu(this);
-    const WindowCommandTexts& texts = windowCommandTexts(languageId());
-    m_systemMenu->addAction(QString::fromUtf8(texts.restore), this, [this] { showNormal(); });
-    m_systemMenu->addAction(QString::fromUtf8(texts.minimize), this, [this] { showMinimized(); });
-    m_systemMenu->addAction(QString::fromUtf8(texts.close), this, [this] { close(); });
+    m_systemMenu->addAction(windowCommandText(localeId(), 0), this, [this] { showNormal(); });
+    m_systemMenu->addAction(windowCommandText(localeId(), 1), this, [this] { showMinimized(); });
+    m_systemMenu->addAction(windowCommandText(localeId(), 2), this, [this] { close(); });
     const QString about = QString::fromUtf8(res::stringResource(res::IDS_ABOUTBOX));
     if (!about.isEmpty()) {
         m_systemMenu->addSeparator();
@@ -287,19 +282,20 @@ void COrvoRadio2Dlg::applyGeneralSettings()
 
 void COrvoRadio2Dlg::applyLanguage()
 {
-    switch (languageId()) {
-    case platform::kLangChinese:
+    if (language() == res::Language::Chinese) {
         setChineseMenuTexts(*m_menuBar);
-        setWindowTitle(kChineseTitle);
-        break;
+        setWindowTitle(QString::fromUtf8(res::kChineseNameAndVersion));
+        return;
+    }
+    switch (localeId()) {
     // These two start-up notices are what the program has always shown on these two systems, and
     // users know them: a Traditional Chinese system keeps the English resource texts and is told
     // "English!"; a US English system is told "Chinese!" (the other interface the program has).
     // They switch nothing, so they stay exactly as they are.
-    case platform::kLangTaiwan:
+    case res::kLocaleZhTw:
         message(u"English!"_s);
         break;
-    case platform::kLangEnglish:
+    case res::kLocaleEnUs:
         message(u"Chinese!"_s);
         update();
         break;
@@ -599,8 +595,8 @@ void COrvoRadio2Dlg::showCurrentAddress()
 void COrvoRadio2Dlg::openHelpPage()
 {
     // There are two pages: a system that is not Chinese reads the English one rather than none.
-    const char* page = languageId() == platform::kLangChinese ? build::kHelpPageChinese : build::kHelpPageEnglish;
-    services().shell.open(QString::fromUtf8(page));
+    constexpr res::TextPair kHelpPages{build::kHelpPageEnglish, build::kHelpPageChinese};
+    services().shell.open(res::text(language(), kHelpPages));
 }
 
 void COrvoRadio2Dlg::rebuildSubmenus()
@@ -906,8 +902,7 @@ void COrvoRadio2Dlg::beginRecording()
     // What plays now, which the OverTime rotation may have chosen instead of the current address.
     const QString address = m_parts.player.url();
     if (address.isEmpty() || m_parts.player.playState() != player::kPlaying) {
-        const res::TextPair text = recording::recordingMessage(recording::RecordingProblem::NothingPlays);
-        message(QString::fromUtf8(languageId() == platform::kLangChinese ? text.chinese : text.english));
+        message(res::text(language(), recording::recordingMessage(recording::RecordingProblem::NothingPlays)));
         return;
     }
     m_recorder->start(address, recordingFolder());
@@ -923,8 +918,7 @@ void COrvoRadio2Dlg::openRecordingFolder()
     const QString folder = recordingFolder();
     if (const auto failure = recording::makeFolder(folder)) {
         const res::TextPair text = recording::recordingMessage(recording::RecordingProblem::FolderUnwritable);
-        message(
-            QString::fromUtf8(languageId() == platform::kLangChinese ? text.chinese : text.english).arg(failure->path));
+        message(res::text(language(), text).arg(failure->path));
         return;
     }
     services().shell.open(QUrl::fromLocalFile(folder).toString());

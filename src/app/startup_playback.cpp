@@ -26,13 +26,13 @@ StartupPlayback::StartupPlayback(const AppOptions& options)
 {
     m_folderError = prepareDataFolder(dataFolderOf(options));
 
-    m_languageId = platform::SystemLanguage().systemDefaultLanguageId();
-    // Config.xml may be in the system's ANSI encoding, which the language names.
-    document::Markup::setAnsiLanguageId(m_languageId);
+    m_locale = platform::systemLocale();
+    // Config.xml may be in the system's ANSI encoding, which the locale names.
+    document::Markup::setAnsiLanguageId(m_locale.id());
 
     player::VlcPlayerOptions playerOptions;
     playerOptions.audioOutput = options.audioOutput;
-    m_player = std::make_unique<player::VlcPlayer>(m_languageId, playerOptions);
+    m_player = std::make_unique<player::VlcPlayer>(m_locale.language(), playerOptions);
     if (!m_folderError) {
         m_startedAddress = startupAddress(options, settings::kConfigFileName);
     }

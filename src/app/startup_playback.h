@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/orvoradio2.h"
+#include "platform/services.h"
 
 #include <QString>
 
@@ -37,14 +38,15 @@ public:
 
     // Why the data folder cannot be used; nothing was played then.
     const std::optional<QString>& folderError() const { return m_folderError; }
-    int languageId() const { return m_languageId; }
+    // The system's locale, read once here for the whole run.
+    const platform::SystemLocale& locale() const { return m_locale; }
     player::VlcPlayer& player() { return *m_player; }
     // The address given to the player; empty when none was.
     const QString& startedAddress() const { return m_startedAddress; }
 
 private:
     std::optional<QString> m_folderError;
-    int m_languageId = 0;
+    platform::SystemLocale m_locale;
     std::unique_ptr<player::VlcPlayer> m_player;
     QString m_startedAddress;
 };

@@ -33,47 +33,46 @@ namespace {
 
 using platform::ControlText;
 
-constexpr std::array kChineseItems{
-    ControlText{res::IDC_DIR_LABEL_SEARCH, "搜索"},
-    ControlText{res::IDC_DIR_LABEL_COUNTRY, "国家"},
-    ControlText{res::IDC_DIR_LABEL_LANGUAGE, "语言"},
-    ControlText{res::IDC_DIR_LABEL_TAG, "风格"},
-    ControlText{res::IDC_DIR_LABEL_CODEC, "编码"},
-    ControlText{res::IDC_DIR_LABEL_BITRATE, "最低码率"},
-    ControlText{res::IDC_DIR_PLAY, "播放"},
-    ControlText{res::IDC_DIR_ADD_FAVORITE, "添加到收藏夹"},
-    ControlText{res::IDC_DIR_ADD_OVERTIME, "添加到超时列表"},
-    ControlText{res::IDC_DIR_MORE, "更多"},
-    ControlText{res::IDCANCEL, "关闭"},
+// The template holds the English texts; a Chinese system sets these.
+constexpr res::TextPair kCaption{nullptr, "网络电台"};
+constexpr std::array kTexts{
+    ControlText{res::IDC_DIR_LABEL_SEARCH, {nullptr, "搜索"}},
+    ControlText{res::IDC_DIR_LABEL_COUNTRY, {nullptr, "国家"}},
+    ControlText{res::IDC_DIR_LABEL_LANGUAGE, {nullptr, "语言"}},
+    ControlText{res::IDC_DIR_LABEL_TAG, {nullptr, "风格"}},
+    ControlText{res::IDC_DIR_LABEL_CODEC, {nullptr, "编码"}},
+    ControlText{res::IDC_DIR_LABEL_BITRATE, {nullptr, "最低码率"}},
+    ControlText{res::IDC_DIR_PLAY, {nullptr, "播放"}},
+    ControlText{res::IDC_DIR_ADD_FAVORITE, {nullptr, "添加到收藏夹"}},
+    ControlText{res::IDC_DIR_ADD_OVERTIME, {nullptr, "添加到超时列表"}},
+    ControlText{res::IDC_DIR_MORE, {nullptr, "更多"}},
+    ControlText{res::IDCANCEL, {nullptr, "关闭"}},
 };
-constexpr platform::DialogTexts kChinese{"网络电台", kChineseItems};
 
-// The dialog's own texts: English, then Chinese.
-struct Wording {
-    const char* english;
-    const char* chinese;
-};
-constexpr Wording kAny{"Any", "全部"};
-constexpr std::array kHeadings{Wording{"Name", "名称"},   Wording{"Country", "国家"}, Wording{"Tags", "标签"},
-                               Wording{"Format", "格式"}, Wording{"Votes", "投票"},   Wording{"Clicks", "点击"}};
-constexpr Wording kSearching{"Searching the station directory…", "正在搜索电台目录…"};
-constexpr Wording kLoadingMore{"Asking the station directory for more stations…", "正在向电台目录索取更多电台…"};
-constexpr Wording kFound{"%1 stations.", "共 %1 个电台。"};
-constexpr Wording kFoundOne{"1 station.", "共 1 个电台。"};
-constexpr Wording kFoundMore{"%1 stations; More shows the next %2.", "已显示 %1 个电台;“更多”显示后 %2 个。"};
-constexpr Wording kNoneFound{"No station matches.", "没有符合条件的电台。"};
-constexpr Wording kNoServer{"The station directory cannot be reached: no directory server was found (is this computer "
-                            "online?).",
-                            "无法连接电台目录:找不到目录服务器(这台电脑联网了吗?)。"};
-constexpr Wording kUnreachable{"The station directory cannot be reached: %1", "无法连接电台目录:%1"};
-constexpr Wording kTooLarge{"The station directory's answer was larger than %1 MB and was not read; narrow the search.",
-                            "电台目录的回答超过 %1 MB,未读取;请缩小搜索范围。"};
-constexpr Wording kMalformed{"The station directory's answer could not be read (%1).", "无法读取电台目录的回答(%1)。"};
-constexpr Wording kChooseFirst{"Choose a station in the list first.", "请先在列表中选择一个电台。"};
-constexpr Wording kPlaying{"Playing “%1”.", "正在播放“%1”。"};
-constexpr Wording kAddedFavorite{"“%1” was added to the favorites.", "“%1”已添加到收藏夹。"};
-constexpr Wording kAddedOverTime{"“%1” was added to the OverTime list.", "“%1”已添加到超时列表。"};
-constexpr Wording kNotSaved{"“%1” was not added: %2", "“%1”未能添加:%2"};
+// The dialog's own texts.
+using res::TextPair;
+constexpr TextPair kAny{"Any", "全部"};
+constexpr std::array kHeadings{TextPair{"Name", "名称"},   TextPair{"Country", "国家"}, TextPair{"Tags", "标签"},
+                               TextPair{"Format", "格式"}, TextPair{"Votes", "投票"},   TextPair{"Clicks", "点击"}};
+constexpr TextPair kSearching{"Searching the station directory…", "正在搜索电台目录…"};
+constexpr TextPair kLoadingMore{"Asking the station directory for more stations…", "正在向电台目录索取更多电台…"};
+constexpr TextPair kFound{"%1 stations.", "共 %1 个电台。"};
+constexpr TextPair kFoundOne{"1 station.", "共 1 个电台。"};
+constexpr TextPair kFoundMore{"%1 stations; More shows the next %2.", "已显示 %1 个电台;“更多”显示后 %2 个。"};
+constexpr TextPair kNoneFound{"No station matches.", "没有符合条件的电台。"};
+constexpr TextPair kNoServer{"The station directory cannot be reached: no directory server was found (is this computer "
+                             "online?).",
+                             "无法连接电台目录:找不到目录服务器(这台电脑联网了吗?)。"};
+constexpr TextPair kUnreachable{"The station directory cannot be reached: %1", "无法连接电台目录:%1"};
+constexpr TextPair kTooLarge{
+    "The station directory's answer was larger than %1 MB and was not read; narrow the search.",
+    "电台目录的回答超过 %1 MB,未读取;请缩小搜索范围。"};
+constexpr TextPair kMalformed{"The station directory's answer could not be read (%1).", "无法读取电台目录的回答(%1)。"};
+constexpr TextPair kChooseFirst{"Choose a station in the list first.", "请先在列表中选择一个电台。"};
+constexpr TextPair kPlaying{"Playing “%1”.", "正在播放“%1”。"};
+constexpr TextPair kAddedFavorite{"“%1” was added to the favorites.", "“%1”已添加到收藏夹。"};
+constexpr TextPair kAddedOverTime{"“%1” was added to the OverTime list.", "“%1”已添加到超时列表。"};
+constexpr TextPair kNotSaved{"“%1” was not added: %2", "“%1”未能添加:%2"};
 
 constexpr std::array kBitrates{0, 32, 64, 96, 128, 192, 256, 320};
 
@@ -110,11 +109,6 @@ DirectoryDlg::DirectoryDlg(platform::Services& services, DirectoryWiring wiring,
 
 DirectoryDlg::~DirectoryDlg() = default;
 
-bool DirectoryDlg::chinese() const
-{
-    return languageId() == platform::kLangChinese;
-}
-
 QComboBox* DirectoryDlg::combo(int id) const
 {
     return item<QComboBox>(id);
@@ -134,15 +128,14 @@ bool DirectoryDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     setAppIcon();
-    const bool zh = chinese();
-    const auto say = [zh](const Wording& w) { return QString::fromUtf8(zh ? w.chinese : w.english); };
-    if (zh) {
-        platform::applyTexts(*this, kChinese);
+    const auto say = [this](const TextPair& text) { return res::text(language(), text); };
+    if (language() == res::Language::Chinese) {
+        platform::applyTexts(*this, kTexts, kCaption);
     }
 
     m_model = new StationTableModel(this);
     QStringList headings;
-    for (const Wording& heading : kHeadings) {
+    for (const TextPair& heading : kHeadings) {
         headings.append(say(heading));
     }
     m_model->setHeadings(headings);
@@ -240,9 +233,7 @@ void DirectoryDlg::searchPage(int offset)
     // A new search replaces the one under way: its answer would show stations no longer asked for.
     cancel(m_search);
     GetDlgItem(res::IDC_DIR_MORE)->setEnabled(false);
-    const bool zh = chinese();
-    setStatus(QString::fromUtf8(offset == 0 ? (zh ? kSearching.chinese : kSearching.english)
-                                            : (zh ? kLoadingMore.chinese : kLoadingMore.english)));
+    setStatus(res::text(language(), offset == 0 ? kSearching : kLoadingMore));
     m_search = m_wiring.client.search(m_shown, offset, this,
                                       [this, offset](const StationPage& page) { showPage(page, offset); });
 }
@@ -250,8 +241,7 @@ void DirectoryDlg::searchPage(int offset)
 void DirectoryDlg::showPage(const StationPage& page, int offset)
 {
     m_search = nullptr;
-    const bool zh = chinese();
-    const auto say = [zh](const Wording& w) { return QString::fromUtf8(zh ? w.chinese : w.english); };
+    const auto say = [this](const TextPair& text) { return res::text(language(), text); };
     if (page.error) {
         setStatus(errorText(*page.error));
         GetDlgItem(res::IDC_DIR_MORE)->setEnabled(offset > 0);
@@ -276,8 +266,7 @@ void DirectoryDlg::showPage(const StationPage& page, int offset)
 
 QString DirectoryDlg::errorText(const DirectoryError& error) const
 {
-    const bool zh = chinese();
-    const auto say = [zh](const Wording& w) { return QString::fromUtf8(zh ? w.chinese : w.english); };
+    const auto say = [this](const TextPair& text) { return res::text(language(), text); };
     switch (error.kind) {
     case DirectoryErrorKind::NoServer:
         return say(kNoServer);
@@ -336,7 +325,7 @@ const DirectoryStation* DirectoryDlg::selected()
     const QModelIndex current = table()->selectionModel()->currentIndex();
     const DirectoryStation* station = current.isValid() ? m_model->station(current.row()) : nullptr;
     if (station == nullptr) {
-        setStatus(QString::fromUtf8(chinese() ? kChooseFirst.chinese : kChooseFirst.english));
+        setStatus(res::text(language(), kChooseFirst));
     }
     return station;
 }
@@ -351,7 +340,7 @@ void DirectoryDlg::play()
         m_wiring.play(station->station.address);
     }
     m_wiring.client.countClick(station->uuid);
-    setStatus(QString::fromUtf8(chinese() ? kPlaying.chinese : kPlaying.english).arg(station->station.name));
+    setStatus(res::text(language(), kPlaying).arg(station->station.name));
 }
 
 void DirectoryDlg::addToFavorites()
@@ -363,13 +352,12 @@ void DirectoryDlg::addToFavorites()
     const station_list::Station entry = station->station;
     const auto notify = [this](const QString& text) { services().messages.show(this, text); };
     const document::SaveResult saved = favorites::AppendFavorite(notify, entry, m_wiring.favoritesFile);
-    const bool zh = chinese();
     if (!saved) {
         services().messages.show(this, document::saveFailureText(saved, m_wiring.favoritesFile));
-        setStatus(QString::fromUtf8(zh ? kNotSaved.chinese : kNotSaved.english).arg(entry.name, saved.error));
+        setStatus(res::text(language(), kNotSaved).arg(entry.name, saved.error));
         return;
     }
-    setStatus(QString::fromUtf8(zh ? kAddedFavorite.chinese : kAddedFavorite.english).arg(entry.name));
+    setStatus(res::text(language(), kAddedFavorite).arg(entry.name));
 }
 
 void DirectoryDlg::addToOverTime()
@@ -381,13 +369,12 @@ void DirectoryDlg::addToOverTime()
     const station_list::Station entry = station->station;
     const auto notify = [this](const QString& text) { services().messages.show(this, text); };
     const document::SaveResult saved = overtime::AppendOverTimeStation(entry, m_wiring.overTimeFile, notify);
-    const bool zh = chinese();
     if (!saved) {
         services().messages.show(this, document::saveFailureText(saved, m_wiring.overTimeFile));
-        setStatus(QString::fromUtf8(zh ? kNotSaved.chinese : kNotSaved.english).arg(entry.name, saved.error));
+        setStatus(res::text(language(), kNotSaved).arg(entry.name, saved.error));
         return;
     }
-    setStatus(QString::fromUtf8(zh ? kAddedOverTime.chinese : kAddedOverTime.english).arg(entry.name));
+    setStatus(res::text(language(), kAddedOverTime).arg(entry.name));
 }
 
 void DirectoryDlg::setStatus(const QString& text)

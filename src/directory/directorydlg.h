@@ -80,7 +80,6 @@ private:
     void saveSize();
     // The controls at their places for the dialog's size: the table takes what the template's size leaves.
     void placeControls();
-    bool chinese() const;
     QComboBox* combo(int id) const;
 
     DirectoryWiring m_wiring;

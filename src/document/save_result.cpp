@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/save_result.h"
 
+#include "resources/text_pair.h"
+
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -17,13 +19,10 @@ QString saveFailureText(const SaveResult& result, const QString& fileName)
     return text;
 }
 
-QString settingsSaveFailureText(const SaveResult& result, const QString& fileName, bool chinese)
+QString settingsSaveFailureText(const SaveResult& result, const QString& fileName, res::Language language)
 {
-    const QString path = QFileInfo(fileName).absoluteFilePath();
-    if (chinese) {
-        return u"设置未能保存到 %1：%2"_s.arg(path, result.error);
-    }
-    return u"The settings could not be saved to %1: %2"_s.arg(path, result.error);
+    constexpr res::TextPair kNotSaved{"The settings could not be saved to %1: %2", "设置未能保存到 %1：%2"};
+    return res::text(language, kNotSaved).arg(QFileInfo(fileName).absoluteFilePath(), result.error);
 }
 
 } // namespace orvo::document

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "resources/language.h"
+
 #include <QString>
 
 namespace orvo::document {
@@ -24,6 +26,6 @@ QString saveFailureText(const SaveResult& result, const QString& fileName);
 // The settings dialog's own wording of the same failure, in the system's language, with the
 // file's absolute path and the reason. Users of the settings dialog know this text, so it
 // stays apart from the one above.
-QString settingsSaveFailureText(const SaveResult& result, const QString& fileName, bool chinese);
+QString settingsSaveFailureText(const SaveResult& result, const QString& fileName, res::Language language);
 
 } // namespace orvo::document

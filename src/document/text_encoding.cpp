@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/text_encoding.h"
 
+#include "resources/language.h"
+
 #include <iconv.h>
 
 #include <algorithm>
@@ -49,21 +51,15 @@ constexpr Label kLabels[] = {
 // The legacy code page of a system language, for files without any sign of their encoding:
 // the platform's ANSI code page of each Chinese locale (Singapore writes GBK as the mainland
 // does; Hong Kong and Macau write Big5 as Taiwan does).
-constexpr int kLanguageChineseSimplified = 2052;
-constexpr int kLanguageChineseSingapore = 4100;
-constexpr int kLanguageChineseTraditional = 1028;
-constexpr int kLanguageChineseHongKong = 3076;
-constexpr int kLanguageChineseMacau = 5124;
-
 Charset ansiCharset(int languageId)
 {
     switch (languageId) {
-    case kLanguageChineseSimplified:
-    case kLanguageChineseSingapore:
+    case res::kLocaleZhCn:
+    case res::kLocaleZhSg:
         return Charset::Gb18030;
-    case kLanguageChineseTraditional:
-    case kLanguageChineseHongKong:
-    case kLanguageChineseMacau:
+    case res::kLocaleZhTw:
+    case res::kLocaleZhHk:
+    case res::kLocaleZhMo:
         return Charset::Big5;
     default:
         return Charset::Windows1252;

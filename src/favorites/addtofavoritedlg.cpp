@@ -17,13 +17,14 @@ using namespace Qt::Literals::StringLiterals;
 namespace orvo::favorites {
 namespace {
 
-constexpr std::array kChineseItems{
-    platform::ControlText{res::IDOK, "保存到收藏夹"},
-    platform::ControlText{res::IDCANCEL, "算了"},
-    platform::ControlText{res::IDC_LABEL_NAME, "名字"},
-    platform::ControlText{res::IDC_LABEL_ADDRESS, "地址"},
+// Only a Chinese system sets them; the others keep the template's.
+constexpr res::TextPair kCaption{nullptr, "添加到收藏夹"};
+constexpr std::array kTexts{
+    platform::ControlText{res::IDOK, {nullptr, "保存到收藏夹"}},
+    platform::ControlText{res::IDCANCEL, {nullptr, "算了"}},
+    platform::ControlText{res::IDC_LABEL_NAME, {nullptr, "名字"}},
+    platform::ControlText{res::IDC_LABEL_ADDRESS, {nullptr, "地址"}},
 };
-constexpr platform::DialogTexts kChinese{"添加到收藏夹", kChineseItems};
 
 } // namespace
 
@@ -49,21 +50,16 @@ bool AddToFavoriteDlg::OnInitDialog()
 {
     LiveFieldsDialog::OnInitDialog();
     setAppIcon();
-    switch (languageId()) {
-    case platform::kLangChinese:
-        platform::applyTexts(*this, kChinese);
+    if (language() == res::Language::Chinese) {
+        platform::applyTexts(*this, kTexts, kCaption);
         if (const QString address = m_currentAddress ? m_currentAddress() : QString(); !address.isEmpty()) {
             m_name = kHintText;
             m_address = address;
         }
         writeFields();
-        break;
-    case platform::kLangEnglish:
+    } else if (localeId() == res::kLocaleEnUs) {
         writeFields();
         update();
-        break;
-    default:
-        break;
     }
     GetDlgItem(res::IDC_EDIT1)->installEventFilter(this);
     return true;

@@ -13,12 +13,13 @@ namespace {
 
 using platform::ControlText;
 
-constexpr std::array kChineseItems{
-    ControlText{res::IDOK, "保存到收藏夹"},     ControlText{res::IDCANCEL, "算了"},
-    ControlText{res::IDC_LABEL_NAME, "名字"},   ControlText{res::IDC_LABEL_ADDRESS, "地址"},
-    ControlText{res::IDC_LABEL_DETAIL, "备注"},
+// Only a Chinese system sets them; the others keep the template's.
+constexpr res::TextPair kCaption{nullptr, "添加到收藏夹列表"};
+constexpr std::array kTexts{
+    ControlText{res::IDOK, {nullptr, "保存到收藏夹"}},     ControlText{res::IDCANCEL, {nullptr, "算了"}},
+    ControlText{res::IDC_LABEL_NAME, {nullptr, "名字"}},   ControlText{res::IDC_LABEL_ADDRESS, {nullptr, "地址"}},
+    ControlText{res::IDC_LABEL_DETAIL, {nullptr, "备注"}},
 };
-constexpr platform::DialogTexts kChinese{"添加到收藏夹列表", kChineseItems};
 
 } // namespace
 
@@ -32,16 +33,11 @@ AddToFavoriteListDlg::~AddToFavoriteListDlg() = default;
 bool AddToFavoriteListDlg::OnInitDialog()
 {
     AddStationDlg::OnInitDialog();
-    switch (languageId()) {
-    case platform::kLangChinese:
-        platform::applyTexts(*this, kChinese);
-        break;
-    case platform::kLangEnglish:
+    if (language() == res::Language::Chinese) {
+        platform::applyTexts(*this, kTexts, kCaption);
+    } else if (localeId() == res::kLocaleEnUs) {
         writeFields();
         update();
-        break;
-    default:
-        break;
     }
     return true;
 }

@@ -15,10 +15,9 @@ namespace orvo::favorites {
 namespace {
 
 constexpr station_list::EditorLook kLook{
-    {{{"  ", 30}, {"Name", 100}, {"Address", 340}}},
-    {{{"选", 25}, {"名字", 100}, {"地址", 340}}},
-    "收藏夹编辑",
-    "编辑所选",
+    {{{{"  ", "选"}, 30, 25}, {{"Name", "名字"}, 100, 100}, {{"Address", "地址"}, 340, 340}}},
+    {nullptr, "收藏夹编辑"},
+    {nullptr, "编辑所选"},
     "",
 };
 
@@ -55,8 +54,7 @@ void FavoriteEditDlg::openAddDialog()
 
 void FavoriteEditDlg::allDelete()
 {
-    const QString question = QString::fromUtf8(languageId() == platform::kLangChinese ? kAllDeleteQuestion.chinese
-                                                                                      : kAllDeleteQuestion.english);
+    const QString question = res::text(language(), kAllDeleteQuestion);
     if (services().messages.show(this, question, {}, platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes) {
         list()->deleteAllItems();
     }

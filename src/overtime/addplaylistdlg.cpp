@@ -16,12 +16,13 @@ namespace {
 
 using platform::ControlText;
 
-constexpr std::array kChineseItems{
-    ControlText{res::IDOK, "添加到超时列表"},    ControlText{res::IDCANCEL, "算了"},
-    ControlText{res::IDC_LABEL_ADDRESS, "地址"}, ControlText{res::IDC_LABEL_NAME, "名字"},
-    ControlText{res::IDC_LABEL_DETAIL, "注解"},
+// Only a Chinese system sets them; the others keep the template's.
+constexpr res::TextPair kCaption{nullptr, "添加到超时列表"};
+constexpr std::array kTexts{
+    ControlText{res::IDOK, {nullptr, "添加到超时列表"}},    ControlText{res::IDCANCEL, {nullptr, "算了"}},
+    ControlText{res::IDC_LABEL_ADDRESS, {nullptr, "地址"}}, ControlText{res::IDC_LABEL_NAME, {nullptr, "名字"}},
+    ControlText{res::IDC_LABEL_DETAIL, {nullptr, "注解"}},
 };
-constexpr platform::DialogTexts kChinese{"添加到超时列表", kChineseItems};
 // The Chinese OK text is longer than the template's button: the button grows, in pixels.
 constexpr QRect kChineseOkPlace{51, 148, 90, 25};
 
@@ -40,10 +41,10 @@ bool AddPlayListDlg::OnInitDialog()
 {
     AddStationDlg::OnInitDialog();
     setAppIcon();
-    if (languageId() == platform::kLangChinese) {
+    if (language() == res::Language::Chinese) {
         MoveWindow(res::IDOK, kChineseOkPlace);
-        platform::applyTexts(*this, kChinese);
-    } else if (languageId() == platform::kLangEnglish) {
+        platform::applyTexts(*this, kTexts, kCaption);
+    } else if (localeId() == res::kLocaleEnUs) {
         update();
     }
     return true;

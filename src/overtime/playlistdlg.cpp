@@ -22,10 +22,9 @@ using platform::MessageButtons;
 
 // Rows read from the file carry seven spaces in column 0; rows added later carry nothing.
 constexpr station_list::EditorLook kLook{
-    {{{"  ", 22}, {"Name", 100}, {"Address", 340}}},
-    {{{"选", 23}, {"名字", 100}, {"地址", 340}}},
-    "超时列表编辑",
-    "编辑",
+    {{{{"  ", "选"}, 22, 23}, {{"Name", "名字"}, 100, 100}, {{"Address", "地址"}, 340, 340}}},
+    {nullptr, "超时列表编辑"},
+    {nullptr, "编辑"},
     "       ",
 };
 

@@ -70,7 +70,10 @@ public:
     int templateId() const { return m_template.id; }
     const res::DialogTemplate& dialogTemplate() const { return m_template; }
     Services& services() { return m_services; }
-    int languageId() const { return m_services.language.systemDefaultLanguageId(); }
+    // The language of the program's texts, and the locale that chose it (for the few steps a
+    // locale has of its own).
+    res::Language language() const { return m_services.locale.language(); }
+    int localeId() const { return m_services.locale.id(); }
 
     QWidget* GetDlgItem(int id) const;
     template <class T> T* item(int id) const { return qobject_cast<T*>(GetDlgItem(id)); }

@@ -6,13 +6,16 @@
 
 namespace orvo::platform {
 
-void applyTexts(CDialogEx& dialog, const DialogTexts& texts)
+void applyTexts(CDialogEx& dialog, std::span<const ControlText> items, const res::TextPair& caption)
 {
-    if (texts.caption != nullptr) {
-        dialog.setWindowTitle(QString::fromUtf8(texts.caption));
+    const res::Language language = dialog.language();
+    if (const QString title = res::text(language, caption); !title.isNull()) {
+        dialog.setWindowTitle(title);
     }
-    for (const ControlText& item : texts.items) {
-        dialog.SetDlgItemText(item.id, QString::fromUtf8(item.text));
+    for (const ControlText& item : items) {
+        if (const QString text = res::text(language, item.text); !text.isNull()) {
+            dialog.SetDlgItemText(item.id, text);
+        }
     }
     dialog.update();
 }

@@ -2,26 +2,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "resources/text_pair.h"
+
 #include <span>
 
 namespace orvo::platform {
 
 class CDialogEx;
 
-// A control's text in one language (UTF-8).
+// A control's text in the two languages, in a table beside its dialog. A language whose text
+// is nullptr keeps the template's text.
 struct ControlText {
     int id;
-    const char* text;
+    res::TextPair text;
 };
 
-// A dialog's caption and control texts in one language, as a table beside the dialog. A
-// dialog that keeps its template's caption has none.
-struct DialogTexts {
-    const char* caption; // nullptr: the caption stays
-    std::span<const ControlText> items;
-};
-
-// Puts `texts` into the dialog's caption and controls and repaints it.
-void applyTexts(CDialogEx& dialog, const DialogTexts& texts);
+// Puts the texts of the dialog's language into its controls and its caption (a language
+// without a caption text keeps the template's) and repaints it.
+void applyTexts(CDialogEx& dialog, std::span<const ControlText> items, const res::TextPair& caption = {});
 
 } // namespace orvo::platform

@@ -15,26 +15,44 @@ struct LocaleId {
     int id;
 };
 
-// The platform's own id of each locale a desktop is likely to run in. Each Chinese locale has
-// its own id: only zh_CN is Simplified Chinese (2052) and only zh_TW is Traditional Chinese
-// (1028) to the windows; Singapore, Hong Kong and Macau have ids of their own, which the
-// windows treat like any other language.
+// The platform's own number of each locale a desktop is likely to run in. Each Chinese locale
+// has its own (resources/language.h): only zh_CN chooses the Chinese texts.
 constexpr std::array kLocaleIds{
-    LocaleId{"zh_CN", kLangChinese}, LocaleId{"zh_TW", kLangTaiwan}, LocaleId{"en_US", kLangEnglish},
-    LocaleId{"zh_HK", 3076},         LocaleId{"zh_MO", 5124},        LocaleId{"zh_SG", 4100},
-    LocaleId{"en_GB", 2057},         LocaleId{"en_AU", 3081},        LocaleId{"en_CA", 4105},
-    LocaleId{"en_NZ", 5129},         LocaleId{"en_IE", 6153},        LocaleId{"en_IN", 16393},
-    LocaleId{"de_DE", 1031},         LocaleId{"de_AT", 3079},        LocaleId{"de_CH", 2055},
-    LocaleId{"fr_FR", 1036},         LocaleId{"fr_CA", 3084},        LocaleId{"fr_BE", 2060},
-    LocaleId{"ja_JP", 1041},         LocaleId{"ko_KR", 1042},        LocaleId{"ru_RU", 1049},
-    LocaleId{"es_ES", 3082},         LocaleId{"es_MX", 2058},        LocaleId{"it_IT", 1040},
-    LocaleId{"pt_BR", 1046},         LocaleId{"pt_PT", 2070},        LocaleId{"nl_NL", 1043},
-    LocaleId{"pl_PL", 1045},         LocaleId{"sv_SE", 1053},        LocaleId{"tr_TR", 1055},
+    LocaleId{"zh_CN", res::kLocaleZhCn},
+    LocaleId{"zh_TW", res::kLocaleZhTw},
+    LocaleId{"en_US", res::kLocaleEnUs},
+    LocaleId{"zh_HK", res::kLocaleZhHk},
+    LocaleId{"zh_MO", res::kLocaleZhMo},
+    LocaleId{"zh_SG", res::kLocaleZhSg},
+    LocaleId{"en_GB", 2057},
+    LocaleId{"en_AU", 3081},
+    LocaleId{"en_CA", 4105},
+    LocaleId{"en_NZ", 5129},
+    LocaleId{"en_IE", 6153},
+    LocaleId{"en_IN", 16393},
+    LocaleId{"de_DE", 1031},
+    LocaleId{"de_AT", 3079},
+    LocaleId{"de_CH", 2055},
+    LocaleId{"fr_FR", 1036},
+    LocaleId{"fr_CA", 3084},
+    LocaleId{"fr_BE", 2060},
+    LocaleId{"ja_JP", 1041},
+    LocaleId{"ko_KR", 1042},
+    LocaleId{"ru_RU", 1049},
+    LocaleId{"es_ES", 3082},
+    LocaleId{"es_MX", 2058},
+    LocaleId{"it_IT", 1040},
+    LocaleId{"pt_BR", 1046},
+    LocaleId{"pt_PT", 2070},
+    LocaleId{"nl_NL", 1043},
+    LocaleId{"pl_PL", 1045},
+    LocaleId{"sv_SE", 1053},
+    LocaleId{"tr_TR", 1055},
 };
 
 } // namespace
 
-int languageIdForLocaleName(const QString& name)
+int localeIdForName(const QString& name)
 {
     // "zh_CN.UTF-8", "de_DE@euro" and "zh-CN" all name the same locale.
     QString bare = name.trimmed();
@@ -51,9 +69,12 @@ int languageIdForLocaleName(const QString& name)
             return entry.id;
         }
     }
-    return kLangInvariant;
+    return res::kLocaleInvariant;
 }
 
-SystemLanguage::SystemLanguage() : m_id(languageIdForLocaleName(QLocale::system().name())) {}
+SystemLocale systemLocale()
+{
+    return SystemLocale(localeIdForName(QLocale::system().name()));
+}
 
 } // namespace orvo::platform

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "resources/language.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QString>
@@ -12,18 +14,20 @@ namespace orvo::platform {
 
 class MessageBoxes;
 
-// The platform's language ids: 2052 Simplified Chinese, 1028 Traditional Chinese,
-// 1033 US English, 127 the invariant locale (C/POSIX).
-inline constexpr int kLangChinese = 2052;
-inline constexpr int kLangTaiwan = 1028;
-inline constexpr int kLangEnglish = 1033;
-inline constexpr int kLangInvariant = 127;
-
-// The system default language id, read by each window when it initialises.
-class LanguageSource {
+// The system's default locale as start-up read it (platform/language.h), and the language of
+// the program's texts that it chooses; both fixed for the run. Windows take their texts'
+// language from here, and the locale itself where the desktop words something per locale (the
+// system menu) or a locale has a behaviour of its own (the start-up notices of zh_TW and en_US,
+// the English texts that en_US sets).
+class SystemLocale {
 public:
-    virtual ~LanguageSource() = default;
-    virtual int systemDefaultLanguageId() const = 0;
+    explicit SystemLocale(int id = res::kLocaleInvariant) : m_id(id), m_language(res::languageOfLocale(id)) {}
+    int id() const { return m_id; }
+    res::Language language() const { return m_language; }
+
+private:
+    int m_id;
+    res::Language m_language;
 };
 
 // The shell's "open" of an address (help pages). False when nothing could open it.
@@ -56,7 +60,7 @@ public:
 // What every dialog may need from outside. Injected; dialogs reach no globals.
 struct Services {
     MessageBoxes& messages;
-    const LanguageSource& language;
+    const SystemLocale& locale;
     ShellOpener& shell;
     DialogTheme* theme = nullptr; // null: system colours everywhere
 };

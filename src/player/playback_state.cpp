@@ -37,8 +37,8 @@ QString addressKey(const QString& address)
 
 } // namespace
 
-PlaybackState::PlaybackState(int languageId)
-    : m_languageId(languageId), m_status(statusText(languageId, StatusKind::Ready))
+PlaybackState::PlaybackState(res::Language language)
+    : m_language(language), m_status(statusText(language, StatusKind::Ready))
 {
 }
 
@@ -106,17 +106,17 @@ bool PlaybackState::isMakingProgress(qint64 elapsedMs) const
 
 void PlaybackState::showIdle()
 {
-    set(kReady, statusText(m_languageId, StatusKind::Ready));
+    set(kReady, statusText(m_language, StatusKind::Ready));
 }
 
 void PlaybackState::showStopped()
 {
-    set(kStopped, statusText(m_languageId, StatusKind::Stopped));
+    set(kStopped, statusText(m_language, StatusKind::Stopped));
 }
 
 void PlaybackState::showFailure(const FailureReason& reason)
 {
-    set(kReady, errorStatusText(m_languageId, reason));
+    set(kReady, errorStatusText(m_language, reason));
 }
 
 PlaybackState::Effect PlaybackState::handle(const PlaybackEvent& event)
@@ -165,7 +165,7 @@ PlaybackState::Effect PlaybackState::handle(const PlaybackEvent& event)
         }
         return Effect::ApplyAudio;
     case Type::Paused:
-        set(kPaused, statusText(m_languageId, StatusKind::Paused));
+        set(kPaused, statusText(m_language, StatusKind::Paused));
         return Effect::None;
     case Type::Stopped:
         // Our own stops are stale by the time this arrives; this one is the engine closing
@@ -190,7 +190,7 @@ PlaybackState::Effect PlaybackState::handle(const PlaybackEvent& event)
             return failItem(m_reason);
         }
         m_ended = true;
-        set(kMediaEnded, statusText(m_languageId, StatusKind::Ended));
+        set(kMediaEnded, statusText(m_language, StatusKind::Ended));
         return Effect::None;
     case Type::Error:
         if (m_failed) {
@@ -216,7 +216,7 @@ PlaybackState::Effect PlaybackState::handle(const PlaybackEvent& event)
     case Type::Dropped:
         // The stream ends here, as a dropped station does; the reconnect check decides what
         // plays next.
-        set(kMediaEnded, statusText(m_languageId, StatusKind::Ended));
+        set(kMediaEnded, statusText(m_language, StatusKind::Ended));
         return Effect::Halt;
     case Type::Probe:
         return probe(event);
@@ -349,7 +349,7 @@ PlaybackState::Effect PlaybackState::probe(const PlaybackEvent& event)
     if (countersKnown && m_state == kPlaying && event.elapsedMs - m_audioAtMs >= limits::kStallPeriodMs) {
         // The station stopped sending but kept the connection: libVLC would wait for ever.
         m_ended = true;
-        set(kMediaEnded, statusText(m_languageId, StatusKind::Ended));
+        set(kMediaEnded, statusText(m_language, StatusKind::Ended));
         return Effect::Halt;
     }
     if (m_audioSeen) {
@@ -400,7 +400,7 @@ void PlaybackState::set(int state, QString status)
 
 void PlaybackState::showConnecting()
 {
-    set(kTransitioning, statusText(m_languageId, StatusKind::Connecting));
+    set(kTransitioning, statusText(m_language, StatusKind::Connecting));
 }
 
 void PlaybackState::showPlaying(const QString& title)
@@ -411,12 +411,12 @@ void PlaybackState::showPlaying(const QString& title)
         m_audioSeen = true;
         m_audioAtMs = m_lastProbeMs;
     }
-    set(kPlaying, statusText(m_languageId, StatusKind::Playing, title));
+    set(kPlaying, statusText(m_language, StatusKind::Playing, title));
 }
 
 void PlaybackState::showBuffering()
 {
-    set(kBuffering, statusText(m_languageId, StatusKind::Buffering, {}, m_percent));
+    set(kBuffering, statusText(m_language, StatusKind::Buffering, {}, m_percent));
 }
 
 } // namespace orvo::player

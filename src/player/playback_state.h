@@ -80,7 +80,7 @@ public:
                     // list), then call follow()
     };
 
-    explicit PlaybackState(int languageId);
+    explicit PlaybackState(res::Language language);
 
     int state() const { return m_state; }
     const QString& status() const { return m_status; }
@@ -143,7 +143,7 @@ private:
     Effect reread(PlaylistEntry::ReadAs how);
     Effect probe(const PlaybackEvent& event);
 
-    const int m_languageId;
+    const res::Language m_language;
     quint64 m_generation = 0;
     int m_state = kReady;
     QString m_status;

@@ -12,65 +12,26 @@ using namespace Qt::Literals::StringLiterals;
 namespace orvo::player {
 namespace {
 
-constexpr int kChinese = 2052;
+using res::TextPair;
 
-struct Texts {
-    const char* ready;
-    const char* connecting;
-    const char* buffering;    // %1: percent
-    const char* playingTitle; // %1: title
-    const char* playing;
-    const char* paused;
-    const char* stopped;
-    const char* ended;
-    const char* error; // %1: reason
-    const char* refused;
-    const char* timedOut;
-    const char* hostNotFound;
-    const char* unreachable;
-    const char* cannotOpen;
-    const char* noAudio;
-    const char* playlistLoop;
-    const char* playlistTooDeep;
-    const char* playlistTooLarge;
-};
-
-constexpr Texts kEnglish{
-    "Ready",
-    "Connecting...",
-    "Buffering %1%",
-    "Playing: %1",
-    "Playing",
-    "Paused",
-    "Stopped",
-    "Stream ended",
-    "Error: %1",
-    "connection refused",
-    "connection timed out",
-    "host not found",
-    "network unreachable",
-    "cannot open the address",
-    "no audio from this address",
-    "the playlist leads back to itself",
-    "playlists nested too deep",
-    "the playlist is too large",
-};
-
-constexpr Texts kChineseTexts{
-    "就绪",       "正在连接...",    "正在缓冲 %1%",   "正在播放: %1",     "正在播放",         "已暂停",
-    "已停止",     "播放结束",       "错误: %1",       "连接被拒绝",       "连接超时",         "找不到主机",
-    "网络不可达", "无法打开该地址", "该地址没有音频", "播放列表指向自身", "播放列表嵌套过深", "播放列表过大",
-};
-
-const Texts& textsFor(int languageId)
-{
-    return languageId == kChinese ? kChineseTexts : kEnglish;
-}
-
-QString utf8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+constexpr TextPair kReady{"Ready", "就绪"};
+constexpr TextPair kConnecting{"Connecting...", "正在连接..."};
+constexpr TextPair kBuffering{"Buffering %1%", "正在缓冲 %1%"};  // %1: percent
+constexpr TextPair kPlayingTitle{"Playing: %1", "正在播放: %1"}; // %1: title
+constexpr TextPair kPlaying{"Playing", "正在播放"};
+constexpr TextPair kPaused{"Paused", "已暂停"};
+constexpr TextPair kStopped{"Stopped", "已停止"};
+constexpr TextPair kEnded{"Stream ended", "播放结束"};
+constexpr TextPair kError{"Error: %1", "错误: %1"}; // %1: reason
+constexpr TextPair kRefused{"connection refused", "连接被拒绝"};
+constexpr TextPair kTimedOut{"connection timed out", "连接超时"};
+constexpr TextPair kHostNotFound{"host not found", "找不到主机"};
+constexpr TextPair kUnreachable{"network unreachable", "网络不可达"};
+constexpr TextPair kCannotOpen{"cannot open the address", "无法打开该地址"};
+constexpr TextPair kNoAudio{"no audio from this address", "该地址没有音频"};
+constexpr TextPair kPlaylistLoop{"the playlist leads back to itself", "播放列表指向自身"};
+constexpr TextPair kPlaylistTooDeep{"playlists nested too deep", "播放列表嵌套过深"};
+constexpr TextPair kPlaylistTooLarge{"the playlist is too large", "播放列表过大"};
 
 // Socket errors as the engine logs them (strerror texts, compared without case).
 struct SocketError {
@@ -192,33 +153,33 @@ FailureReason failureReasonFromLog(std::string_view message)
     return reason;
 }
 
-QString statusText(int languageId, StatusKind kind, const QString& detail, int percent)
+QString statusText(res::Language language, StatusKind kind, const QString& detail, int percent)
 {
-    const Texts& t = textsFor(languageId);
+    const auto say = [language](const TextPair& text) { return res::text(language, text); };
     switch (kind) {
     case StatusKind::Ready:
-        return utf8(t.ready);
+        return say(kReady);
     case StatusKind::Connecting:
-        return utf8(t.connecting);
+        return say(kConnecting);
     case StatusKind::Buffering:
-        return utf8(t.buffering).arg(percent);
+        return say(kBuffering).arg(percent);
     case StatusKind::Playing:
-        return detail.isEmpty() ? utf8(t.playing) : utf8(t.playingTitle).arg(detail);
+        return detail.isEmpty() ? say(kPlaying) : say(kPlayingTitle).arg(detail);
     case StatusKind::Paused:
-        return utf8(t.paused);
+        return say(kPaused);
     case StatusKind::Stopped:
-        return utf8(t.stopped);
+        return say(kStopped);
     case StatusKind::Ended:
-        return utf8(t.ended);
+        return say(kEnded);
     case StatusKind::Error:
-        return utf8(t.error).arg(detail.isEmpty() ? utf8(t.cannotOpen) : detail);
+        return say(kError).arg(detail.isEmpty() ? say(kCannotOpen) : detail);
     }
     return {};
 }
 
-QString errorStatusText(int languageId, const FailureReason& reason)
+QString errorStatusText(res::Language language, const FailureReason& reason)
 {
-    const Texts& t = textsFor(languageId);
+    const auto say = [language](const TextPair& text) { return res::text(language, text); };
     QString why;
     switch (reason.kind) {
     case FailureReason::Kind::None:
@@ -227,34 +188,34 @@ QString errorStatusText(int languageId, const FailureReason& reason)
         why = u"HTTP %1"_s.arg(reason.httpStatus);
         break;
     case FailureReason::Kind::ConnectionRefused:
-        why = utf8(t.refused);
+        why = say(kRefused);
         break;
     case FailureReason::Kind::TimedOut:
-        why = utf8(t.timedOut);
+        why = say(kTimedOut);
         break;
     case FailureReason::Kind::HostNotFound:
-        why = utf8(t.hostNotFound);
+        why = say(kHostNotFound);
         break;
     case FailureReason::Kind::Unreachable:
-        why = utf8(t.unreachable);
+        why = say(kUnreachable);
         break;
     case FailureReason::Kind::Other:
         why = reason.detail;
         break;
     case FailureReason::Kind::NoAudio:
-        why = utf8(t.noAudio);
+        why = say(kNoAudio);
         break;
     case FailureReason::Kind::PlaylistLoop:
-        why = utf8(t.playlistLoop);
+        why = say(kPlaylistLoop);
         break;
     case FailureReason::Kind::PlaylistTooDeep:
-        why = utf8(t.playlistTooDeep);
+        why = say(kPlaylistTooDeep);
         break;
     case FailureReason::Kind::PlaylistTooLarge:
-        why = utf8(t.playlistTooLarge);
+        why = say(kPlaylistTooLarge);
         break;
     }
-    return statusText(languageId, StatusKind::Error, why);
+    return statusText(language, StatusKind::Error, why);
 }
 
 QString addressForDisplay(const QString& address)

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "resources/text_pair.h"
+
 #include <QString>
 
 #include <string_view>
@@ -39,11 +41,10 @@ struct FailureReason {
 // The reason named by one error line of the engine's log; Kind::None when it names none.
 FailureReason failureReasonFromLog(std::string_view message);
 
-// Short texts for the window title and the status line: Chinese for language id 2052,
-// English otherwise. `detail` is the stream title (Playing) or unused; `percent` is for
-// Buffering.
-QString statusText(int languageId, StatusKind kind, const QString& detail = {}, int percent = 0);
-QString errorStatusText(int languageId, const FailureReason& reason);
+// Short texts for the window title and the status line. `detail` is the stream title
+// (Playing) or unused; `percent` is for Buffering.
+QString statusText(res::Language language, StatusKind kind, const QString& detail = {}, int percent = 0);
+QString errorStatusText(res::Language language, const FailureReason& reason);
 
 // A text from the network (a stream title, a station name) as one line of plain text: line
 // breaks and tabs become single spaces, every other control character goes, the rest stays

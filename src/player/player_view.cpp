@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/player_view.h"
 
+#include "resources/text_pair.h"
+
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
@@ -16,7 +18,6 @@
 namespace orvo::player {
 namespace {
 
-constexpr int kChinese = 2052;
 constexpr int kIconSize = 16;
 constexpr int kButtonSize = 24;
 constexpr int kSliderMinWidth = 48;
@@ -25,16 +26,12 @@ constexpr int kStatusMinWidth = 40;
 constexpr int kSpacing = 2;
 constexpr int kVolumeStep = 5;
 
-struct ViewTexts {
-    const char* play;
-    const char* stop;
-    const char* mute;
-    const char* volume;
-};
-constexpr ViewTexts kEnglish{"Play", "Stop", "Mute", "Volume"};
-constexpr ViewTexts kChineseTexts{"播放", "停止", "静音", "音量"};
+constexpr res::TextPair kPlayTip{"Play", "播放"};
+constexpr res::TextPair kStopTip{"Stop", "停止"};
+constexpr res::TextPair kMuteTip{"Mute", "静音"};
+constexpr res::TextPair kVolumeTip{"Volume", "音量"};
 
-QToolButton* makeButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const char* tip)
+QToolButton* makeButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const QString& tip)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -43,7 +40,7 @@ QToolButton* makeButton(QWidget* parent, const char* name, QStyle::StandardPixma
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setToolTip(QString::fromUtf8(tip));
+    button->setToolTip(tip);
     return button;
 }
 
@@ -78,14 +75,13 @@ short shiftCode(Qt::KeyboardModifiers modifiers)
 
 } // namespace
 
-PlayerView::PlayerView(int languageId, QWidget* parent) : QWidget(parent)
+PlayerView::PlayerView(res::Language language, QWidget* parent) : QWidget(parent)
 {
-    const ViewTexts& texts = languageId == kChinese ? kChineseTexts : kEnglish;
     setObjectName(QStringLiteral("playerView"));
 
-    m_play = makeButton(this, "play", QStyle::SP_MediaPlay, texts.play);
-    m_stop = makeButton(this, "stop", QStyle::SP_MediaStop, texts.stop);
-    m_mute = makeButton(this, "mute", QStyle::SP_MediaVolume, texts.mute);
+    m_play = makeButton(this, "play", QStyle::SP_MediaPlay, res::text(language, kPlayTip));
+    m_stop = makeButton(this, "stop", QStyle::SP_MediaStop, res::text(language, kStopTip));
+    m_mute = makeButton(this, "mute", QStyle::SP_MediaVolume, res::text(language, kMuteTip));
     m_mute->setCheckable(true);
 
     m_volume = new QSlider(Qt::Horizontal, this);
@@ -96,7 +92,7 @@ PlayerView::PlayerView(int languageId, QWidget* parent) : QWidget(parent)
     m_volume->setMinimumWidth(kSliderMinWidth);
     m_volume->setMaximumWidth(kSliderMaxWidth);
     m_volume->setFocusPolicy(Qt::NoFocus);
-    m_volume->setToolTip(QString::fromUtf8(texts.volume));
+    m_volume->setToolTip(res::text(language, kVolumeTip));
 
     // Stream titles are foreign text: never let them be taken as rich text.
     m_statusLabel = new QLabel(this);

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "resources/language.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -17,7 +19,7 @@ class PlayerView final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PlayerView)
 public:
-    explicit PlayerView(int languageId, QWidget* parent = nullptr);
+    explicit PlayerView(res::Language language, QWidget* parent = nullptr);
     ~PlayerView() override;
 
     void showStatus(const QString& text);

@@ -640,8 +640,8 @@ void VlcPlayer::Engine::onLog(void* data, int level, const libvlc_log_t* /*conte
     static_cast<Engine*>(data)->post(std::move(copy));
 }
 
-VlcPlayer::VlcPlayer(int languageId, VlcPlayerOptions options, QObject* parent)
-    : Player(parent), m_languageId(languageId), m_engine(std::make_unique<Engine>(*this)), m_playback(languageId)
+VlcPlayer::VlcPlayer(res::Language language, VlcPlayerOptions options, QObject* parent)
+    : Player(parent), m_language(language), m_engine(std::make_unique<Engine>(*this)), m_playback(language)
 {
     if (m_engine->open(options)) {
         m_playback.reset(m_engine->generation());
@@ -699,7 +699,7 @@ QString VlcPlayer::title() const
 QWidget* VlcPlayer::view()
 {
     if (m_view == nullptr) {
-        m_view = new PlayerView(m_languageId);
+        m_view = new PlayerView(m_language);
         connect(m_view, &PlayerView::playClicked, this, [this] { play(); });
         connect(m_view, &PlayerView::stopClicked, this, [this] { stop(); });
         connect(m_view, &PlayerView::playClicked, this, &Player::userPlayed);

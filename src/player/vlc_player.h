@@ -4,6 +4,7 @@
 
 #include "player/playback_state.h"
 #include "player/player.h"
+#include "resources/build_settings.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -29,7 +30,7 @@ struct VlcPlayerOptions {
     QString audioOutput;
     int networkCachingMs = kDefaultNetworkCachingMs;
     // Sent as the HTTP User-Agent; some stations refuse unknown players.
-    QString userAgent = QStringLiteral("OrvoRadio/2.1");
+    QString userAgent = QString::fromLatin1(build::kUserAgent);
 };
 
 // True for the audioOutput values VlcPlayerOptions accepts (the command line checks it).
@@ -41,8 +42,8 @@ class VlcPlayer final : public Player, private PlayerControls, private PlayerSet
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VlcPlayer)
 public:
-    // `languageId` picks the language of the status texts (2052: Chinese, else English).
-    explicit VlcPlayer(int languageId, VlcPlayerOptions options = {}, QObject* parent = nullptr);
+    // `language` is the language of the status texts and of the bar's tips.
+    explicit VlcPlayer(res::Language language, VlcPlayerOptions options = {}, QObject* parent = nullptr);
     ~VlcPlayer() override;
 
     void setUrl(const QString& url) override;
@@ -82,7 +83,7 @@ private:
     void publish();
     void applyAudioSettings();
 
-    const int m_languageId;
+    const res::Language m_language;
     std::unique_ptr<Engine> m_engine;
     PlaybackState m_playback;
     QString m_url;

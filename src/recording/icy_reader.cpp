@@ -3,6 +3,7 @@
 #include "recording/icy_reader.h"
 
 #include "recording/file_names.h"
+#include "resources/build_settings.h"
 
 #include <QSslSocket>
 #include <QStringDecoder>
@@ -160,9 +161,8 @@ void IcyReader::onConnected()
                             (m_url.port() > 0 ? ':' + QByteArray::number(m_url.port()) : QByteArray());
     // HTTP/1.0: the stream comes as it is, never in chunks. Its own agent, so that a station
     // (and our tests) can tell the recorder from the player.
-    m_socket->write("GET " + target + " HTTP/1.0\r\nHost: " + host +
-                    "\r\nUser-Agent: OrvoRadio/2.1 (recording)\r\nAccept: */*\r\nIcy-MetaData: 1\r\n"
-                    "Connection: close\r\n\r\n");
+    m_socket->write("GET " + target + " HTTP/1.0\r\nHost: " + host + "\r\nUser-Agent: " + build::kUserAgent +
+                    " (recording)\r\nAccept: */*\r\nIcy-MetaData: 1\r\nConnection: close\r\n\r\n");
 }
 
 void IcyReader::readHeaders()

@@ -5,6 +5,7 @@
 // Some captions are misspelt ("Alway On Top", "MiniMize To tray On close"): they are the texts
 // this program's users know and look for, so they stay as they are.
 #include "resources/dialog_template.h"
+#include "resources/program_name.h"
 #include "resources/resource_ids.h"
 
 #include <array>
@@ -19,7 +20,7 @@ constexpr std::uint32_t kFixedDialog = kCaption | kSysMenu | kModalFrame | kCent
 
 constexpr std::array kAbout{
     ControlTemplate{-1, K::Icon, 222, 15, 20, 20, "", 0, IDR_MAINFRAME},
-    ControlTemplate{IDC_ABOUT_TITLE, K::Label, 168, 39, 73, 8, "OrvoRadio  2.1", kCentered},
+    ControlTemplate{IDC_ABOUT_TITLE, K::Label, 168, 39, 73, 8, kTemplateNameAndVersion, kCentered},
     ControlTemplate{-1, K::Label, 193, 106, 65, 8, "Internet radio", kCentered},
     ControlTemplate{IDOK, K::DefPushButton, 206, 117, 50, 14, "确定"},
 };

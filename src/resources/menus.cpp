@@ -104,12 +104,16 @@ constexpr std::array kTrayMenu{
     item(ID_FILE_EXIT, "Exit"),
 };
 
-constexpr std::array kChinesePopups{"文件", "收藏夹", "播放", "预设列表", "录音", "设置", "帮助"};
+constexpr std::array kPopupTexts{
+    TextPair{"File", "文件"},        TextPair{"Favorites", "收藏夹"}, TextPair{"Playing", "播放"},
+    TextPair{"Presets", "预设列表"}, TextPair{"Recording", "录音"},   TextPair{"Setting", "设置"},
+    TextPair{"Help", "帮助"},
+};
 
 constexpr std::array kChineseNested{
-    NestedPopupText{0, 2, "历史记录"},
-    NestedPopupText{2, 4, "模式"},
-    NestedPopupText{5, 2, "界面语言"},
+    NestedPopupText{0, 2, {"History", "历史记录"}},
+    NestedPopupText{2, 4, {"Mode", "模式"}},
+    NestedPopupText{5, 2, {"Languages", "界面语言"}},
 };
 
 constexpr std::array kFileTexts{
@@ -170,12 +174,12 @@ std::span<const MenuEntry> trayMenu()
     return kTrayMenu;
 }
 
-const char* chinesePopupText(int topLevelPosition)
+const TextPair* popupText(int topLevelPosition)
 {
-    if (topLevelPosition < 0 || topLevelPosition >= static_cast<int>(kChinesePopups.size())) {
+    if (topLevelPosition < 0 || topLevelPosition >= static_cast<int>(kPopupTexts.size())) {
         return nullptr;
     }
-    return kChinesePopups[static_cast<std::size_t>(topLevelPosition)];
+    return &kPopupTexts[static_cast<std::size_t>(topLevelPosition)];
 }
 
 std::span<const NestedPopupText> chineseNestedPopupTexts()

@@ -23,12 +23,12 @@ std::span<const MenuEntry> mainMenu();
 std::span<const MenuEntry> trayMenu();
 
 // Chinese texts of the main menu: top-level popups by position, nested popups by their
-// position in their parent, items by their English text.
-const char* chinesePopupText(int topLevelPosition);
+// position in their parent, items by their English text. nullptr past the last popup.
+const TextPair* popupText(int topLevelPosition);
 struct NestedPopupText {
     int parentPosition;
     int position;
-    const char* chinese;
+    TextPair text;
 };
 std::span<const NestedPopupText> chineseNestedPopupTexts();
 // Per top-level popup (by its English text): the items to translate.

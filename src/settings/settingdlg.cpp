@@ -54,32 +54,36 @@ constexpr std::array<std::pair<int, int>, 6> kIcons{{
 
 using platform::ControlText;
 
-constexpr std::array<const char*, 5> kEnglishTabs{"General", "Audio", "More", "Advanced", "SkyDirver"};
-constexpr std::array<const char*, 5> kChineseTabs{"标准", "声音", "高级", "其它", "SkyDirver"};
-
-// "Setting", the unnamed "Static" group and "SkyDrive Login" keep their template texts.
-constexpr std::array kChineseTexts{
-    ControlText{res::IDOK, "保存设置"},
-    ControlText{res::IDCANCEL, "算了"},
-    ControlText{res::IDC_CHECK_AUTOSTART, "启动后播放"},
-    ControlText{res::IDC_CHECK_AUTOMINI, "启动后隐藏"},
-    ControlText{res::IDC_CHECK_OPENLASTURL, "自动播放上次列表"},
-    ControlText{res::IDC_CHECK_ALWAYSONTOP, "窗口在最上"},
-    ControlText{res::IDC_CHECK_TRAYONCLOSE, "关闭到任务栏"},
-    ControlText{res::IDC_CHECK_TRAYONMINIMIZE, "最小化到任务栏"},
-    ControlText{res::IDC_CHECK_THEME, "主题背景可用"},
-    ControlText{res::IDC_CHECK_HOTKEY, "热键可用"},
-    ControlText{res::IDC_CHECK_TRANSPARENT, "透明效果"},
-    ControlText{res::IDC_GROUP_HOTKEY, "热键设置"},
-    ControlText{res::IDC_GROUP_THEME, "主题设置"},
-    ControlText{res::IDC_LABEL_USERNAME, "用户名字"},
-    ControlText{res::IDC_LABEL_PASSWORD, "用户密码"},
-    ControlText{res::IDC_BUTTON_ADDNEW, "登录"},
-    ControlText{res::IDC_BUTTON_DELETE, "注销"},
-    ControlText{res::IDC_BUTTON_ALLDELETE, "下载列表"},
-    ControlText{res::IDC_BUTTON_UPLOAD, "上传列表"},
+// Tabs 0 to 4: only English and Chinese systems insert them.
+constexpr std::array kTabs{
+    res::TextPair{"General", "标准"},  res::TextPair{"Audio", "声音"},          res::TextPair{"More", "高级"},
+    res::TextPair{"Advanced", "其它"}, res::TextPair{"SkyDirver", "SkyDirver"},
 };
-constexpr platform::DialogTexts kChinese{"设置", kChineseTexts};
+
+// Only a Chinese system sets them. "Setting", the unnamed "Static" group and "SkyDrive Login"
+// keep their template texts.
+constexpr res::TextPair kCaption{nullptr, "设置"};
+constexpr std::array kTexts{
+    ControlText{res::IDOK, {nullptr, "保存设置"}},
+    ControlText{res::IDCANCEL, {nullptr, "算了"}},
+    ControlText{res::IDC_CHECK_AUTOSTART, {nullptr, "启动后播放"}},
+    ControlText{res::IDC_CHECK_AUTOMINI, {nullptr, "启动后隐藏"}},
+    ControlText{res::IDC_CHECK_OPENLASTURL, {nullptr, "自动播放上次列表"}},
+    ControlText{res::IDC_CHECK_ALWAYSONTOP, {nullptr, "窗口在最上"}},
+    ControlText{res::IDC_CHECK_TRAYONCLOSE, {nullptr, "关闭到任务栏"}},
+    ControlText{res::IDC_CHECK_TRAYONMINIMIZE, {nullptr, "最小化到任务栏"}},
+    ControlText{res::IDC_CHECK_THEME, {nullptr, "主题背景可用"}},
+    ControlText{res::IDC_CHECK_HOTKEY, {nullptr, "热键可用"}},
+    ControlText{res::IDC_CHECK_TRANSPARENT, {nullptr, "透明效果"}},
+    ControlText{res::IDC_GROUP_HOTKEY, {nullptr, "热键设置"}},
+    ControlText{res::IDC_GROUP_THEME, {nullptr, "主题设置"}},
+    ControlText{res::IDC_LABEL_USERNAME, {nullptr, "用户名字"}},
+    ControlText{res::IDC_LABEL_PASSWORD, {nullptr, "用户密码"}},
+    ControlText{res::IDC_BUTTON_ADDNEW, {nullptr, "登录"}},
+    ControlText{res::IDC_BUTTON_DELETE, {nullptr, "注销"}},
+    ControlText{res::IDC_BUTTON_ALLDELETE, {nullptr, "下载列表"}},
+    ControlText{res::IDC_BUTTON_UPLOAD, {nullptr, "上传列表"}},
+};
 
 } // namespace
 
@@ -139,25 +143,20 @@ bool SettingDlg::OnInitDialog()
 
 void SettingDlg::setLanguageTexts()
 {
-    const auto addTabs = [this](const std::array<const char*, 5>& texts) {
-        if (auto* tabs = item<platform::TabControl>(res::IDC_TAB)) {
-            for (const char* text : texts) {
-                tabs->addTab(QString::fromUtf8(text));
-            }
+    // Other systems keep the template's texts, and the tab control stays without tabs.
+    const bool chinese = language() == res::Language::Chinese;
+    if (!chinese && localeId() != res::kLocaleEnUs) {
+        return;
+    }
+    if (auto* tabs = item<platform::TabControl>(res::IDC_TAB)) {
+        for (const res::TextPair& tab : kTabs) {
+            tabs->addTab(res::text(language(), tab));
         }
-    };
-    switch (languageId()) {
-    case platform::kLangChinese:
-        addTabs(kChineseTabs);
-        platform::applyTexts(*this, kChinese);
-        break;
-    case platform::kLangEnglish:
-        addTabs(kEnglishTabs);
+    }
+    if (chinese) {
+        platform::applyTexts(*this, kTexts, kCaption);
+    } else {
         update();
-        break;
-    default:
-        // Other systems keep the template's texts, and the tab control stays without tabs.
-        break;
     }
 }
 
@@ -194,8 +193,7 @@ void SettingDlg::OnOK()
     const SaveResult saved = writeGeneral(m_configFile, states, notify);
     if (!saved) {
         // The dialog stays open so that the choices are not lost; the user may try again.
-        services().messages.show(this,
-                                 settingsSaveFailureText(saved, m_configFile, languageId() == platform::kLangChinese));
+        services().messages.show(this, settingsSaveFailureText(saved, m_configFile, language()));
         return;
     }
     // The other open dialogs follow a changed theme at their next repaint: ask for one now.

@@ -23,17 +23,18 @@ namespace {
 using platform::ControlText;
 using platform::ListView;
 
-// The buttons' Chinese texts, the same in both editors; caption and edit label come with the look.
-constexpr std::array kChineseButtons{
-    ControlText{res::IDOK, "完成"},
-    ControlText{res::IDCANCEL, "取消修改"},
-    ControlText{res::IDC_BUTTON_ADDNEW, "添加新列表"},
-    ControlText{res::IDC_BUTTON_DELETE, "删除所选择"},
-    ControlText{res::IDC_BUTTON_ALLDELETE, "全部删除"},
-    ControlText{res::IDC_BUTTON_UPLOAD, "上传列表"},
-    ControlText{res::IDC_BUTTON_DOWNLOAD, "下载列表"},
-    ControlText{res::IDC_BUTTON_INSTEAD, "交换位置"},
-    ControlText{res::IDC_BUTTON_INLINEOK, "完成"},
+// The buttons' Chinese texts, the same in both editors; caption and edit label come with the
+// look. Only a Chinese system sets them.
+constexpr std::array kButtons{
+    ControlText{res::IDOK, {nullptr, "完成"}},
+    ControlText{res::IDCANCEL, {nullptr, "取消修改"}},
+    ControlText{res::IDC_BUTTON_ADDNEW, {nullptr, "添加新列表"}},
+    ControlText{res::IDC_BUTTON_DELETE, {nullptr, "删除所选择"}},
+    ControlText{res::IDC_BUTTON_ALLDELETE, {nullptr, "全部删除"}},
+    ControlText{res::IDC_BUTTON_UPLOAD, {nullptr, "上传列表"}},
+    ControlText{res::IDC_BUTTON_DOWNLOAD, {nullptr, "下载列表"}},
+    ControlText{res::IDC_BUTTON_INSTEAD, {nullptr, "交换位置"}},
+    ControlText{res::IDC_BUTTON_INLINEOK, {nullptr, "完成"}},
 };
 
 // Instead exchanges two rows; a third ticked row is one too many.
@@ -81,11 +82,11 @@ bool StationListEditor::OnInitDialog()
     setAppIcon();
 
     ListView* view = list();
-    const bool chinese = languageId() == platform::kLangChinese;
-    const ListColumns& columns = chinese ? m_look.chineseColumns : m_look.columns;
-    for (int column = 0; column < static_cast<int>(columns.size()); ++column) {
-        const ColumnHeading& heading = columns.at(static_cast<std::size_t>(column));
-        view->insertColumn(column, QString::fromUtf8(heading.text), heading.width);
+    const bool chinese = language() == res::Language::Chinese;
+    for (int column = 0; column < static_cast<int>(m_look.columns.size()); ++column) {
+        const ColumnHeading& heading = m_look.columns.at(static_cast<std::size_t>(column));
+        view->insertColumn(column, res::text(language(), heading.text),
+                           chinese ? heading.chineseWidth : heading.englishWidth);
     }
     view->viewport()->installEventFilter(this);
     view->horizontalHeader()->viewport()->installEventFilter(this);
@@ -95,8 +96,8 @@ bool StationListEditor::OnInitDialog()
     rememberFileAsRead();
     addFileRows(readRows());
     if (chinese) {
-        SetDlgItemText(res::IDC_LABEL_EDIT, QString::fromUtf8(m_look.chineseEditLabel));
-        platform::applyTexts(*this, {m_look.chineseCaption, kChineseButtons});
+        SetDlgItemText(res::IDC_LABEL_EDIT, res::text(language(), m_look.editLabel));
+        platform::applyTexts(*this, kButtons, m_look.caption);
         fitEditLabel();
     }
     // An entry posted while no editor was open belongs to no list the user still sees.
@@ -273,9 +274,7 @@ bool StationListEditor::mayOverwriteFile()
     if (!m_fileCheck || !m_fileCheck->differsFromLastRead()) {
         return true;
     }
-    const res::TextPair& texts = kFileChangedQuestion;
-    const char* text = languageId() == platform::kLangChinese ? texts.chinese : texts.english;
-    const QString question = QString::fromUtf8(text).arg(QFileInfo(fileName()).fileName());
+    const QString question = res::text(language(), kFileChangedQuestion).arg(QFileInfo(fileName()).fileName());
     return services().messages.show(this, question, {}, platform::MessageButtons::YesNo) ==
            platform::MessageAnswer::Yes;
 }

@@ -5,6 +5,7 @@
 #include "document/file_stamp.h"
 #include "document/save_result.h"
 #include "platform/live_fields_dialog.h"
+#include "resources/text_pair.h"
 #include "station_list/hand_over_slot.h"
 #include "station_list/station.h"
 
@@ -20,20 +21,21 @@ class ListView;
 
 namespace orvo::station_list {
 
+// A column's heading and its width in pixels, which differs between the two languages.
 struct ColumnHeading {
-    const char* text; // UTF-8
-    int width;        // pixels
+    res::TextPair text;
+    int englishWidth;
+    int chineseWidth;
 };
 using ListColumns = std::array<ColumnHeading, 3>; // tick box, name, address
 
-// What tells the two list editors apart on screen. Texts are UTF-8; the buttons' Chinese
-// texts are the same in both editors.
+// What tells the two list editors apart on screen. The buttons' Chinese texts are the same in
+// both editors; caption and edit label have Chinese texts only (the others keep the template's).
 struct EditorLook {
-    ListColumns columns;          // every system language but Chinese
-    ListColumns chineseColumns;   // 2052
-    const char* chineseCaption;   // 2052; other languages keep the template's texts
-    const char* chineseEditLabel; // 2052: the inline editor's label
-    const char* fileRowMark;      // column 0 of the rows read from the file
+    ListColumns columns;
+    res::TextPair caption;
+    res::TextPair editLabel; // the inline editor's label
+    const char* fileRowMark; // column 0 of the rows read from the file
 };
 
 // The list editor that the favorites and the OverTime list share: a list view of stations

@@ -328,12 +328,10 @@ TEST_P(DialogTextsFit, EveryTextFitsItsControlAndNoControlCoversAnother)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogTextsFit,
-                         ::testing::Values(FitCase{platform::kLangEnglish, false},
-                                           FitCase{platform::kLangEnglish, true},
-                                           FitCase{platform::kLangChinese, false},
-                                           FitCase{platform::kLangChinese, true}),
+                         ::testing::Values(FitCase{res::kLocaleEnUs, false}, FitCase{res::kLocaleEnUs, true},
+                                           FitCase{res::kLocaleZhCn, false}, FitCase{res::kLocaleZhCn, true}),
                          [](const auto& p) {
-                             return std::string(p.param.language == platform::kLangChinese ? "Chinese" : "English") +
+                             return std::string(p.param.language == res::kLocaleZhCn ? "Chinese" : "English") +
                                     (p.param.themed ? "ThemeOn" : "ThemeOff");
                          });
 

@@ -61,9 +61,9 @@ protected:
                                                     children + "</General>\n</OrvoRadio>\n");
     }
 
-    app::COrvoRadio2Dlg& start(int languageId = platform::kLangInvariant)
+    app::COrvoRadio2Dlg& start(int localeId = res::kLocaleInvariant)
     {
-        fakes.language.setId(languageId);
+        fakes.locale = platform::SystemLocale(localeId);
         app::MainWindowWiring parts{
             fakes.services(),
             player,

@@ -16,11 +16,11 @@ namespace orvo::test {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-using platform::kLangChinese;
-using platform::kLangEnglish;
-using platform::kLangInvariant;
-using platform::kLangTaiwan;
-using platform::languageIdForLocaleName;
+using platform::localeIdForName;
+using res::kLocaleEnUs;
+using res::kLocaleInvariant;
+using res::kLocaleZhCn;
+using res::kLocaleZhTw;
 
 QStringList itemTexts(const QMenu* menu)
 {
@@ -183,15 +183,15 @@ TEST_P(LanguageStep, SetsTitleMenuAndMessagePerLanguage)
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, LanguageStep,
-                         ::testing::Values(LanguageCase{kLangChinese, u"洛塔收音机 2.1"_s, {}, u"文件"_s},
-                                           LanguageCase{kLangTaiwan, u"OrvoRadio 2"_s, {u"English!"_s}, u"File"_s},
-                                           LanguageCase{kLangEnglish, u"OrvoRadio 2"_s, {u"Chinese!"_s}, u"File"_s},
-                                           LanguageCase{kLangInvariant, u"OrvoRadio 2"_s, {}, u"File"_s}),
+                         ::testing::Values(LanguageCase{kLocaleZhCn, u"洛塔收音机 2.1"_s, {}, u"文件"_s},
+                                           LanguageCase{kLocaleZhTw, u"OrvoRadio 2"_s, {u"English!"_s}, u"File"_s},
+                                           LanguageCase{kLocaleEnUs, u"OrvoRadio 2"_s, {u"Chinese!"_s}, u"File"_s},
+                                           LanguageCase{kLocaleInvariant, u"OrvoRadio 2"_s, {}, u"File"_s}),
                          [](const auto& p) { return std::to_string(p.param.id); });
 
 TEST_F(MainWindowTest, ChineseMenuKeepsPresetsPlaceholderAndEnglishItem)
 {
-    auto& w = start(kLangChinese);
+    auto& w = start(kLocaleZhCn);
     QMenuBar* bar = w.menuBar();
     QStringList top;
     for (const QAction* act : bar->actions()) {
@@ -362,7 +362,7 @@ class HelpPage : public MainWindowTest, public ::testing::WithParamInterface<Hel
 
 TEST_P(HelpPage, OpensThePageOfTheLanguageAndEnglishElsewhere)
 {
-    auto& w = start(languageIdForLocaleName(QString::fromLatin1(GetParam().locale)));
+    auto& w = start(localeIdForName(QString::fromLatin1(GetParam().locale)));
     w.onMenuCommand(res::ID_HELP_HELP);
     ASSERT_EQ(fakes.shell.opened.size(), 1);
     EXPECT_TRUE(fakes.shell.opened.at(0).endsWith(QString::fromLatin1(GetParam().page)))
@@ -386,7 +386,7 @@ class SystemMenuTexts : public MainWindowTest, public ::testing::WithParamInterf
 
 TEST_P(SystemMenuTexts, WindowCommandsInTheSystemLanguage)
 {
-    auto& w = start(languageIdForLocaleName(QString::fromLatin1(GetParam().locale)));
+    auto& w = start(localeIdForName(QString::fromLatin1(GetParam().locale)));
     QStringList texts;
     for (const QAction* action : w.systemMenu()->actions()) {
         if (!action->isSeparator()) {
@@ -713,7 +713,7 @@ TEST_F(MainWindowTest, EveryHideLeavesOneTrayIconAndDoubleClickShows)
 TEST_F(MainWindowTest, TrayMenuIsEnglishAndListsFavorites)
 {
     writeFile(u"Favorites.xml"_s, kThreeFavorites);
-    auto& w = start(kLangChinese);
+    auto& w = start(kLocaleZhCn);
     tray.emitRightButtonDown(QPoint(10, 10));
     QMenu* popup = w.trayPopup();
     ASSERT_NE(popup, nullptr);

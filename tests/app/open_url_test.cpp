@@ -17,10 +17,10 @@ namespace orvo::test {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-using platform::kLangChinese;
-using platform::kLangEnglish;
-using platform::kLangInvariant;
-using platform::kLangTaiwan;
+using res::kLocaleEnUs;
+using res::kLocaleInvariant;
+using res::kLocaleZhCn;
+using res::kLocaleZhTw;
 
 struct OpenUrlTexts {
     int id;
@@ -44,22 +44,22 @@ TEST_P(OpenUrlDialogTexts, CaptionLabelAndButtonsFollowTheLanguage)
     EXPECT_TRUE(dialog.GetDlgItemText(res::IDC_EDIT1).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(OpenUrl, OpenUrlDialogTexts,
-                         ::testing::Values(OpenUrlTexts{kLangChinese, u"打开地址"_s, u"网络地址"_s, u"打开"_s,
-                                                        u"算了"_s},
-                                           OpenUrlTexts{kLangEnglish, u"Dialog"_s, u"URL"_s, u"OK"_s, u"Cancel"_s},
-                                           OpenUrlTexts{kLangTaiwan, u"Dialog"_s, QString(), u"OK"_s, u"Cancel"_s},
-                                           OpenUrlTexts{kLangInvariant, u"Dialog"_s, QString(), u"OK"_s, u"Cancel"_s}),
-                         [](const auto& p) { return std::to_string(p.param.id); });
+INSTANTIATE_TEST_SUITE_P(
+    OpenUrl, OpenUrlDialogTexts,
+    ::testing::Values(OpenUrlTexts{kLocaleZhCn, u"打开地址"_s, u"网络地址"_s, u"打开"_s, u"算了"_s},
+                      OpenUrlTexts{kLocaleEnUs, u"Dialog"_s, u"URL"_s, u"OK"_s, u"Cancel"_s},
+                      OpenUrlTexts{kLocaleZhTw, u"Dialog"_s, QString(), u"OK"_s, u"Cancel"_s},
+                      OpenUrlTexts{kLocaleInvariant, u"Dialog"_s, QString(), u"OK"_s, u"Cancel"_s}),
+    [](const auto& p) { return std::to_string(p.param.id); });
 
 TEST(OpenUrl, LabelAndEditTakeTheirPlacesPerLanguage)
 {
-    FakeServices chinese(kLangChinese);
+    FakeServices chinese(kLocaleZhCn);
     app::OpenUrlDlg zh(chinese.services());
     zh.create();
     EXPECT_EQ(zh.GetDlgItem(res::IDC_LABEL_URL)->geometry(), QRect(3, 6, 55, 15));
 
-    FakeServices english(kLangEnglish);
+    FakeServices english(kLocaleEnUs);
     app::OpenUrlDlg en(english.services());
     en.create();
     EXPECT_EQ(en.GetDlgItem(res::IDC_LABEL_URL)->geometry(), QRect(15, 4, 25, 17));
@@ -80,7 +80,7 @@ int runTyping(app::OpenUrlDlg& dialog, const QString& text, Qt::Key key)
 
 TEST(OpenUrl, EnterTakesTheTypedTextWhateverItIs)
 {
-    FakeServices fakes(kLangEnglish);
+    FakeServices fakes(kLocaleEnUs);
     for (const QString& typed : {u"http://127.0.0.1:8000/a.mp3"_s, u"   "_s, u"not an address"_s, QString()}) {
         app::OpenUrlDlg dialog(fakes.services());
         EXPECT_EQ(runTyping(dialog, typed, Qt::Key_Return), platform::IDOK);
@@ -90,14 +90,14 @@ TEST(OpenUrl, EnterTakesTheTypedTextWhateverItIs)
 
 TEST(OpenUrl, EscapeCancels)
 {
-    FakeServices fakes(kLangEnglish);
+    FakeServices fakes(kLocaleEnUs);
     app::OpenUrlDlg dialog(fakes.services());
     EXPECT_EQ(runTyping(dialog, u"http://typed/"_s, Qt::Key_Escape), platform::IDCANCEL);
 }
 
 TEST(AboutAndUpdate, AboutShowsTheChineseNameOnEverySystemAndOkCloses)
 {
-    for (const int id : {kLangChinese, kLangEnglish, kLangInvariant}) {
+    for (const int id : {kLocaleZhCn, kLocaleEnUs, kLocaleInvariant}) {
         FakeServices fakes(id);
         app::CAboutDlg about(fakes.services());
         about.create();
@@ -133,9 +133,9 @@ TEST_P(UpdateDialogTexts, TextsFollowTheLanguageAndButtonsClose)
 }
 
 INSTANTIATE_TEST_SUITE_P(AboutAndUpdate, UpdateDialogTexts,
-                         ::testing::Values(UpdateTexts{kLangChinese, u"更新软件"_s, u"开始更新"_s, u"算了"_s},
-                                           UpdateTexts{kLangEnglish, u"Dialog"_s, u"OK"_s, u"Cancel"_s},
-                                           UpdateTexts{kLangTaiwan, u"Dialog"_s, u"OK"_s, u"Cancel"_s}),
+                         ::testing::Values(UpdateTexts{kLocaleZhCn, u"更新软件"_s, u"开始更新"_s, u"算了"_s},
+                                           UpdateTexts{kLocaleEnUs, u"Dialog"_s, u"OK"_s, u"Cancel"_s},
+                                           UpdateTexts{kLocaleZhTw, u"Dialog"_s, u"OK"_s, u"Cancel"_s}),
                          [](const auto& p) { return std::to_string(p.param.id); });
 
 } // namespace

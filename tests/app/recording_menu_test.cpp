@@ -122,12 +122,12 @@ TEST_F(RecordingMenu, ProblemsAreToldInTheLanguageOfTheSystemAndPlaybackGoesOn)
         const char* path;
         QString expected;
     } cases[] = {
-        {platform::kLangInvariant, nullptr, u"Nothing is playing: choose a station first, then Begin Recording."_s},
-        {platform::kLangChinese, nullptr, u"当前没有播放：请先选择电台，再开始录制。"_s},
-        {platform::kLangInvariant, "/missing",
+        {res::kLocaleInvariant, nullptr, u"Nothing is playing: choose a station first, then Begin Recording."_s},
+        {res::kLocaleZhCn, nullptr, u"当前没有播放：请先选择电台，再开始录制。"_s},
+        {res::kLocaleInvariant, "/missing",
          u"Recording stopped: the station could not be reached (HTTP 404). "
          "Playback goes on."_s},
-        {platform::kLangChinese, "/list.asx", u"无法录制此电台（video/x-ms-asf）。播放继续。"_s},
+        {res::kLocaleZhCn, "/list.asx", u"无法录制此电台（video/x-ms-asf）。播放继续。"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected.toStdString());

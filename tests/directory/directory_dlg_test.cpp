@@ -50,14 +50,14 @@ protected:
 
     // Opens the dialog on `servers` (the local directory when none are given) and waits for
     // its first search to end.
-    DirectoryDlg& open(QList<QUrl> servers = {}, int language = platform::kLangEnglish)
+    DirectoryDlg& open(QList<QUrl> servers = {}, int language = res::kLocaleEnUs)
     {
         ClientOptions options;
         options.servers = servers.isEmpty() ? QList<QUrl>{m_server.url()} : servers;
         options.userAgent = u"OrvoRadio2/test"_s;
         m_client = std::make_unique<DirectoryClient>(options);
         m_favicons = std::make_unique<FaviconCache>(*m_client, m_dir.filePath(u"favicons"_s));
-        m_fakes.language.setId(language);
+        m_fakes.locale = platform::SystemLocale(language);
         DirectoryWiring wiring{*m_client,
                                *m_favicons,
                                [this](const QString& address) { played.append(address); },
@@ -270,7 +270,7 @@ class DirectoryFailureTest : public DirectoryDlgTest, public ::testing::WithPara
 TEST_P(DirectoryFailureTest, TheStatusLineSaysWhyAndTheDialogStaysUsable)
 {
     const FailureCase& c = GetParam();
-    for (const int language : {platform::kLangEnglish, platform::kLangChinese}) {
+    for (const int language : {res::kLocaleEnUs, res::kLocaleZhCn}) {
         SCOPED_TRACE(language);
         QList<QUrl> servers;
         if (c.serversDown) {
@@ -282,7 +282,7 @@ TEST_P(DirectoryFailureTest, TheStatusLineSaysWhyAndTheDialogStaysUsable)
             dialog.startSearch();
             waitForSearch();
         }
-        const QString expected = language == platform::kLangChinese ? c.chinese : c.english;
+        const QString expected = language == res::kLocaleZhCn ? c.chinese : c.english;
         EXPECT_TRUE(dialog.statusText().startsWith(expected)) << dialog.statusText().toStdString();
         EXPECT_EQ(dialog.model().rowCount(), 0);
         EXPECT_TRUE(m_fakes.messages.texts().isEmpty()) << "a failure is no message box";
@@ -364,7 +364,7 @@ TEST_F(DirectoryDlgTest, RemembersItsSizeForTheUserAlone)
 
 TEST_F(DirectoryDlgTest, SpeaksChinese)
 {
-    DirectoryDlg& dialog = open({}, platform::kLangChinese);
+    DirectoryDlg& dialog = open({}, res::kLocaleZhCn);
     EXPECT_EQ(dialog.windowTitle(), u"网络电台"_s);
     EXPECT_EQ(dialog.GetDlgItemText(res::IDC_DIR_PLAY), u"播放"_s);
     EXPECT_EQ(dialog.GetDlgItemText(res::IDC_DIR_ADD_OVERTIME), u"添加到超时列表"_s);

@@ -34,8 +34,8 @@ TEST(DirectoryScreenshots, EnglishAndChineseWithResults)
     test::DirectoryTestServer server(dir.path(), {.station = u"http://127.0.0.1:8000"_s});
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(QDir().mkpath(g_folder));
-    for (const auto& [language, name] : {std::pair{platform::kLangEnglish, "web-presets-en.png"},
-                                         std::pair{platform::kLangChinese, "web-presets-zh.png"}}) {
+    for (const auto& [language, name] :
+         {std::pair{res::kLocaleEnUs, "web-presets-en.png"}, std::pair{res::kLocaleZhCn, "web-presets-zh.png"}}) {
         ClientOptions options;
         options.servers = {server.url()};
         DirectoryClient client(options);

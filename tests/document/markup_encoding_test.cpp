@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/document_test_util.h"
 #include "document/markup.h"
+#include "resources/language.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,9 +26,9 @@ using test::fixturePath;
 using test::readBytes;
 using test::writeBytes;
 
-constexpr int kEnglish = 1033;
-constexpr int kChineseSimplified = 2052;
-constexpr int kChineseTraditional = 1028;
+constexpr int kEnglish = res::kLocaleEnUs;
+constexpr int kChineseSimplified = res::kLocaleZhCn;
+constexpr int kChineseTraditional = res::kLocaleZhTw;
 constexpr int kRussian = 1049;
 
 const QString kZh = u"中文电台"_s;

@@ -6,6 +6,7 @@
 // bus that every program the tests start shares.
 #include "e2e/support/app_fixture.h"
 #include "e2e/support/wait.h"
+#include "resources/build_settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -485,7 +486,7 @@ TEST_F(CommandLineE2E, HelpAndVersionAnswerWithoutADisplay)
 
     const ToolResult version = run({u"--version"_s});
     EXPECT_EQ(version.exitCode, 0) << version.err.toStdString();
-    EXPECT_EQ(version.out, u"orvoradio2 %1"_s.arg(QStringLiteral(ORVO_VERSION)));
+    EXPECT_EQ(version.out, u"orvoradio2 %1"_s.arg(QString::fromLatin1(orvo::build::kVersion)));
 }
 
 TEST_F(CommandLineE2E, AMistakeSaysWhatIsWrongWithoutADisplay)

@@ -100,7 +100,7 @@ TEST(DialogScreenshots, EveryDialogThemeOnAndOff)
     ASSERT_TRUE(QDir().mkpath(folder));
 
     for (const Shot& shot : shots()) {
-        for (const int language : {platform::kLangEnglish, platform::kLangChinese}) {
+        for (const int language : {res::kLocaleEnUs, res::kLocaleZhCn}) {
             std::map<bool, QImage> pictures;
             for (const bool themed : {false, true}) {
                 SCOPED_TRACE(testing::Message()
@@ -120,7 +120,7 @@ TEST(DialogScreenshots, EveryDialogThemeOnAndOff)
                 const QString file = u"%1/%2_%3_%4_%5.png"_s.arg(folder)
                                          .arg(shot.templateId)
                                          .arg(QString::fromUtf8(shot.name))
-                                         .arg(language == platform::kLangChinese ? u"zh"_s : u"en"_s)
+                                         .arg(language == res::kLocaleZhCn ? u"zh"_s : u"en"_s)
                                          .arg(themed ? u"theme"_s : u"plain"_s);
                 EXPECT_TRUE(picture.save(file)) << file.toStdString();
                 pictures[themed] = picture;

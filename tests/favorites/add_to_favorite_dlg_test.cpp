@@ -35,10 +35,10 @@ using orvo::test::clickItem;
 using orvo::test::itemText;
 using orvo::test::showActive;
 using orvo::test::typeInto;
-using platform::kLangChinese;
-using platform::kLangEnglish;
-using platform::kLangInvariant;
-using platform::kLangTaiwan;
+using res::kLocaleEnUs;
+using res::kLocaleInvariant;
+using res::kLocaleZhCn;
+using res::kLocaleZhTw;
 
 const QString kNowPlaying = u"http://now.example/stream"_s;
 
@@ -46,9 +46,9 @@ const QString kNowPlaying = u"http://now.example/stream"_s;
 
 class AddToFavoriteDlgTest : public FavoritesDialogTest {
 protected:
-    std::unique_ptr<AddToFavoriteDlg> open(int languageId, const QString& currentAddress, const QString& fileName = {})
+    std::unique_ptr<AddToFavoriteDlg> open(int localeId, const QString& currentAddress, const QString& fileName = {})
     {
-        m_services.language.setId(languageId);
+        m_services.locale = platform::SystemLocale(localeId);
         auto dialog = std::make_unique<AddToFavoriteDlg>(
             m_services.services(),
             [this, currentAddress] {
@@ -65,7 +65,7 @@ protected:
 
 struct AddToFavoriteLanguageCase {
     const char* label;
-    int languageId;
+    int localeId;
     const char* currentAddress;
     const char* caption;
     const char* ok;
@@ -83,7 +83,7 @@ class AddToFavoriteDlgLanguageTest : public AddToFavoriteDlgTest,
 TEST_P(AddToFavoriteDlgLanguageTest, ShowsTheTextsAndTheOfferOfItsLanguage)
 {
     const AddToFavoriteLanguageCase& c = GetParam();
-    const auto dialog = open(c.languageId, QString::fromUtf8(c.currentAddress));
+    const auto dialog = open(c.localeId, QString::fromUtf8(c.currentAddress));
 
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.caption));
     EXPECT_EQ(itemText(*dialog, res::IDOK), QString::fromUtf8(c.ok));
@@ -98,15 +98,15 @@ TEST_P(AddToFavoriteDlgLanguageTest, ShowsTheTextsAndTheOfferOfItsLanguage)
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, AddToFavoriteDlgLanguageTest,
-    ::testing::Values(AddToFavoriteLanguageCase{"ChineseWhilePlaying", kLangChinese, "http://now.example/stream",
+    ::testing::Values(AddToFavoriteLanguageCase{"ChineseWhilePlaying", kLocaleZhCn, "http://now.example/stream",
                                                 "添加到收藏夹", "保存到收藏夹", "算了", "名字", "地址", true, true},
-                      AddToFavoriteLanguageCase{"ChineseBeforeAnyStation", kLangChinese, "", "添加到收藏夹",
+                      AddToFavoriteLanguageCase{"ChineseBeforeAnyStation", kLocaleZhCn, "", "添加到收藏夹",
                                                 "保存到收藏夹", "算了", "名字", "地址", false, true},
-                      AddToFavoriteLanguageCase{"English", kLangEnglish, "http://now.example/stream", "Dialog", "OK",
+                      AddToFavoriteLanguageCase{"English", kLocaleEnUs, "http://now.example/stream", "Dialog", "OK",
                                                 "Cancel", "Name", "Address", false, false},
-                      AddToFavoriteLanguageCase{"Taiwan", kLangTaiwan, "http://now.example/stream", "Dialog", "OK",
+                      AddToFavoriteLanguageCase{"Taiwan", kLocaleZhTw, "http://now.example/stream", "Dialog", "OK",
                                                 "Cancel", "Name", "Address", false, false},
-                      AddToFavoriteLanguageCase{"Invariant", kLangInvariant, "http://now.example/stream", "Dialog",
+                      AddToFavoriteLanguageCase{"Invariant", kLocaleInvariant, "http://now.example/stream", "Dialog",
                                                 "OK", "Cancel", "Name", "Address", false, false}),
     orvo::test::caseLabel<AddToFavoriteLanguageCase>);
 
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
 // OK; entering the edit removes the hint but keeps the offered address.
 TEST_F(AddToFavoriteDlgTest, HintStaysUntilTheNameEditGetsTheFocus)
 {
-    const auto dialog = open(kLangChinese, kNowPlaying);
+    const auto dialog = open(kLocaleZhCn, kNowPlaying);
     ASSERT_TRUE(showActive(*dialog));
     EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(res::IDOK));
     EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), AddToFavoriteDlg::kHintText);
@@ -137,7 +137,7 @@ TEST_F(AddToFavoriteDlgTest, HintStaysUntilTheNameEditGetsTheFocus)
 
 TEST_F(AddToFavoriteDlgTest, EnterAtOnceStoresTheHintAsTheTitle)
 {
-    const auto dialog = open(kLangChinese, kNowPlaying);
+    const auto dialog = open(kLocaleZhCn, kNowPlaying);
     ASSERT_TRUE(showActive(*dialog));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 
@@ -148,7 +148,7 @@ TEST_F(AddToFavoriteDlgTest, EnterAtOnceStoresTheHintAsTheTitle)
 TEST_F(AddToFavoriteDlgTest, OkAppendsTheTypedStationShowsItsTitleAndCloses)
 {
     writeFavorites({{u"Old"_s, u"http://old.example/"_s}});
-    const auto dialog = open(kLangEnglish, kNowPlaying);
+    const auto dialog = open(kLocaleEnUs, kNowPlaying);
     ASSERT_TRUE(showActive(*dialog));
     typeInto(*dialog, res::IDC_EDIT1, u"Jazz & Blues"_s);
     typeInto(*dialog, res::IDC_EDIT2, u"http://jazz.example/?a=1&b=2"_s);
@@ -167,7 +167,7 @@ TEST_F(AddToFavoriteDlgTest, OkAppendsTheTypedStationShowsItsTitleAndCloses)
 
 TEST_F(AddToFavoriteDlgTest, CancelWritesNothing)
 {
-    const auto dialog = open(kLangChinese, kNowPlaying);
+    const auto dialog = open(kLocaleZhCn, kNowPlaying);
     ASSERT_TRUE(showActive(*dialog));
     typeInto(*dialog, res::IDC_EDIT1, u"Jazz"_s);
     clickItem(*dialog, res::IDCANCEL);
@@ -187,7 +187,7 @@ TEST_F(AddToFavoriteDlgTest, OkOnAForeignFileStoresTheStationAndNamesTheBackup)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(foreign) == foreign.size());
     file.close();
 
-    const auto dialog = open(kLangChinese, kNowPlaying);
+    const auto dialog = open(kLocaleZhCn, kNowPlaying);
     ASSERT_TRUE(showActive(*dialog));
     typeInto(*dialog, res::IDC_EDIT1, u"爵士"_s);
     clickItem(*dialog, res::IDOK);
@@ -212,7 +212,7 @@ TEST_F(AddToFavoriteDlgTest, FailedSaveIsReportedAndTheDialogStaysOpen)
     writeFavorites({{u"Old"_s, u"http://old.example/"_s}}, longName);
     const QByteArray before = readBytes(longName);
 
-    const auto dialog = open(kLangEnglish, {}, longName);
+    const auto dialog = open(kLocaleEnUs, {}, longName);
     ASSERT_TRUE(showActive(*dialog));
     typeInto(*dialog, res::IDC_EDIT1, u"Jazz"_s);
     typeInto(*dialog, res::IDC_EDIT2, u"http://jazz.example/"_s);
@@ -237,7 +237,7 @@ TEST_F(AddToFavoriteDlgTest, ALockHeldElsewhereIsReportedAndTheDialogKeepsTheEnt
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
-    const auto dialog = open(kLangChinese, kNowPlaying);
+    const auto dialog = open(kLocaleZhCn, kNowPlaying);
     ASSERT_TRUE(showActive(*dialog));
     typeInto(*dialog, res::IDC_EDIT1, u"Jazz"_s);
     clickItem(*dialog, res::IDOK);
@@ -256,9 +256,9 @@ TEST_F(AddToFavoriteDlgTest, ALockHeldElsewhereIsReportedAndTheDialogKeepsTheEnt
 
 class AddToFavoriteListDlgTest : public FavoritesDialogTest {
 protected:
-    std::unique_ptr<AddToFavoriteListDlg> open(int languageId)
+    std::unique_ptr<AddToFavoriteListDlg> open(int localeId)
     {
-        m_services.language.setId(languageId);
+        m_services.locale = platform::SystemLocale(localeId);
         auto dialog = std::make_unique<AddToFavoriteListDlg>(m_services.services());
         dialog->create();
         return dialog;
@@ -267,7 +267,7 @@ protected:
 
 struct ListLanguageCase {
     const char* label;
-    int languageId;
+    int localeId;
     const char* caption;
     const char* ok;
     const char* cancel;
@@ -282,7 +282,7 @@ class AddToFavoriteListDlgLanguageTest : public AddToFavoriteListDlgTest,
 TEST_P(AddToFavoriteListDlgLanguageTest, ShowsTheTextsOfItsLanguage)
 {
     const ListLanguageCase& c = GetParam();
-    const auto dialog = open(c.languageId);
+    const auto dialog = open(c.localeId);
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.caption));
     EXPECT_EQ(itemText(*dialog, res::IDOK), QString::fromUtf8(c.ok));
     EXPECT_EQ(itemText(*dialog, res::IDCANCEL), QString::fromUtf8(c.cancel));
@@ -295,11 +295,11 @@ TEST_P(AddToFavoriteListDlgLanguageTest, ShowsTheTextsOfItsLanguage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AddToFavoriteListDlgLanguageTest,
-                         ::testing::Values(ListLanguageCase{"Chinese", kLangChinese, "添加到收藏夹列表", "保存到收藏夹",
+                         ::testing::Values(ListLanguageCase{"Chinese", kLocaleZhCn, "添加到收藏夹列表", "保存到收藏夹",
                                                             "算了", "名字", "地址", "备注"},
-                                           ListLanguageCase{"English", kLangEnglish, "Add To Favorites List", "OK",
+                                           ListLanguageCase{"English", kLocaleEnUs, "Add To Favorites List", "OK",
                                                             "Cancel", "Name", "Address", "Detail"},
-                                           ListLanguageCase{"Taiwan", kLangTaiwan, "Add To Favorites List", "OK",
+                                           ListLanguageCase{"Taiwan", kLocaleZhTw, "Add To Favorites List", "OK",
                                                             "Cancel", "Name", "Address", "Detail"}),
                          orvo::test::caseLabel<ListLanguageCase>);
 
@@ -316,7 +316,7 @@ class AddToFavoriteListDlgOkTest : public AddToFavoriteListDlgTest, public ::tes
 TEST_P(AddToFavoriteListDlgOkTest, PostsOnlyANameWithAnAddress)
 {
     const ListOkCase& c = GetParam();
-    const auto dialog = open(kLangEnglish);
+    const auto dialog = open(kLocaleEnUs);
     ASSERT_TRUE(showActive(*dialog));
     typeInto(*dialog, res::IDC_EDIT1, QString::fromUtf8(c.name));
     typeInto(*dialog, res::IDC_EDIT_ADDRESS, QString::fromUtf8(c.address));
@@ -346,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, AddToFavoriteListDlgOkTest,
 
 TEST_F(AddToFavoriteListDlgTest, CancelPostsNothing)
 {
-    const auto dialog = open(kLangEnglish);
+    const auto dialog = open(kLocaleEnUs);
     ASSERT_TRUE(showActive(*dialog));
     typeInto(*dialog, res::IDC_EDIT1, u"Jazz"_s);
     typeInto(*dialog, res::IDC_EDIT_ADDRESS, u"http://jazz.example/"_s);
@@ -365,7 +365,7 @@ TEST_F(AddToFavoriteListDlgTest, IsNeverThemed)
                         {QBrush(Qt::red), QColor(Qt::yellow)});
     }
     m_services.setTheme(&theme);
-    const auto dialog = open(kLangEnglish);
+    const auto dialog = open(kLocaleEnUs);
     dialog->show();
     dialog->repaint();
 
@@ -377,7 +377,7 @@ TEST_F(AddToFavoriteListDlgTest, IsNeverThemed)
 TEST_F(AddToFavoriteListDlgTest, IsTheOneWithoutTheApplicationIcon)
 {
     ASSERT_TRUE(QApplication::windowIcon().isNull()) << "an icon of the whole test program would hide the difference";
-    const auto list = open(kLangEnglish);
+    const auto list = open(kLocaleEnUs);
     AddToFavoriteDlg add(
         m_services.services(), [] { return QString(); }, nullptr, path());
     add.create();

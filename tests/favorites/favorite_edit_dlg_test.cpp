@@ -36,9 +36,9 @@ using station_list::test::pick;
 
 class FavoriteEditDlgTest : public FavoritesDialogTest {
 protected:
-    std::unique_ptr<FavoriteEditDlg> open(int languageId = platform::kLangEnglish, const QString& fileName = {})
+    std::unique_ptr<FavoriteEditDlg> open(int localeId = res::kLocaleEnUs, const QString& fileName = {})
     {
-        m_services.language.setId(languageId);
+        m_services.locale = platform::SystemLocale(localeId);
         auto dialog =
             std::make_unique<FavoriteEditDlg>(m_services.services(), nullptr, fileName.isEmpty() ? path() : fileName);
         dialog->create();
@@ -49,7 +49,7 @@ protected:
 
 struct EditorLanguageCase {
     const char* label;
-    int languageId;
+    int localeId;
     QList<Column> columns;
     const char* caption;
     const char* ok;
@@ -66,7 +66,7 @@ TEST_P(FavoriteEditDlgLanguageTest, ShowsTheColumnsAndTextsOfItsLanguage)
 {
     const EditorLanguageCase& c = GetParam();
     writeFavorites(pick({0}));
-    const auto dialog = open(c.languageId);
+    const auto dialog = open(c.localeId);
     EXPECT_EQ(orvo::test::columns(*dialog->list()), c.columns);
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.caption));
     EXPECT_EQ(itemText(*dialog, res::IDOK), QString::fromUtf8(c.ok));
@@ -88,7 +88,7 @@ const QList<Column> kEnglishColumns{{u"  "_s, 30}, {u"Name"_s, 100}, {u"Address"
 INSTANTIATE_TEST_SUITE_P(
     Languages, FavoriteEditDlgLanguageTest,
     ::testing::Values(EditorLanguageCase{"Chinese",
-                                         platform::kLangChinese,
+                                         res::kLocaleZhCn,
                                          {{u"选"_s, 25}, {u"名字"_s, 100}, {u"地址"_s, 340}},
                                          "收藏夹编辑",
                                          "完成",
@@ -96,17 +96,17 @@ INSTANTIATE_TEST_SUITE_P(
                                          "交换位置",
                                          "完成",
                                          "编辑所选"},
-                      EditorLanguageCase{"English", platform::kLangEnglish, kEnglishColumns, "Favorite Edit", "OK",
-                                         "Add New", "Instead", "OK", "Edit"},
-                      EditorLanguageCase{"Taiwan", platform::kLangTaiwan, kEnglishColumns, "Favorite Edit", "OK",
-                                         "Add New", "Instead", "OK", "Edit"}),
+                      EditorLanguageCase{"English", res::kLocaleEnUs, kEnglishColumns, "Favorite Edit", "OK", "Add New",
+                                         "Instead", "OK", "Edit"},
+                      EditorLanguageCase{"Taiwan", res::kLocaleZhTw, kEnglishColumns, "Favorite Edit", "OK", "Add New",
+                                         "Instead", "OK", "Edit"}),
     orvo::test::caseLabel<EditorLanguageCase>);
 
 // --- All Delete ----------------------------------------------------------------------------
 
 struct AllDeleteCase {
     const char* label;
-    int languageId;
+    int localeId;
     MessageAnswer answer;
     const char* question;
     bool emptied;
@@ -120,7 +120,7 @@ TEST_P(FavoriteEditDlgAllDeleteTest, EmptiesTheListAfterYes)
     const AllDeleteCase& c = GetParam();
     writeFavorites(kFive);
     const QByteArray before = readBytes(path());
-    const auto dialog = open(c.languageId);
+    const auto dialog = open(c.localeId);
     m_services.messages.queueAnswer(c.answer);
     clickItem(*dialog, res::IDC_BUTTON_ALLDELETE);
 
@@ -136,11 +136,10 @@ TEST_P(FavoriteEditDlgAllDeleteTest, EmptiesTheListAfterYes)
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, FavoriteEditDlgAllDeleteTest,
-    ::testing::Values(
-        AllDeleteCase{"EnglishYes", platform::kLangEnglish, MessageAnswer::Yes, "Delete all favorites?", true},
-        AllDeleteCase{"EnglishNo", platform::kLangEnglish, MessageAnswer::No, "Delete all favorites?", false},
-        AllDeleteCase{"ChineseYes", platform::kLangChinese, MessageAnswer::Yes, "删除全部收藏?", true},
-        AllDeleteCase{"ChineseNo", platform::kLangChinese, MessageAnswer::No, "删除全部收藏?", false}),
+    ::testing::Values(AllDeleteCase{"EnglishYes", res::kLocaleEnUs, MessageAnswer::Yes, "Delete all favorites?", true},
+                      AllDeleteCase{"EnglishNo", res::kLocaleEnUs, MessageAnswer::No, "Delete all favorites?", false},
+                      AllDeleteCase{"ChineseYes", res::kLocaleZhCn, MessageAnswer::Yes, "删除全部收藏?", true},
+                      AllDeleteCase{"ChineseNo", res::kLocaleZhCn, MessageAnswer::No, "删除全部收藏?", false}),
     orvo::test::caseLabel<AllDeleteCase>);
 
 } // namespace

@@ -31,9 +31,9 @@ using orvo::test::typeInto;
 
 class AddPlayListDlgTest : public OverTimeDialogTest {
 protected:
-    std::unique_ptr<AddPlayListDlg> open(int languageId)
+    std::unique_ptr<AddPlayListDlg> open(int localeId)
     {
-        m_services.language.setId(languageId);
+        m_services.locale = platform::SystemLocale(localeId);
         auto dialog = std::make_unique<AddPlayListDlg>(m_services.services());
         dialog->create();
         EXPECT_TRUE(showActive(*dialog));
@@ -43,7 +43,7 @@ protected:
 
 struct LanguageCase {
     const char* label;
-    int languageId;
+    int localeId;
     const char* caption;
     const char* ok;
     const char* cancel;
@@ -58,7 +58,7 @@ class AddPlayListDlgLanguageTest : public AddPlayListDlgTest, public ::testing::
 TEST_P(AddPlayListDlgLanguageTest, ShowsTheTextsAndOkButtonOfItsLanguage)
 {
     const LanguageCase& c = GetParam();
-    const auto dialog = open(c.languageId);
+    const auto dialog = open(c.localeId);
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.caption));
     EXPECT_EQ(itemText(*dialog, res::IDOK), QString::fromUtf8(c.ok));
     EXPECT_EQ(itemText(*dialog, res::IDCANCEL), QString::fromUtf8(c.cancel));
@@ -71,11 +71,11 @@ TEST_P(AddPlayListDlgLanguageTest, ShowsTheTextsAndOkButtonOfItsLanguage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AddPlayListDlgLanguageTest,
-                         ::testing::Values(LanguageCase{"Chinese", platform::kLangChinese, "添加到超时列表",
-                                                        "添加到超时列表", "算了", "名字", "地址", "注解", true},
-                                           LanguageCase{"English", platform::kLangEnglish, "Add To OverTime List", "OK",
+                         ::testing::Values(LanguageCase{"Chinese", res::kLocaleZhCn, "添加到超时列表", "添加到超时列表",
+                                                        "算了", "名字", "地址", "注解", true},
+                                           LanguageCase{"English", res::kLocaleEnUs, "Add To OverTime List", "OK",
                                                         "Cancel", "Name", "Address", "Detail", false},
-                                           LanguageCase{"Taiwan", platform::kLangTaiwan, "Add To OverTime List", "OK",
+                                           LanguageCase{"Taiwan", res::kLocaleZhTw, "Add To OverTime List", "OK",
                                                         "Cancel", "Name", "Address", "Detail", false}),
                          caseLabel<LanguageCase>);
 
@@ -93,7 +93,7 @@ class AddPlayListDlgOkTest : public AddPlayListDlgTest, public ::testing::WithPa
 TEST_P(AddPlayListDlgOkTest, PostsOnlyANameWithAnAddress)
 {
     const OkCase& c = GetParam();
-    const auto dialog = open(platform::kLangChinese);
+    const auto dialog = open(res::kLocaleZhCn);
     typeInto(*dialog, res::IDC_EDIT1, QString::fromUtf8(c.name));
     typeInto(*dialog, res::IDC_EDIT_ADDRESS, QString::fromUtf8(c.address));
     typeInto(*dialog, res::IDC_EDIT_DETAIL, u"kept nowhere"_s);
@@ -129,12 +129,12 @@ INSTANTIATE_TEST_SUITE_P(Entries, AddPlayListDlgOkTest,
 TEST_F(AddPlayListDlgTest, CarriesTheApplicationIcon)
 {
     ASSERT_TRUE(QApplication::windowIcon().isNull()) << "an icon of the whole test program would hide a missing one";
-    EXPECT_FALSE(open(platform::kLangEnglish)->windowIcon().isNull());
+    EXPECT_FALSE(open(res::kLocaleEnUs)->windowIcon().isNull());
 }
 
 TEST_F(AddPlayListDlgTest, CancelPostsNothing)
 {
-    const auto dialog = open(platform::kLangEnglish);
+    const auto dialog = open(res::kLocaleEnUs);
     typeInto(*dialog, res::IDC_EDIT1, u"Jazz"_s);
     typeInto(*dialog, res::IDC_EDIT_ADDRESS, u"http://jazz.example/"_s);
     clickItem(*dialog, res::IDCANCEL);

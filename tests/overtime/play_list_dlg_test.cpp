@@ -48,9 +48,9 @@ using station_list::test::pick;
 
 class PlayListDlgTest : public OverTimeDialogTest {
 protected:
-    std::unique_ptr<PlayListDlg> open(int languageId = platform::kLangEnglish, const QString& fileName = {})
+    std::unique_ptr<PlayListDlg> open(int localeId = res::kLocaleEnUs, const QString& fileName = {})
     {
-        m_services.language.setId(languageId);
+        m_services.locale = platform::SystemLocale(localeId);
         auto dialog =
             std::make_unique<PlayListDlg>(m_services.services(), nullptr, fileName.isEmpty() ? path() : fileName);
         dialog->create();
@@ -72,7 +72,7 @@ protected:
 
 struct EditorLanguageCase {
     const char* label;
-    int languageId;
+    int localeId;
     QList<Column> columns;
     const char* caption;
     const char* cancel;
@@ -86,7 +86,7 @@ class PlayListDlgLanguageTest : public PlayListDlgTest, public ::testing::WithPa
 TEST_P(PlayListDlgLanguageTest, ShowsTheColumnsAndTextsOfItsLanguage)
 {
     const EditorLanguageCase& c = GetParam();
-    const auto dialog = open(c.languageId);
+    const auto dialog = open(c.localeId);
     EXPECT_EQ(orvo::test::columns(*dialog->list()), c.columns);
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.caption));
     EXPECT_EQ(itemText(*dialog, res::IDCANCEL), QString::fromUtf8(c.cancel));
@@ -101,17 +101,17 @@ const QList<Column> kEnglishColumns{{u"  "_s, 22}, {u"Name"_s, 100}, {u"Address"
 INSTANTIATE_TEST_SUITE_P(
     Languages, PlayListDlgLanguageTest,
     ::testing::Values(EditorLanguageCase{"Chinese",
-                                         platform::kLangChinese,
+                                         res::kLocaleZhCn,
                                          {{u"选"_s, 23}, {u"名字"_s, 100}, {u"地址"_s, 340}},
                                          "超时列表编辑",
                                          "取消修改",
                                          "全部删除",
                                          "下载列表",
                                          "编辑"},
-                      EditorLanguageCase{"English", platform::kLangEnglish, kEnglishColumns, "OverTime List Edit",
-                                         "Cancel", "All Delete", "Download", "Edit"},
-                      EditorLanguageCase{"Taiwan", platform::kLangTaiwan, kEnglishColumns, "OverTime List Edit",
-                                         "Cancel", "All Delete", "Download", "Edit"}),
+                      EditorLanguageCase{"English", res::kLocaleEnUs, kEnglishColumns, "OverTime List Edit", "Cancel",
+                                         "All Delete", "Download", "Edit"},
+                      EditorLanguageCase{"Taiwan", res::kLocaleZhTw, kEnglishColumns, "OverTime List Edit", "Cancel",
+                                         "All Delete", "Download", "Edit"}),
     caseLabel<EditorLanguageCase>);
 
 // Two add dialogs confirmed between two ticks: only the second entry arrives, and the detail
@@ -347,7 +347,7 @@ protected:
 TEST_F(PlayListDlgSaveFailureTest, FailedAllDeleteIsReportedAndKeepsTheRows)
 {
     writeBytes(longName(), readBytes(fixture("three_stations.xml")));
-    const auto dialog = open(platform::kLangEnglish, longName());
+    const auto dialog = open(res::kLocaleEnUs, longName());
     const Stations rows = dialog->rows();
     queueAnswers({MessageAnswer::Yes, MessageAnswer::Yes});
     clickItem(*dialog, res::IDC_BUTTON_ALLDELETE);

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/language.h"
 
+#include "resources/text_pair.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -26,7 +28,7 @@ class LanguageIdTest : public ::testing::TestWithParam<LocaleCase> {};
 TEST_P(LanguageIdTest, MapsLocaleNameToPlatformId)
 {
     const LocaleCase c = GetParam();
-    EXPECT_EQ(languageIdForLocaleName(QString::fromUtf8(c.name)), c.id) << c.name;
+    EXPECT_EQ(localeIdForName(QString::fromUtf8(c.name)), c.id) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LanguageIdTest,
@@ -54,6 +56,33 @@ INSTANTIATE_TEST_SUITE_P(Table, LanguageIdTest,
                              // The C locale and everything unknown is the invariant locale.
                              LocaleCase{"C", 127}, LocaleCase{"POSIX", 127}, LocaleCase{"", 127}, LocaleCase{"en", 127},
                              LocaleCase{"xx_YY", 127}, LocaleCase{"zhx_CN", 127}));
+
+// The one rule of the program's two languages: zh_CN shows Chinese, every other locale English
+// (Singapore's Simplified and the Traditional locales included).
+TEST(SystemLocaleTest, OnlyZhCnChoosesTheChineseTexts)
+{
+    for (const char* name : {"zh_CN", "zh_CN.UTF-8"}) {
+        EXPECT_EQ(SystemLocale(localeIdForName(QString::fromUtf8(name))).language(), res::Language::Chinese) << name;
+    }
+    for (const char* name : {"zh_SG", "zh_TW", "zh_HK", "zh_MO", "zh", "en_US", "de_DE", "C", ""}) {
+        EXPECT_EQ(SystemLocale(localeIdForName(QString::fromUtf8(name))).language(), res::Language::English) << name;
+    }
+    EXPECT_EQ(SystemLocale().id(), res::kLocaleInvariant);
+}
+
+// A language without a text of its own (nullptr) gives a null string, which applyTexts takes
+// as "the template's text stays"; an empty text is a text.
+TEST(TextPairTest, TextIsTheLanguagesOwnOrNull)
+{
+    constexpr res::TextPair kBoth{"Play", "播放"};
+    EXPECT_EQ(res::text(res::Language::English, kBoth), QStringLiteral("Play"));
+    EXPECT_EQ(res::text(res::Language::Chinese, kBoth), QString::fromUtf8("播放"));
+    constexpr res::TextPair kChineseOnly{nullptr, "算了"};
+    EXPECT_TRUE(res::text(res::Language::English, kChineseOnly).isNull());
+    EXPECT_EQ(res::text(res::Language::Chinese, kChineseOnly), QString::fromUtf8("算了"));
+    constexpr res::TextPair kEmpty{"", ""};
+    EXPECT_FALSE(res::text(res::Language::English, kEmpty).isNull());
+}
 
 } // namespace
 } // namespace orvo::platform

@@ -27,7 +27,7 @@ int main(int argc, char** argv)
         std::fputs("usage: play_one_station ADDRESS WAV_FILE MILLISECONDS\n", stderr);
         return 2;
     }
-    constexpr int kEnglish = 1033;
+    constexpr orvo::res::Language kEnglish = orvo::res::Language::English;
     orvo::player::VlcPlayerOptions options;
     options.audioOutput = u"wav:"_s + arguments.at(2);
     orvo::player::VlcPlayer player(kEnglish, options);

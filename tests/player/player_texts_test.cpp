@@ -13,8 +13,8 @@ using orvo::player::statusText;
 
 namespace {
 
-constexpr int kEnglish = 1033;
-constexpr int kChinese = 2052;
+constexpr orvo::res::Language kEnglish = orvo::res::Language::English;
+constexpr orvo::res::Language kChinese = orvo::res::Language::Chinese;
 
 struct LogCase {
     const char* line; // as libVLC 3.0 logs it at error level
@@ -70,7 +70,7 @@ TEST(FailureReason, SpecificReasonsOutrankGenericOnes)
 TEST(StatusText, IsShortAndInTheSystemLanguage)
 {
     struct Case {
-        int language;
+        orvo::res::Language language;
         StatusKind kind;
         QString detail;
         int percent;
@@ -86,8 +86,6 @@ TEST(StatusText, IsShortAndInTheSystemLanguage)
         {kChinese, StatusKind::Connecting, {}, 0, u"正在连接..."_s},
         {kEnglish, StatusKind::Stopped, {}, 0, u"Stopped"_s},
         {kChinese, StatusKind::Stopped, {}, 0, u"已停止"_s},
-        // Traditional Chinese systems get the English texts, like every id but 2052.
-        {1028, StatusKind::Stopped, {}, 0, u"Stopped"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected.toStdString());

@@ -26,7 +26,7 @@ using orvo::player::VlcPlayer;
 
 namespace {
 
-constexpr int kEnglish = 1033;
+constexpr orvo::res::Language kEnglish = orvo::res::Language::English;
 
 template <typename T> T* child(QWidget* parent, const char* name)
 {

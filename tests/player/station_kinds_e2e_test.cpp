@@ -33,8 +33,8 @@ namespace ps = orvo::player;
 
 namespace {
 
-constexpr int kEnglish = 1033;
-constexpr int kChinese = 2052;
+constexpr orvo::res::Language kEnglish = orvo::res::Language::English;
+constexpr orvo::res::Language kChinese = orvo::res::Language::Chinese;
 // How long all rows play together: several Ogg pages and HLS segments long.
 constexpr int kRunMs = 30000;
 constexpr int kPollMs = 100;
@@ -268,7 +268,7 @@ TEST_F(StationKinds, OggStreamsSoundForNearlyAllTheTime)
 TEST_F(StationKinds, AStationThatNamesNothingShowsTheAddressGiven)
 {
     const struct {
-        int language;
+        orvo::res::Language language;
         QString prefix;
     } languages[] = {{kEnglish, u"Playing: "_s}, {kChinese, u"正在播放: "_s}};
     const auto withPassword = [](const QString& path) {

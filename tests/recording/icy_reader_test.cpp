@@ -3,6 +3,7 @@
 // The reader against canned replies of a local server: what real stations answer that the test
 // station does not (the old "ICY 200 OK", redirect loops, endless headers).
 #include "recording/icy_reader.h"
+#include "resources/build_settings.h"
 #include "support/printers.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,9 @@ public:
             while (QTcpSocket* socket = m_server.nextPendingConnection()) {
                 ++connections;
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    if (socket->readAll().contains("\r\n\r\n")) {
+                    const QByteArray asked = socket->readAll();
+                    requests += asked;
+                    if (asked.contains("\r\n\r\n")) {
                         socket->write(QByteArray(m_reply).replace("{port}", QByteArray::number(m_server.serverPort())));
                         socket->disconnectFromHost();
                     }
@@ -43,6 +46,7 @@ public:
         return u"http://127.0.0.1:%1%2"_s.arg(m_server.serverPort()).arg(QString::fromLatin1(path));
     }
     int connections = 0;
+    QByteArray requests; // all that the connections sent, one after another
 
 private:
     QByteArray m_reply;
@@ -109,6 +113,17 @@ TEST(IcyReader, ReadsAnIcyReplyAndTakesTheTitlesOutOfTheAudio)
     EXPECT_EQ(heard.titles, (QStringList{u"A - B"_s, u"A - B"_s}));
     EXPECT_EQ(heard.audio, audio);
     EXPECT_EQ(heard.ended, u"end of stream"_s);
+}
+
+// A station (and the test station) tells the recorder from the player by its agent, which
+// names the program and its version as the player's does.
+TEST(IcyReader, AsksAsTheProgramMarkedAsItsRecorder)
+{
+    CannedServer server("HTTP/1.0 404 Not Found\r\n\r\n");
+    listen(server.url());
+    EXPECT_TRUE(
+        server.requests.contains("\r\nUser-Agent: OrvoRadio2/" + QByteArray(build::kVersion) + " (recording)\r\n"))
+        << server.requests.toStdString();
 }
 
 TEST(IcyReader, EndsWhatNoStationWouldSendWithinItsBounds)

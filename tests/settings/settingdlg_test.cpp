@@ -46,9 +46,9 @@ protected:
     void useFixture(const QString& relative) { copyFixture(relative, config()); }
 
     // Built and initialised as the Preferences command does, shown so that it takes clicks.
-    SettingDlg& open(int languageId = platform::kLangEnglish, QWidget* owner = nullptr)
+    SettingDlg& open(int localeId = res::kLocaleEnUs, QWidget* owner = nullptr)
     {
-        m_services.language.setId(languageId);
+        m_services.locale = platform::SystemLocale(localeId);
         m_dialogs.push_back(std::make_unique<SettingDlg>(m_services.services(), owner, config()));
         SettingDlg& dialog = *m_dialogs.back();
         dialog.create();
@@ -234,7 +234,7 @@ TEST_F(SettingDlgTest, OkWritesTheBoxIntoBothGeneralGroups)
 TEST_F(SettingDlgTest, OkThatCannotSaveTellsWhyAndStaysOpen)
 {
     const QString unreachable = m_dir.filePath(u"no such folder/Config.xml"_s);
-    m_services.language.setId(platform::kLangEnglish);
+    m_services.locale = platform::SystemLocale(res::kLocaleEnUs);
     SettingDlg dialog(m_services.services(), nullptr, unreachable);
     dialog.create();
     dialog.show();
@@ -278,7 +278,7 @@ TEST_F(SettingDlgTest, OkOnAForeignOrIllFormedFileKeepsItAsABackupAndSaysWhere)
 }
 
 struct LanguageCase {
-    int languageId;
+    int localeId;
     QString caption;
     QStringList tabs;
 };
@@ -288,14 +288,14 @@ TEST_F(SettingDlgTest, CaptionAndTabsFollowTheSystemLanguage)
     const QStringList english{u"General"_s, u"Audio"_s, u"More"_s, u"Advanced"_s, u"SkyDirver"_s};
     const QStringList chinese{u"标准"_s, u"声音"_s, u"高级"_s, u"其它"_s, u"SkyDirver"_s};
     const std::vector<LanguageCase> cases{
-        {platform::kLangChinese, u"设置"_s, chinese},
-        {platform::kLangEnglish, u"Dialog 268+188"_s, english},
-        {platform::kLangTaiwan, u"Dialog 268+188"_s, {}},
-        {platform::kLangInvariant, u"Dialog 268+188"_s, {}},
+        {res::kLocaleZhCn, u"设置"_s, chinese},
+        {res::kLocaleEnUs, u"Dialog 268+188"_s, english},
+        {res::kLocaleZhTw, u"Dialog 268+188"_s, {}},
+        {res::kLocaleInvariant, u"Dialog 268+188"_s, {}},
     };
     for (const LanguageCase& c : cases) {
-        SCOPED_TRACE(c.languageId);
-        SettingDlg& dialog = open(c.languageId);
+        SCOPED_TRACE(c.localeId);
+        SettingDlg& dialog = open(c.localeId);
         EXPECT_EQ(dialog.windowTitle(), c.caption);
         auto* tabs = dialog.item<platform::TabControl>(res::IDC_TAB);
         ASSERT_NE(tabs, nullptr);
@@ -337,10 +337,10 @@ TEST_F(SettingDlgTest, ControlTextsFollowTheSystemLanguage)
         {IDC_BUTTON_ALLDELETE, u"Download List"_s, u"下载列表"_s},
         {IDC_BUTTON_UPLOAD, u"Upload List"_s, u"上传列表"_s},
     };
-    for (const int language : {platform::kLangChinese, platform::kLangEnglish, platform::kLangTaiwan}) {
+    for (const int language : {res::kLocaleZhCn, res::kLocaleEnUs, res::kLocaleZhTw}) {
         SettingDlg& dialog = open(language);
         for (const Row& row : rows) {
-            EXPECT_EQ(dialog.GetDlgItemText(row.id), language == platform::kLangChinese ? row.chinese : row.english)
+            EXPECT_EQ(dialog.GetDlgItemText(row.id), language == res::kLocaleZhCn ? row.chinese : row.english)
                 << "language " << language << ", control " << row.id;
         }
     }
@@ -349,7 +349,7 @@ TEST_F(SettingDlgTest, ControlTextsFollowTheSystemLanguage)
 // The desktop's font is wider than the one the template was laid out for.
 TEST_F(SettingDlgTest, ALongTickBoxTextGrowsIntoTheRoomBesideIt)
 {
-    SettingDlg& dialog = open(platform::kLangChinese);
+    SettingDlg& dialog = open(res::kLocaleZhCn);
     const QWidget* openLast = dialog.GetDlgItem(res::IDC_CHECK_OPENLASTURL);
     const QWidget* onTop = dialog.GetDlgItem(res::IDC_CHECK_ALWAYSONTOP);
     EXPECT_FALSE(openLast->geometry().intersects(onTop->geometry()));
@@ -359,7 +359,7 @@ TEST_F(SettingDlgTest, ALongTickBoxTextGrowsIntoTheRoomBesideIt)
 
 TEST_F(SettingDlgTest, HiddenControlsStayHiddenAndIconsShow)
 {
-    SettingDlg& dialog = open(platform::kLangChinese);
+    SettingDlg& dialog = open(res::kLocaleZhCn);
     for (const int id :
          {res::IDC_HOTKEY, res::IDC_EDIT1, res::IDC_EDIT2, res::IDC_LABEL_USERNAME, res::IDC_LABEL_PASSWORD,
           res::IDC_BUTTON_ADDNEW, res::IDC_BUTTON_DELETE, res::IDC_BUTTON_ALLDELETE, res::IDC_BUTTON_UPLOAD}) {
@@ -403,7 +403,7 @@ TEST_F(SettingDlgTest, OpensCentredInTheWorkAreaOfItsOwnersScreen)
         QWidget owner;
         owner.setGeometry(QRect(work.topLeft() + QPoint(10, 10), QSize(300, 90)));
         c.prepare(owner);
-        SettingDlg& dialog = open(platform::kLangEnglish, &owner);
+        SettingDlg& dialog = open(res::kLocaleEnUs, &owner);
         const QPoint centre = dialog.frameGeometry().center();
         EXPECT_LE((centre - work.center()).manhattanLength(), 2) << centre.x() << "," << centre.y();
         dialog.close();

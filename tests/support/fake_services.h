@@ -12,16 +12,6 @@
 
 namespace orvo::test {
 
-class FakeLanguage final : public platform::LanguageSource {
-public:
-    explicit FakeLanguage(int id = platform::kLangEnglish) : m_id(id) {}
-    int systemDefaultLanguageId() const override { return m_id; }
-    void setId(int id) { m_id = id; }
-
-private:
-    int m_id;
-};
-
 // Records the addresses instead of starting a browser.
 class FakeShell final : public platform::ShellOpener {
 public:
@@ -67,18 +57,19 @@ private:
 // The services of a dialog, all fakes; the theme is none unless a test sets one.
 class FakeServices final {
 public:
-    explicit FakeServices(int languageId = platform::kLangEnglish) : language(languageId) {}
+    explicit FakeServices(int localeId = res::kLocaleEnUs) : locale(localeId) {}
     Q_DISABLE_COPY_MOVE(FakeServices)
 
     platform::Services& services() { return m_services; }
     void setTheme(platform::DialogTheme* theme) { m_services.theme = theme; }
 
     FakeMessageBoxes messages;
-    FakeLanguage language;
+    // The system's locale the dialogs see; a test may set another before it opens one.
+    platform::SystemLocale locale;
     FakeShell shell;
 
 private:
-    platform::Services m_services{messages, language, shell, nullptr};
+    platform::Services m_services{messages, locale, shell, nullptr};
 };
 
 } // namespace orvo::test
