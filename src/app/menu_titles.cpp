@@ -31,7 +31,7 @@ const QStringList& StampedTitles::titles()
 MenuTitleFiles menuTitleFiles()
 {
     return {StampedTitles(favorites::kFavoritesFileName,
-                          [](const QString& file) { return favorites::readFavoriteTitles(file); }),
+                          [](const QString& file) { return favorites::ReadFavoriteTitles(file); }),
             StampedTitles(settings::kConfigFileName,
                           [](const QString& file) { return settings::readSessionTitles(file); })};
 }

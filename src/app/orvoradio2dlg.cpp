@@ -550,7 +550,7 @@ void COrvoRadio2Dlg::playPreset(int command)
 
 void COrvoRadio2Dlg::playFavorite(int number)
 {
-    const std::optional<QString> address = favorites::favoriteAddressAt(number);
+    const std::optional<QString> address = favorites::FavoriteAddressAt(number);
     if (!address) {
         return; // no stations at all: nothing changes
     }
@@ -567,7 +567,7 @@ void COrvoRadio2Dlg::playHistoryEntry(int index)
     // The entry plays exactly what the Favorites submenu's item of that title plays: the first
     // item with that title, through the same address walk. A title the submenu does not list
     // plays nothing.
-    const QStringList favorites = favorites::readFavoriteTitles();
+    const QStringList favorites = favorites::ReadFavoriteTitles();
     const qsizetype position = favorites.indexOf(titles.at(index));
     if (position < 0 || position > res::ID_FAVORITE_LAST - res::ID_FAVORITE_FIRST) {
         return;

@@ -380,7 +380,7 @@ void DirectoryDlg::addToOverTime()
     }
     const station_list::Station entry = station->station;
     const auto notify = [this](const QString& text) { services().messages.show(this, text); };
-    const document::SaveResult saved = overtime::AppendOverTimeStation(entry, m_wiring.overTimeFile, notify);
+    const document::SaveResult saved = overtime::AppendOverTimeStation(notify, entry, m_wiring.overTimeFile);
     const bool zh = chinese();
     if (!saved) {
         services().messages.show(this, document::saveFailureText(saved, m_wiring.overTimeFile));

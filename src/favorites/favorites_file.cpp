@@ -241,7 +241,7 @@ SaveResult RebuildFavoritesFile(const Notify& notify, const QString& fileName)
     return doc.save(fileName);
 }
 
-QStringList readFavoriteTitles(const QString& fileName)
+QStringList ReadFavoriteTitles(const QString& fileName)
 {
     Markup doc;
     QStringList titles;
@@ -254,7 +254,7 @@ QStringList readFavoriteTitles(const QString& fileName)
     return titles;
 }
 
-std::optional<QString> favoriteAddressAt(int k, const QString& fileName)
+std::optional<QString> FavoriteAddressAt(int k, const QString& fileName)
 {
     Markup doc;
     doc.load(fileName);

@@ -14,8 +14,7 @@
 
 namespace orvo::favorites {
 
-// Opened by its bare name, so it lives in the current directory (the program's data folder).
-// Every operation also takes another path so tests can work in a folder of their own. The
+// Its name in the data folder (document::DataFolder). Every operation takes the file's path. The
 // writers hold the file's lock (document::FileLock) from reading to saving, so that two
 // writers, in this or another copy of the program, never lose each other's stations; a lock
 // that another program holds longer than document::kLockWaitMs fails the save, its text
@@ -55,11 +54,11 @@ SaveResult RebuildFavoritesFile(const Notify& notify, const QString& fileName = 
 
 // For the Favorites submenu: `title` of each `Station` child of the root, whatever the root
 // is called. None when the file does not load.
-QStringList readFavoriteTitles(const QString& fileName = kFavoritesFileName);
+QStringList ReadFavoriteTitles(const QString& fileName = kFavoritesFileName);
 
 // The address of favorite number `k` (from 1): the text of the k-th element two levels below
 // `OrvoRadio`, counted across the whole file. nullopt when the walk met no such element at
 // all (missing file, no stations); an empty string when there are fewer than `k`.
-std::optional<QString> favoriteAddressAt(int k, const QString& fileName = kFavoritesFileName);
+std::optional<QString> FavoriteAddressAt(int k, const QString& fileName = kFavoritesFileName);
 
 } // namespace orvo::favorites

@@ -175,7 +175,7 @@ QList<Station> ReadOverTimeStations(const QString& fileName)
     return stations;
 }
 
-SaveResult ClearOverTimeStations(const QString& fileName, const Notify& notify)
+SaveResult ClearOverTimeStations(const Notify& notify, const QString& fileName)
 {
     const document::FileLock lock(fileName);
     if (!lock.mayWrite()) {
@@ -192,7 +192,7 @@ SaveResult ClearOverTimeStations(const QString& fileName, const Notify& notify)
 
 // One pass rather than a clear followed by a second load: the file is written once, so a
 // failed save leaves it exactly as it was.
-SaveResult ReplaceOverTimeStations(const QList<Station>& stations, const QString& fileName, const Notify& notify)
+SaveResult ReplaceOverTimeStations(const Notify& notify, const QList<Station>& stations, const QString& fileName)
 {
     const document::FileLock lock(fileName);
     if (!lock.mayWrite()) {
@@ -228,7 +228,7 @@ SaveResult ReplaceOverTimeStations(const QList<Station>& stations, const QString
     return saveAndTell(list, fileName, notify);
 }
 
-SaveResult AppendOverTimeStation(const Station& station, const QString& fileName, const Notify& notify)
+SaveResult AppendOverTimeStation(const Notify& notify, const Station& station, const QString& fileName)
 {
     const document::FileLock lock(fileName);
     WritableList list;

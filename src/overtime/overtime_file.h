@@ -13,8 +13,7 @@
 
 namespace orvo::overtime {
 
-// Opened by its bare name, so it lives in the current directory (the program's data folder).
-// Every operation also takes another path so tests can work in a folder of their own.
+// Its name in the data folder (document::DataFolder). Every operation takes the file's path.
 inline const QString kOverTimeFileName = QStringLiteral("Playlist.xml");
 
 // What the rotation reads at each step: the text of every element two levels below
@@ -46,15 +45,15 @@ QList<Station> ReadOverTimeStations(const QString& fileName = kOverTimeFileName)
 // old file, as it says where the save kept an ill-formed file. Each holds the file's lock
 // (document::FileLock) from reading to saving, and fails when another program holds it longer
 // than document::kLockWaitMs.
-SaveResult ClearOverTimeStations(const QString& fileName = kOverTimeFileName, const Notify& notify = {});
+SaveResult ClearOverTimeStations(const Notify& notify, const QString& fileName = kOverTimeFileName);
 // Every `Playlist1` receives the whole list. Rewritten stations carry `Icon` and `Detail`
 // empty, whatever they held before; the stations that begin a list already as they would be
 // written stay as they are written.
-SaveResult ReplaceOverTimeStations(const QList<Station>& stations, const QString& fileName = kOverTimeFileName,
-                                   const Notify& notify = {});
+SaveResult ReplaceOverTimeStations(const Notify& notify, const QList<Station>& stations,
+                                   const QString& fileName = kOverTimeFileName);
 // Adds one station at the end of every `Playlist1`, with `Icon` and `Detail` empty; the
 // stations already there keep everything they hold.
-SaveResult AppendOverTimeStation(const Station& station, const QString& fileName = kOverTimeFileName,
-                                 const Notify& notify = {});
+SaveResult AppendOverTimeStation(const Notify& notify, const Station& station,
+                                 const QString& fileName = kOverTimeFileName);
 
 } // namespace orvo::overtime

@@ -54,8 +54,8 @@ QList<Station> PlayListDlg::readRows()
 
 SaveResult PlayListDlg::saveRows(const QList<Station>& rows)
 {
-    return ReplaceOverTimeStations(rows, m_fileName,
-                                   [this](const QString& text) { services().messages.show(this, text); });
+    return ReplaceOverTimeStations([this](const QString& text) { services().messages.show(this, text); }, rows,
+                                   m_fileName);
 }
 
 void PlayListDlg::openAddDialog()
@@ -80,7 +80,7 @@ void PlayListDlg::allDelete()
     }
     // Unlike every other change, this one reaches the file at once.
     const SaveResult cleared =
-        ClearOverTimeStations(m_fileName, [this](const QString& text) { services().messages.show(this, text); });
+        ClearOverTimeStations([this](const QString& text) { services().messages.show(this, text); }, m_fileName);
     if (!cleared) {
         reportSaveFailure(cleared);
         return;

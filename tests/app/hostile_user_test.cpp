@@ -304,7 +304,8 @@ const HostileCase kHostileCases[] = {
          EXPECT_FALSE(appended);
          EXPECT_EQ(appended.error, document::lockBusyText(favoritesFile));
          EXPECT_EQ(readBytes(favoritesFile), before);
-         const document::SaveResult listed = overtime::ReplaceOverTimeStations({kStation}, f.data(u"Playlist.xml"_s));
+         const document::SaveResult listed =
+             overtime::ReplaceOverTimeStations({}, {kStation}, f.data(u"Playlist.xml"_s));
          EXPECT_EQ(listed.error, document::lockBusyText(f.data(u"Playlist.xml"_s)));
          EXPECT_FALSE(QFile::exists(f.data(u"Playlist.xml"_s)));
          const document::SaveResult configured = settings::writeGeneral(f.data(u"Config.xml"_s), kStates);

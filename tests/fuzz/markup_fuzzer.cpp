@@ -179,8 +179,8 @@ void runReaders(const Folder& folder)
     (void)orvo::settings::anyOn(folder.path(u"Config.xml"_s), orvo::settings::ConfigKey::Enabletheme);
     (void)orvo::settings::readSessionTitles(folder.path(u"Config.xml"_s));
     (void)orvo::favorites::ReadFavorites(folder.path(u"Favorites.xml"_s));
-    (void)orvo::favorites::readFavoriteTitles(folder.path(u"Favorites.xml"_s));
-    (void)orvo::favorites::favoriteAddressAt(2, folder.path(u"Favorites.xml"_s));
+    (void)orvo::favorites::ReadFavoriteTitles(folder.path(u"Favorites.xml"_s));
+    (void)orvo::favorites::FavoriteAddressAt(2, folder.path(u"Favorites.xml"_s));
     (void)orvo::overtime::ReadOverTimeAddresses(folder.path(u"Playlist.xml"_s));
     (void)orvo::overtime::ReadOverTimeStations(folder.path(u"Playlist.xml"_s));
 }
@@ -240,8 +240,8 @@ void runWriters(const Folder& folder, const QByteArray& original, const detail::
          [&](const QString& path) { orvo::favorites::AppendFavorite(ignore, favorites.front(), path); }},
         {u"Favorites.xml"_s, [&](const QString& path) { orvo::favorites::ReplaceFavorites(ignore, favorites, path); }},
         {u"Favorites.xml"_s, [&](const QString& path) { orvo::favorites::RebuildFavoritesFile(ignore, path); }},
-        {u"Playlist.xml"_s, [&](const QString& path) { orvo::overtime::ClearOverTimeStations(path); }},
-        {u"Playlist.xml"_s, [&](const QString& path) { orvo::overtime::ReplaceOverTimeStations(stations, path); }},
+        {u"Playlist.xml"_s, [&](const QString& path) { orvo::overtime::ClearOverTimeStations({}, path); }},
+        {u"Playlist.xml"_s, [&](const QString& path) { orvo::overtime::ReplaceOverTimeStations({}, stations, path); }},
     };
     for (const Writer& writer : writers) {
         folder.clear();

@@ -79,9 +79,9 @@ document::SaveResult run(Writer writer, const QString& path, const document::Not
     case Writer::FavoritesAdd:
         return favorites::AppendFavorite(notify, kAdded, path);
     case Writer::OverTimeOk:
-        return overtime::ReplaceOverTimeStations(kRows, path, notify);
+        return overtime::ReplaceOverTimeStations(notify, kRows, path);
     case Writer::OverTimeAllDelete:
-        return overtime::ClearOverTimeStations(path, notify);
+        return overtime::ClearOverTimeStations(notify, path);
     case Writer::SettingsOk:
         return settings::writeGeneral(path, kStates, notify);
     }
@@ -106,7 +106,7 @@ void expectStored(Writer writer, const QString& path)
         const overtime::OverTimeAddresses found = overtime::ReadOverTimeAddresses(path);
         EXPECT_EQ(found.listElementCount, 1);
         EXPECT_TRUE(found.addresses.isEmpty());
-        EXPECT_TRUE(overtime::ReplaceOverTimeStations(kRows, path));
+        EXPECT_TRUE(overtime::ReplaceOverTimeStations({}, kRows, path));
         EXPECT_EQ(overtime::ReadOverTimeStations(path), kRows);
         break;
     }
@@ -260,7 +260,7 @@ TEST(Gb2312Files, TypedStationsKeepTheFileInsideItsLabel)
          [](const QString& path) { return favorites::ReadFavorites(path); }},
         {"OverTime editor", u"Playlist.xml"_s, playlist,
          [&](const QString& path) {
-             return overtime::ReplaceOverTimeStations({old, typed}, path);
+             return overtime::ReplaceOverTimeStations({}, {old, typed}, path);
          },
          [](const QString& path) { return overtime::ReadOverTimeStations(path); }},
     };
