@@ -28,11 +28,11 @@ const QStringList& StampedTitles::titles()
     return m_titles;
 }
 
-MenuTitleFiles menuTitleFiles()
+MenuTitleFiles menuTitleFiles(const document::DataFolder& folder)
 {
-    return {StampedTitles(favorites::kFavoritesFileName,
+    return {StampedTitles(folder.filePath(favorites::kFavoritesFileName),
                           [](const QString& file) { return favorites::ReadFavoriteTitles(file); }),
-            StampedTitles(settings::kConfigFileName,
+            StampedTitles(folder.filePath(settings::kConfigFileName),
                           [](const QString& file) { return settings::readSessionTitles(file); })};
 }
 

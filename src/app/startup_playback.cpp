@@ -22,9 +22,9 @@ QString startupAddress(const AppOptions& options, const QString& configFile)
     return {};
 }
 
-StartupPlayback::StartupPlayback(const AppOptions& options)
+StartupPlayback::StartupPlayback(const AppOptions& options, const document::DataFolder& folder)
 {
-    m_folderError = prepareDataFolder(dataFolderOf(options));
+    m_folderError = createDataFolder(folder.path());
 
     m_languageId = platform::SystemLanguage().systemDefaultLanguageId();
     // Config.xml may be in the system's ANSI encoding, which the language names.
@@ -34,7 +34,7 @@ StartupPlayback::StartupPlayback(const AppOptions& options)
     playerOptions.audioOutput = options.audioOutput;
     m_player = std::make_unique<player::VlcPlayer>(m_languageId, playerOptions);
     if (!m_folderError) {
-        m_startedAddress = startupAddress(options, settings::kConfigFileName);
+        m_startedAddress = startupAddress(options, folder.filePath(settings::kConfigFileName));
     }
     if (!m_startedAddress.isEmpty()) {
         m_player->setUrl(m_startedAddress);

@@ -28,9 +28,9 @@ QString startupAddress(const AppOptions& options, const QString& configFile);
 // only the sound comes sooner.
 class StartupPlayback final {
 public:
-    // Makes the data folder the current folder (prepareDataFolder), makes the player and gives
-    // it startupAddress(). Needs no application object.
-    explicit StartupPlayback(const AppOptions& options);
+    // Makes sure the data folder is there (createDataFolder), makes the player and gives it
+    // startupAddress() of the folder's Config.xml. Needs no application object.
+    StartupPlayback(const AppOptions& options, const document::DataFolder& folder);
     ~StartupPlayback();
     StartupPlayback(const StartupPlayback&) = delete;
     StartupPlayback& operator=(const StartupPlayback&) = delete;

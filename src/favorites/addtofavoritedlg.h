@@ -19,8 +19,8 @@ class AddToFavoriteDlg final : public platform::LiveFieldsDialog {
     Q_DISABLE_COPY_MOVE(AddToFavoriteDlg)
 public:
     // `currentAddress` gives the main window's current address (empty when none was chosen).
-    AddToFavoriteDlg(platform::Services& services, std::function<QString()> currentAddress, QWidget* parent = nullptr,
-                     QString fileName = kFavoritesFileName);
+    AddToFavoriteDlg(platform::Services& services, std::function<QString()> currentAddress, QWidget* parent,
+                     QString fileName);
     ~AddToFavoriteDlg() override;
 
     const QString& name() const { return m_name; }

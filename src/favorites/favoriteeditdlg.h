@@ -14,8 +14,7 @@ class FavoriteEditDlg final : public station_list::StationListEditor {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FavoriteEditDlg)
 public:
-    explicit FavoriteEditDlg(platform::Services& services, QWidget* parent = nullptr,
-                             QString fileName = kFavoritesFileName);
+    FavoriteEditDlg(platform::Services& services, QWidget* parent, QString fileName);
     ~FavoriteEditDlg() override;
 
 protected:

@@ -30,35 +30,34 @@ using Notify = std::function<void(const QString& text)>;
 
 // The stations of the `OrvoRadio` root in file order, each named by its `title`. A missing,
 // empty or foreign file gives an empty list.
-QList<Station> ReadFavorites(const QString& fileName = kFavoritesFileName);
+QList<Station> ReadFavorites(const QString& fileName);
 
 // Adds one station at the end and, once it is saved, notifies its name. A missing or
 // unloadable file is rebuilt first (its messages notified, an unloadable one kept as a backup)
 // and the station then goes into the new file. A file whose root is not `OrvoRadio` is kept as
 // a backup copy and a new file holds the station; once it is saved, `notify` names the copy
 // after the station.
-SaveResult AppendFavorite(const Notify& notify, const Station& station, const QString& fileName = kFavoritesFileName);
+SaveResult AppendFavorite(const Notify& notify, const Station& station, const QString& fileName);
 
 // Makes the file's stations exactly `stations`, in order; other children of the root stay, and
 // so do the stations that begin the file unchanged, as they are written.
 // A missing or unloadable file is rebuilt first, then the rows are written into it, so rows
 // the user confirmed are never dropped. A file whose root is not `OrvoRadio` is kept as a
 // backup copy and a new file holds the rows; once it is saved, `notify` names the copy.
-SaveResult ReplaceFavorites(const Notify& notify, const QList<Station>& stations,
-                            const QString& fileName = kFavoritesFileName);
+SaveResult ReplaceFavorites(const Notify& notify, const QList<Station>& stations, const QString& fileName);
 
 // Writes a new file holding the empty `OrvoRadio` root. An existing file is first copied to
 // Markup::backupFileName(), which no earlier backup uses; when that copy fails, nothing is
 // written.
-SaveResult RebuildFavoritesFile(const Notify& notify, const QString& fileName = kFavoritesFileName);
+SaveResult RebuildFavoritesFile(const Notify& notify, const QString& fileName);
 
 // For the Favorites submenu: `title` of each `Station` child of the root, whatever the root
 // is called. None when the file does not load.
-QStringList ReadFavoriteTitles(const QString& fileName = kFavoritesFileName);
+QStringList ReadFavoriteTitles(const QString& fileName);
 
 // The address of favorite number `k` (from 1): the text of the k-th element two levels below
 // `OrvoRadio`, counted across the whole file. nullopt when the walk met no such element at
 // all (missing file, no stations); an empty string when there are fewer than `k`.
-std::optional<QString> FavoriteAddressAt(int k, const QString& fileName = kFavoritesFileName);
+std::optional<QString> FavoriteAddressAt(int k, const QString& fileName);
 
 } // namespace orvo::favorites

@@ -32,10 +32,10 @@ using Notify = std::function<void(const QString& text)>;
 
 // Readers walk every child of the root as a list element. A missing or foreign file reads as
 // an empty list with no list element.
-OverTimeAddresses ReadOverTimeAddresses(const QString& fileName = kOverTimeFileName);
+OverTimeAddresses ReadOverTimeAddresses(const QString& fileName);
 // The editor's rows: the `Station` children of every list element, named by their `Name`;
 // other elements are no row.
-QList<Station> ReadOverTimeStations(const QString& fileName = kOverTimeFileName);
+QList<Station> ReadOverTimeStations(const QString& fileName);
 
 // Writers touch only the `Station` children of `Playlist1` elements; everything else in the
 // file stays, so that rows are stored even on the first save: a missing or 0-byte file is
@@ -45,15 +45,13 @@ QList<Station> ReadOverTimeStations(const QString& fileName = kOverTimeFileName)
 // old file, as it says where the save kept an ill-formed file. Each holds the file's lock
 // (document::FileLock) from reading to saving, and fails when another program holds it longer
 // than document::kLockWaitMs.
-SaveResult ClearOverTimeStations(const Notify& notify, const QString& fileName = kOverTimeFileName);
+SaveResult ClearOverTimeStations(const Notify& notify, const QString& fileName);
 // Every `Playlist1` receives the whole list. Rewritten stations carry `Icon` and `Detail`
 // empty, whatever they held before; the stations that begin a list already as they would be
 // written stay as they are written.
-SaveResult ReplaceOverTimeStations(const Notify& notify, const QList<Station>& stations,
-                                   const QString& fileName = kOverTimeFileName);
+SaveResult ReplaceOverTimeStations(const Notify& notify, const QList<Station>& stations, const QString& fileName);
 // Adds one station at the end of every `Playlist1`, with `Icon` and `Detail` empty; the
 // stations already there keep everything they hold.
-SaveResult AppendOverTimeStation(const Notify& notify, const Station& station,
-                                 const QString& fileName = kOverTimeFileName);
+SaveResult AppendOverTimeStation(const Notify& notify, const Station& station, const QString& fileName);
 
 } // namespace orvo::overtime

@@ -14,7 +14,7 @@ class PlayListDlg final : public station_list::StationListEditor {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PlayListDlg)
 public:
-    explicit PlayListDlg(platform::Services& services, QWidget* parent = nullptr, QString fileName = kOverTimeFileName);
+    PlayListDlg(platform::Services& services, QWidget* parent, QString fileName);
     ~PlayListDlg() override;
 
 protected:

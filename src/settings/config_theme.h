@@ -41,7 +41,7 @@ QSize themePictureSize(int pictureId);
 // dialog applies the new colours at its next repaint, as if it had read the file itself.
 class ConfigTheme final : public platform::DialogTheme {
 public:
-    explicit ConfigTheme(QString configFile = kConfigFileName);
+    explicit ConfigTheme(QString configFile);
     ~ConfigTheme() override;
     ConfigTheme(const ConfigTheme&) = delete;
     ConfigTheme& operator=(const ConfigTheme&) = delete;

@@ -17,7 +17,7 @@ public:
     // How opaque the dialog draws itself while EnableTransparent is stored on.
     static constexpr int kAlpha = 247;
 
-    explicit SettingDlg(platform::Services& services, QWidget* parent = nullptr, QString configFile = kConfigFileName);
+    SettingDlg(platform::Services& services, QWidget* parent, QString configFile);
     ~SettingDlg() override;
 
 protected:
