@@ -40,7 +40,7 @@ constexpr const char* kSelectedRowFormat = "the selected s% d line";
 } // namespace
 
 PlayListDlg::PlayListDlg(platform::Services& services, QWidget* parent, QString fileName)
-    : StationListEditor(res::IDD_PLAYLIST, kLook, NewOverTimeSlot::instance(), services, parent),
+    : StationListEditor(resources::IDD_PLAYLIST, kLook, NewOverTimeSlot::instance(), services, parent),
       m_fileName(std::move(fileName))
 {
 }

@@ -9,7 +9,7 @@
 
 #include <array>
 
-namespace orvo::res {
+namespace orvo::resources {
 namespace {
 
 using K = ControlKind;
@@ -192,4 +192,4 @@ std::span<const DialogTemplate> builtInDialogTemplates()
     return kTemplates;
 }
 
-} // namespace orvo::res
+} // namespace orvo::resources
