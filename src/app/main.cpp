@@ -7,6 +7,7 @@
 #include "document/file_lock.h"
 #include "favorites/favorites_file.h"
 #include "overtime/overtime_file.h"
+#include "platform/language.h"
 #include "settings/config_file.h"
 
 #include <QApplication>
@@ -75,7 +76,9 @@ int main(int argc, char* argv[])
         print(stderr, u"orvoradio2: %1\n"_s.arg(*error));
         return 1;
     }
-    const orvo::document::DataFolder folder = orvo::app::dataFolderAt(folderName);
+    // Old files are read in the legacy code page of the system's language.
+    const orvo::document::DataFolder folder =
+        orvo::app::dataFolderAt(folderName, orvo::platform::SystemLanguage().systemDefaultLanguageId());
     SingleInstance instance(folder);
     const SingleInstance::Claim claim = instance.claim();
     if (claim == SingleInstance::Claim::Taken) {

@@ -30,10 +30,11 @@ const QStringList& StampedTitles::titles()
 
 MenuTitleFiles menuTitleFiles(const document::DataFolder& folder)
 {
-    return {StampedTitles(folder.filePath(favorites::kFavoritesFileName),
-                          [](const QString& file) { return favorites::ReadFavoriteTitles(file); }),
-            StampedTitles(folder.filePath(settings::kConfigFileName),
-                          [](const QString& file) { return settings::readSessionTitles(file); })};
+    const document::DocumentFile favorites = folder.file(favorites::kFavoritesFileName);
+    const document::DocumentFile config = folder.file(settings::kConfigFileName);
+    return {
+        StampedTitles(favorites.path, [favorites](const QString&) { return favorites::ReadFavoriteTitles(favorites); }),
+        StampedTitles(config.path, [config](const QString&) { return settings::readSessionTitles(config); })};
 }
 
 } // namespace orvo::app

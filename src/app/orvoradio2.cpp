@@ -126,10 +126,10 @@ QString dataFolderOf(const AppOptions& options)
                                      : options.dataDir;
 }
 
-document::DataFolder dataFolderAt(const QString& folder)
+document::DataFolder dataFolderAt(const QString& folder, int languageId)
 {
     return document::DataFolder(folder, QStandardPaths::writableLocation(QStandardPaths::CacheLocation),
-                                recording::defaultRecordingFolder());
+                                recording::defaultRecordingFolder(), languageId);
 }
 
 std::optional<QString> createDataFolder(const QString& folder)
@@ -182,8 +182,8 @@ void openModelessDialog(int templateId, platform::Services& services, QWidget* p
         directory::DirectoryWiring parts{*wiring.directory,
                                          *wiring.favicons,
                                          wiring.playAddress,
-                                         wiring.folder.filePath(favorites::kFavoritesFileName),
-                                         wiring.folder.filePath(overtime::kOverTimeFileName),
+                                         wiring.folder.file(favorites::kFavoritesFileName),
+                                         wiring.folder.file(overtime::kOverTimeFileName),
                                          wiring.folder.filePath(directory::kDirectorySizeFileName)};
         (new directory::DirectoryDlg(services, std::move(parts), parent))->createModeless();
         break;
@@ -196,20 +196,19 @@ void openModelessDialog(int templateId, platform::Services& services, QWidget* p
         break;
     case resources::IDD_ADDTOFAVORITE:
         (new favorites::AddToFavoriteDlg(services, wiring.currentAddress, parent,
-                                         wiring.folder.filePath(favorites::kFavoritesFileName)))
+                                         wiring.folder.file(favorites::kFavoritesFileName)))
             ->createModeless();
         break;
     case resources::IDD_FAVORITEEDIT:
-        (new favorites::FavoriteEditDlg(services, parent, wiring.folder.filePath(favorites::kFavoritesFileName)))
+        (new favorites::FavoriteEditDlg(services, parent, wiring.folder.file(favorites::kFavoritesFileName)))
             ->createModeless();
         break;
     case resources::IDD_PLAYLIST:
-        (new overtime::PlayListDlg(services, parent, wiring.folder.filePath(overtime::kOverTimeFileName)))
+        (new overtime::PlayListDlg(services, parent, wiring.folder.file(overtime::kOverTimeFileName)))
             ->createModeless();
         break;
     case resources::IDD_SETTING:
-        (new settings::SettingDlg(services, parent, wiring.folder.filePath(settings::kConfigFileName)))
-            ->createModeless();
+        (new settings::SettingDlg(services, parent, wiring.folder.file(settings::kConfigFileName)))->createModeless();
         break;
     default:
         break;
@@ -246,7 +245,7 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     platform::QtMessageBoxes messages;
     platform::DesktopShellOpener shell;
     // Dialogs paint over their pictures while the settings file says so.
-    settings::ConfigTheme theme(m_folder.filePath(settings::kConfigFileName));
+    settings::ConfigTheme theme(m_folder.file(settings::kConfigFileName));
     platform::Services services{messages, language, shell, &theme};
 
     // Web Presets: the community directory, or the one server the command line names.

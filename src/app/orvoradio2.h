@@ -73,9 +73,10 @@ QString addressFromArgument(const QString& argument, const QString& workingFolde
 QString dataFolderOf(const AppOptions& options);
 
 // Where the files of the data folder `folder` are, and the user's cache and the default folder
-// of recordings. Made once createDataFolder() has made the folder, so that it is named by its
+// of recordings; old files are read in the legacy code page of the system language
+// `languageId`. Made once createDataFolder() has made the folder, so that it is named by its
 // canonical path.
-document::DataFolder dataFolderAt(const QString& folder);
+document::DataFolder dataFolderAt(const QString& folder, int languageId);
 
 // The application: makes the concrete parts around the player that start-up made, runs the main
 // window until it ends. The process ends with it. `instance`, when given, is the folder's claim:

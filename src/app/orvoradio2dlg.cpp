@@ -551,7 +551,7 @@ void COrvoRadio2Dlg::playPreset(int command)
 void COrvoRadio2Dlg::playFavorite(int number)
 {
     const std::optional<QString> address =
-        favorites::FavoriteAddressAt(number, m_parts.dataFolder.filePath(favorites::kFavoritesFileName));
+        favorites::FavoriteAddressAt(number, m_parts.dataFolder.file(favorites::kFavoritesFileName));
     if (!address) {
         return; // no stations at all: nothing changes
     }
@@ -568,8 +568,7 @@ void COrvoRadio2Dlg::playHistoryEntry(int index)
     // The entry plays exactly what the Favorites submenu's item of that title plays: the first
     // item with that title, through the same address walk. A title the submenu does not list
     // plays nothing.
-    const QStringList favorites =
-        favorites::ReadFavoriteTitles(m_parts.dataFolder.filePath(favorites::kFavoritesFileName));
+    const QStringList favorites = favorites::ReadFavoriteTitles(m_parts.dataFolder.file(favorites::kFavoritesFileName));
     const qsizetype position = favorites.indexOf(titles.at(index));
     if (position < 0 || position > resources::ID_FAVORITE_LAST - resources::ID_FAVORITE_FIRST) {
         return;
@@ -580,7 +579,7 @@ void COrvoRadio2Dlg::playHistoryEntry(int index)
 void COrvoRadio2Dlg::rotationStep()
 {
     if (const std::optional<QString> address =
-            m_rotation.stepFromFile(m_parts.dataFolder.filePath(overtime::kOverTimeFileName))) {
+            m_rotation.stepFromFile(m_parts.dataFolder.file(overtime::kOverTimeFileName))) {
         playChosen(*address);
     }
 }
@@ -903,9 +902,9 @@ QString COrvoRadio2Dlg::recordingFolder() const
                                       m_parts.dataFolder.recordingFolder());
 }
 
-QString COrvoRadio2Dlg::configFile() const
+document::DocumentFile COrvoRadio2Dlg::configFile() const
 {
-    return m_parts.dataFolder.filePath(settings::kConfigFileName);
+    return m_parts.dataFolder.file(settings::kConfigFileName);
 }
 
 void COrvoRadio2Dlg::beginRecording()

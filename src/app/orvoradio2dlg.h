@@ -155,7 +155,7 @@ private:
     void openRecordingFolder();
     void onRecordingChanged(bool recording);
     QString recordingFolder() const;
-    QString configFile() const;
+    document::DocumentFile configFile() const;
 
     MainWindowWiring m_parts;
     std::unique_ptr<recording::Recorder> m_ownRecorder;

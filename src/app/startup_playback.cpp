@@ -2,14 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/startup_playback.h"
 
-#include "document/markup.h"
 #include "platform/language.h"
 #include "player/vlc_player.h"
 #include "settings/config_file.h"
 
 namespace orvo::app {
 
-QString startupAddress(const AppOptions& options, const QString& configFile)
+QString startupAddress(const AppOptions& options, const document::DocumentFile& configFile)
 {
     if (!options.url.isEmpty()) {
         return options.url;
@@ -27,14 +26,12 @@ StartupPlayback::StartupPlayback(const AppOptions& options, const document::Data
     m_folderError = createDataFolder(folder.path());
 
     m_languageId = platform::SystemLanguage().systemDefaultLanguageId();
-    // Config.xml may be in the system's ANSI encoding, which the language names.
-    document::Markup::setAnsiLanguageId(m_languageId);
 
     player::VlcPlayerOptions playerOptions;
     playerOptions.audioOutput = options.audioOutput;
     m_player = std::make_unique<player::VlcPlayer>(m_languageId, playerOptions);
     if (!m_folderError) {
-        m_startedAddress = startupAddress(options, folder.filePath(settings::kConfigFileName));
+        m_startedAddress = startupAddress(options, folder.file(settings::kConfigFileName));
     }
     if (!m_startedAddress.isEmpty()) {
         m_player->setUrl(m_startedAddress);

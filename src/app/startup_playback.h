@@ -18,7 +18,7 @@ namespace orvo::app {
 // The address start-up plays: the one given on the command line, else the start-up stream
 // when `configFile` turns AutoPlayOnStart on (the main window's walk of the General group
 // gives the same answer); empty when start-up plays nothing.
-QString startupAddress(const AppOptions& options, const QString& configFile);
+QString startupAddress(const AppOptions& options, const document::DocumentFile& configFile);
 
 // Start-up's playback, begun before the toolkit and the main window are built.
 //

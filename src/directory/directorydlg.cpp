@@ -366,7 +366,7 @@ void DirectoryDlg::addToFavorites()
     const document::SaveResult saved = favorites::AppendFavorite(notify, entry, m_wiring.favoritesFile);
     const bool zh = chinese();
     if (!saved) {
-        services().messages.show(this, document::saveFailureText(saved, m_wiring.favoritesFile));
+        services().messages.show(this, document::saveFailureText(saved, m_wiring.favoritesFile.path));
         setStatus(QString::fromUtf8(zh ? kNotSaved.chinese : kNotSaved.english).arg(entry.name, saved.error));
         return;
     }
@@ -384,7 +384,7 @@ void DirectoryDlg::addToOverTime()
     const document::SaveResult saved = overtime::AppendOverTimeStation(notify, entry, m_wiring.overTimeFile);
     const bool zh = chinese();
     if (!saved) {
-        services().messages.show(this, document::saveFailureText(saved, m_wiring.overTimeFile));
+        services().messages.show(this, document::saveFailureText(saved, m_wiring.overTimeFile.path));
         setStatus(QString::fromUtf8(zh ? kNotSaved.chinese : kNotSaved.english).arg(entry.name, saved.error));
         return;
     }

@@ -24,15 +24,21 @@ QString absoluteFolder(const QString& folder)
 
 } // namespace
 
-DataFolder::DataFolder(const QString& folder, const QString& cacheFolder, const QString& recordingFolder)
+DataFolder::DataFolder(const QString& folder, const QString& cacheFolder, const QString& recordingFolder,
+                       int ansiLanguageId)
     : m_path(absoluteFolder(folder)), m_cacheFolder(QDir::cleanPath(QDir(cacheFolder).absolutePath())),
-      m_recordingFolder(QDir::cleanPath(QDir(recordingFolder).absolutePath()))
+      m_recordingFolder(QDir::cleanPath(QDir(recordingFolder).absolutePath())), m_ansiLanguageId(ansiLanguageId)
 {
 }
 
 QString DataFolder::filePath(const QString& name) const
 {
     return QDir(m_path).filePath(name);
+}
+
+DocumentFile DataFolder::file(const QString& name) const
+{
+    return {filePath(name), m_ansiLanguageId};
 }
 
 QString DataFolder::lockFile() const

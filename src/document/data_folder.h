@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "document/document_file.h"
+
 #include <QString>
 
 namespace orvo::document {
@@ -18,13 +20,16 @@ class DataFolder final {
 public:
     // `folder`: the data folder, relative to the working folder or absolute; an existing one is
     // named by its canonical path, so that two spellings of it share one running copy.
-    // `cacheFolder` and `recordingFolder` likewise become absolute.
-    DataFolder(const QString& folder, const QString& cacheFolder, const QString& recordingFolder);
+    // `cacheFolder` and `recordingFolder` likewise become absolute. `ansiLanguageId`: the system
+    // language, whose legacy code page reads old files (DocumentFile).
+    DataFolder(const QString& folder, const QString& cacheFolder, const QString& recordingFolder, int ansiLanguageId);
 
     // The data folder's absolute path.
     const QString& path() const { return m_path; }
     // The file `name` (Config.xml, say) in the data folder.
     QString filePath(const QString& name) const;
+    // The same, to be read by the XML document in the system's legacy code page.
+    DocumentFile file(const QString& name) const;
 
     // The lock file the running copy holds, and the local socket it listens on.
     QString lockFile() const;
@@ -41,6 +46,7 @@ private:
     QString m_path;
     QString m_cacheFolder;
     QString m_recordingFolder;
+    int m_ansiLanguageId;
 };
 
 } // namespace orvo::document

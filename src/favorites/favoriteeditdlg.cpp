@@ -27,9 +27,9 @@ constexpr resources::TextPair kAllDeleteQuestion{"Delete all favorites?", "åˆ é™
 
 } // namespace
 
-FavoriteEditDlg::FavoriteEditDlg(platform::Services& services, QWidget* parent, QString fileName)
+FavoriteEditDlg::FavoriteEditDlg(platform::Services& services, QWidget* parent, document::DocumentFile file)
     : StationListEditor(resources::IDD_FAVORITEEDIT, kLook, NewFavoriteSlot::instance(), services, parent),
-      m_fileName(std::move(fileName))
+      m_file(std::move(file))
 {
 }
 
@@ -37,13 +37,13 @@ FavoriteEditDlg::~FavoriteEditDlg() = default;
 
 QList<Station> FavoriteEditDlg::readRows()
 {
-    return ReadFavorites(m_fileName);
+    return ReadFavorites(m_file);
 }
 
 SaveResult FavoriteEditDlg::saveRows(const QList<Station>& rows)
 {
     const auto notify = [this](const QString& text) { services().messages.show(this, text); };
-    return ReplaceFavorites(notify, rows, m_fileName);
+    return ReplaceFavorites(notify, rows, m_file);
 }
 
 void FavoriteEditDlg::openAddDialog()

@@ -39,9 +39,9 @@ constexpr const char* kSelectedRowFormat = "the selected s% d line";
 
 } // namespace
 
-PlayListDlg::PlayListDlg(platform::Services& services, QWidget* parent, QString fileName)
+PlayListDlg::PlayListDlg(platform::Services& services, QWidget* parent, document::DocumentFile file)
     : StationListEditor(resources::IDD_PLAYLIST, kLook, NewOverTimeSlot::instance(), services, parent),
-      m_fileName(std::move(fileName))
+      m_file(std::move(file))
 {
 }
 
@@ -49,13 +49,12 @@ PlayListDlg::~PlayListDlg() = default;
 
 QList<Station> PlayListDlg::readRows()
 {
-    return ReadOverTimeStations(m_fileName);
+    return ReadOverTimeStations(m_file);
 }
 
 SaveResult PlayListDlg::saveRows(const QList<Station>& rows)
 {
-    return ReplaceOverTimeStations([this](const QString& text) { services().messages.show(this, text); }, rows,
-                                   m_fileName);
+    return ReplaceOverTimeStations([this](const QString& text) { services().messages.show(this, text); }, rows, m_file);
 }
 
 void PlayListDlg::openAddDialog()
@@ -80,7 +79,7 @@ void PlayListDlg::allDelete()
     }
     // Unlike every other change, this one reaches the file at once.
     const SaveResult cleared =
-        ClearOverTimeStations([this](const QString& text) { services().messages.show(this, text); }, m_fileName);
+        ClearOverTimeStations([this](const QString& text) { services().messages.show(this, text); }, m_file);
     if (!cleared) {
         reportSaveFailure(cleared);
         return;

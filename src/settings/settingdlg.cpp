@@ -83,7 +83,7 @@ constexpr platform::DialogTexts kChinese{"设置", kChineseTexts};
 
 } // namespace
 
-SettingDlg::SettingDlg(platform::Services& services, QWidget* parent, QString configFile)
+SettingDlg::SettingDlg(platform::Services& services, QWidget* parent, document::DocumentFile configFile)
     : CDialogEx(resources::IDD_SETTING, services, parent), m_configFile(std::move(configFile))
 {
 }
@@ -194,8 +194,8 @@ void SettingDlg::OnOK()
     const SaveResult saved = writeGeneral(m_configFile, states, notify);
     if (!saved) {
         // The dialog stays open so that the choices are not lost; the user may try again.
-        services().messages.show(this,
-                                 settingsSaveFailureText(saved, m_configFile, languageId() == platform::kLangChinese));
+        services().messages.show(
+            this, settingsSaveFailureText(saved, m_configFile.path, languageId() == platform::kLangChinese));
         return;
     }
     // The other open dialogs follow a changed theme at their next repaint: ask for one now.
