@@ -13,23 +13,19 @@ namespace {
 using platform::ControlText;
 
 // The program's Chinese name, on every system.
-constexpr std::array kAboutItems{ControlText{resources::IDC_ABOUT_TITLE, "洛塔收音机 2.1"}};
+constexpr std::array kAboutItems{ControlText{res::IDC_ABOUT_TITLE, "洛塔收音机 2.1"}};
 constexpr platform::DialogTexts kAbout{nullptr, kAboutItems};
 
-constexpr std::array kUpdateChineseItems{ControlText{resources::IDOK, "开始更新"},
-                                         ControlText{resources::IDCANCEL, "算了"}};
+constexpr std::array kUpdateChineseItems{ControlText{res::IDOK, "开始更新"}, ControlText{res::IDCANCEL, "算了"}};
 constexpr platform::DialogTexts kUpdateChinese{"更新软件", kUpdateChineseItems};
 
 } // namespace
 
-CAboutDlg::CAboutDlg(platform::Services& services, QWidget* parent)
-    : CDialogEx(resources::IDD_ABOUTBOX, services, parent)
-{
-}
+CAboutDlg::CAboutDlg(platform::Services& services, QWidget* parent) : CDialogEx(res::IDD_ABOUTBOX, services, parent) {}
 
 void CAboutDlg::DoDataExchange(platform::DataExchange& dx)
 {
-    dx.text(resources::IDC_ABOUT_TITLE, m_title);
+    dx.text(res::IDC_ABOUT_TITLE, m_title);
 }
 
 bool CAboutDlg::OnInitDialog()
@@ -47,9 +43,7 @@ void CAboutDlg::OnOK()
     EndDialog(platform::IDOK);
 }
 
-UpdateDlg::UpdateDlg(platform::Services& services, QWidget* parent) : CDialogEx(resources::IDD_UPDATE, services, parent)
-{
-}
+UpdateDlg::UpdateDlg(platform::Services& services, QWidget* parent) : CDialogEx(res::IDD_UPDATE, services, parent) {}
 
 bool UpdateDlg::OnInitDialog()
 {

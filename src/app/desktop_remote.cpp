@@ -43,17 +43,17 @@ void WindowRemote::setVolume(int volume)
 
 void WindowRemote::play()
 {
-    m_window.onMenuCommand(resources::ID_PLAYING_PLAY);
+    m_window.onMenuCommand(res::ID_PLAYING_PLAY);
 }
 
 void WindowRemote::stop()
 {
-    m_window.onMenuCommand(resources::ID_PLAYING_STOP);
+    m_window.onMenuCommand(res::ID_PLAYING_STOP);
 }
 
 void WindowRemote::next()
 {
-    m_window.onMenuCommand(resources::ID_PLAYING_NEXTSTATION);
+    m_window.onMenuCommand(res::ID_PLAYING_NEXTSTATION);
 }
 
 void WindowRemote::openAddress(const QString& address)
@@ -63,12 +63,12 @@ void WindowRemote::openAddress(const QString& address)
 
 void WindowRemote::raise()
 {
-    m_window.onMenuCommand(resources::ID_TRAY_SHOWWINDOW);
+    m_window.onMenuCommand(res::ID_TRAY_SHOWWINDOW);
 }
 
 void WindowRemote::quit()
 {
-    m_window.onMenuCommand(resources::ID_FILE_EXIT);
+    m_window.onMenuCommand(res::ID_FILE_EXIT);
 }
 
 desktop::MprisDescription mprisDescription()

@@ -12,7 +12,7 @@ namespace orvo::app {
 
 MenuCommands::MenuCommands(Handler handler, QObject* parent) : QObject(parent), m_handler(std::move(handler)) {}
 
-void MenuCommands::fillMenuBar(QMenuBar& bar, std::span<const resources::MenuEntry> entries)
+void MenuCommands::fillMenuBar(QMenuBar& bar, std::span<const res::MenuEntry> entries)
 {
     for (const auto& entry : entries) {
         auto* popup = new QMenu(QString::fromUtf8(entry.text), &bar);
@@ -21,7 +21,7 @@ void MenuCommands::fillMenuBar(QMenuBar& bar, std::span<const resources::MenuEnt
     }
 }
 
-void MenuCommands::fillMenu(QMenu& menu, std::span<const resources::MenuEntry> entries)
+void MenuCommands::fillMenu(QMenu& menu, std::span<const res::MenuEntry> entries)
 {
     connect(&menu, &QMenu::aboutToShow, this, [this, &menu] { emit popupOpening(&menu); });
     for (const auto& entry : entries) {
@@ -29,17 +29,17 @@ void MenuCommands::fillMenu(QMenu& menu, std::span<const resources::MenuEntry> e
     }
 }
 
-QAction* MenuCommands::addEntry(QMenu& menu, const resources::MenuEntry& entry)
+QAction* MenuCommands::addEntry(QMenu& menu, const res::MenuEntry& entry)
 {
     switch (entry.kind) {
-    case resources::MenuEntry::Kind::Separator:
+    case res::MenuEntry::Kind::Separator:
         return menu.addSeparator();
-    case resources::MenuEntry::Kind::Popup: {
+    case res::MenuEntry::Kind::Popup: {
         auto* popup = new QMenu(QString::fromUtf8(entry.text), &menu);
         fillMenu(*popup, entry.children);
         return menu.addMenu(popup);
     }
-    case resources::MenuEntry::Kind::Item:
+    case res::MenuEntry::Kind::Item:
         return appendItem(menu, entry.command, QString::fromUtf8(entry.text));
     }
     return nullptr;
@@ -180,8 +180,8 @@ QMenu* findPopup(const QList<QAction*>& actions, const QString& text)
 void setChineseMenuTexts(QMenuBar& bar)
 {
     // Items are looked up by their English texts, so find every popup before any is renamed.
-    QList<QPair<QMenu*, std::span<const resources::TextPair>>> work;
-    for (const auto& popupTexts : resources::chineseItemTexts()) {
+    QList<QPair<QMenu*, std::span<const res::TextPair>>> work;
+    for (const auto& popupTexts : res::chineseItemTexts()) {
         if (QMenu* popup = findPopup(bar.actions(), QString::fromUtf8(popupTexts.popupEnglish))) {
             work.append({popup, popupTexts.items});
         }
@@ -200,11 +200,11 @@ void setChineseMenuTexts(QMenuBar& bar)
     }
     const auto top = bar.actions();
     for (int i = 0; i < top.size(); ++i) {
-        if (const char* chinese = resources::chinesePopupText(i)) {
+        if (const char* chinese = res::chinesePopupText(i)) {
             top.at(i)->setText(QString::fromUtf8(chinese));
         }
     }
-    for (const auto& nested : resources::chineseNestedPopupTexts()) {
+    for (const auto& nested : res::chineseNestedPopupTexts()) {
         if (QMenu* parent = popupAt(bar, nested.parentPosition)) {
             const auto actions = parent->actions();
             if (nested.position < actions.size()) {

@@ -13,25 +13,22 @@ namespace {
 using platform::ControlText;
 
 constexpr std::array kChineseItems{
-    ControlText{resources::IDC_LABEL_URL, "网络地址"},
-    ControlText{resources::IDOK, "打开"},
-    ControlText{resources::IDCANCEL, "算了"},
+    ControlText{res::IDC_LABEL_URL, "网络地址"},
+    ControlText{res::IDOK, "打开"},
+    ControlText{res::IDCANCEL, "算了"},
 };
 constexpr platform::DialogTexts kChinese{"打开地址", kChineseItems};
-constexpr std::array kEnglishItems{ControlText{resources::IDC_LABEL_URL, "URL"}};
+constexpr std::array kEnglishItems{ControlText{res::IDC_LABEL_URL, "URL"}};
 constexpr platform::DialogTexts kEnglish{nullptr, kEnglishItems};
 
 } // namespace
 
-OpenUrlDlg::OpenUrlDlg(platform::Services& services, QWidget* parent)
-    : CDialogEx(resources::IDD_OPENURL, services, parent)
-{
-}
+OpenUrlDlg::OpenUrlDlg(platform::Services& services, QWidget* parent) : CDialogEx(res::IDD_OPENURL, services, parent) {}
 
 void OpenUrlDlg::DoDataExchange(platform::DataExchange& dx)
 {
-    dx.text(resources::IDC_EDIT1, m_url);
-    dx.text(resources::IDC_LABEL_URL, m_label);
+    dx.text(res::IDC_EDIT1, m_url);
+    dx.text(res::IDC_LABEL_URL, m_label);
 }
 
 bool OpenUrlDlg::OnInitDialog()
@@ -43,12 +40,12 @@ bool OpenUrlDlg::OnInitDialog()
     setAppIcon();
     switch (languageId()) {
     case platform::kLangChinese:
-        MoveWindow(resources::IDC_LABEL_URL, QRect(3, 6, 55, 15));
+        MoveWindow(res::IDC_LABEL_URL, QRect(3, 6, 55, 15));
         platform::applyTexts(*this, kChinese);
         break;
     case platform::kLangEnglish:
-        MoveWindow(resources::IDC_LABEL_URL, QRect(15, 4, 25, 17));
-        MoveWindow(resources::IDC_EDIT1, QRect(45, 1, 260, 21));
+        MoveWindow(res::IDC_LABEL_URL, QRect(15, 4, 25, 17));
+        MoveWindow(res::IDC_EDIT1, QRect(45, 1, 260, 21));
         platform::applyTexts(*this, kEnglish);
         break;
     default:

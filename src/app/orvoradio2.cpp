@@ -164,7 +164,7 @@ std::optional<QString> createDataFolder(const QString& folder)
 void openModelessDialog(int templateId, platform::Services& services, QWidget* parent, const ModelessWiring& wiring)
 {
     switch (templateId) {
-    case resources::IDD_DIRECTORY: {
+    case res::IDD_DIRECTORY: {
         if (wiring.directory == nullptr || wiring.favicons == nullptr) {
             break;
         }
@@ -188,26 +188,26 @@ void openModelessDialog(int templateId, platform::Services& services, QWidget* p
         (new directory::DirectoryDlg(services, std::move(parts), parent))->createModeless();
         break;
     }
-    case resources::IDD_ABOUTBOX:
+    case res::IDD_ABOUTBOX:
         (new CAboutDlg(services, parent))->createModeless();
         break;
-    case resources::IDD_UPDATE:
+    case res::IDD_UPDATE:
         (new UpdateDlg(services, parent))->createModeless();
         break;
-    case resources::IDD_ADDTOFAVORITE:
+    case res::IDD_ADDTOFAVORITE:
         (new favorites::AddToFavoriteDlg(services, wiring.currentAddress, parent,
                                          wiring.folder.file(favorites::kFavoritesFileName)))
             ->createModeless();
         break;
-    case resources::IDD_FAVORITEEDIT:
+    case res::IDD_FAVORITEEDIT:
         (new favorites::FavoriteEditDlg(services, parent, wiring.folder.file(favorites::kFavoritesFileName)))
             ->createModeless();
         break;
-    case resources::IDD_PLAYLIST:
+    case res::IDD_PLAYLIST:
         (new overtime::PlayListDlg(services, parent, wiring.folder.file(overtime::kOverTimeFileName)))
             ->createModeless();
         break;
-    case resources::IDD_SETTING:
+    case res::IDD_SETTING:
         (new settings::SettingDlg(services, parent, wiring.folder.file(settings::kConfigFileName)))->createModeless();
         break;
     default:
@@ -310,7 +310,7 @@ int COrvoRadio2App::run(StartupPlayback& startup)
                              if (!address.isEmpty()) {
                                  window->playAddress(address);
                              }
-                             window->onMenuCommand(resources::ID_TRAY_SHOWWINDOW);
+                             window->onMenuCommand(res::ID_TRAY_SHOWWINDOW);
                          });
         if (!m_instance->listen()) {
             qWarning("Later starts cannot reach this one: %s", qUtf8Printable(m_instance->socketPath()));

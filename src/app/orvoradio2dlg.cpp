@@ -53,12 +53,12 @@ struct HotkeyBinding {
 };
 // Registered in this order; all with Alt alone.
 constexpr std::array kHotkeys{
-    HotkeyBinding{resources::ID_HOTKEY_PLAY, Qt::Key_A, "Play"},
-    HotkeyBinding{resources::ID_HOTKEY_STOP, Qt::Key_S, "Stop"},
-    HotkeyBinding{resources::ID_HOTKEY_MUTE, Qt::Key_W, "Mute on or off"},
-    HotkeyBinding{resources::ID_HOTKEY_NEXT, Qt::Key_C, "Next OverTime station"},
-    HotkeyBinding{resources::ID_HOTKEY_VOLUP, Qt::Key_Z, "Volume up"},
-    HotkeyBinding{resources::ID_HOTKEY_VOLDOWN, Qt::Key_X, "Volume down"},
+    HotkeyBinding{res::ID_HOTKEY_PLAY, Qt::Key_A, "Play"},
+    HotkeyBinding{res::ID_HOTKEY_STOP, Qt::Key_S, "Stop"},
+    HotkeyBinding{res::ID_HOTKEY_MUTE, Qt::Key_W, "Mute on or off"},
+    HotkeyBinding{res::ID_HOTKEY_NEXT, Qt::Key_C, "Next OverTime station"},
+    HotkeyBinding{res::ID_HOTKEY_VOLUP, Qt::Key_Z, "Volume up"},
+    HotkeyBinding{res::ID_HOTKEY_VOLDOWN, Qt::Key_X, "Volume down"},
 };
 constexpr int kVolumeStep = 5;
 
@@ -105,7 +105,7 @@ void restoreNativeState(QWidget& widget)
 } // namespace
 
 COrvoRadio2Dlg::COrvoRadio2Dlg(MainWindowWiring parts, QWidget* parent)
-    : CDialogEx(resources::IDD_ORVORADIO2_DIALOG, parts.services, parent), m_parts(std::move(parts)),
+    : CDialogEx(res::IDD_ORVORADIO2_DIALOG, parts.services, parent), m_parts(std::move(parts)),
       m_ownRecorder(m_parts.recorder != nullptr ? nullptr : std::make_unique<recording::Recorder>()),
       m_recorder(m_parts.recorder != nullptr ? m_parts.recorder : m_ownRecorder.get()),
       m_commands(std::make_unique<MenuCommands>([this](int command) { onMenuCommand(command); }))
@@ -131,7 +131,7 @@ COrvoRadio2Dlg::COrvoRadio2Dlg(MainWindowWiring parts, QWidget* parent)
     connect(m_recorder, &recording::Recorder::recordingChanged, this, &COrvoRadio2Dlg::onRecordingChanged);
     connect(m_recorder, &recording::Recorder::failed, this,
             [this](recording::RecordingProblem problem, const QString& detail) {
-                const resources::TextPair text = recording::recordingMessage(problem);
+                const res::TextPair text = recording::recordingMessage(problem);
                 const char* chosen = languageId() == platform::kLangChinese ? text.chinese : text.english;
                 message(QString::fromUtf8(chosen).arg(detail));
             });
@@ -174,7 +174,7 @@ bool COrvoRadio2Dlg::OnInitDialog()
     m_favoritesItemCount = 0;
     m_alwaysOnTop = false;
 
-    if (QWidget* host = GetDlgItem(resources::IDC_PLAYER)) {
+    if (QWidget* host = GetDlgItem(res::IDC_PLAYER)) {
         auto* layout = new QVBoxLayout(host);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(m_parts.player.view());
@@ -198,12 +198,12 @@ void COrvoRadio2Dlg::buildMenus()
     m_menuBar->setNativeMenuBar(false);
     // Seven popups share a window about 380 pixels wide: tighter padding keeps them all in view.
     m_menuBar->setStyleSheet(u"QMenuBar { spacing: 0px; } QMenuBar::item { padding: 2px 3px; }"_s);
-    m_commands->fillMenuBar(*m_menuBar, resources::mainMenu());
-    m_commands->action(resources::ID_SETTING_ALWAYSONTOP)->setCheckable(true);
+    m_commands->fillMenuBar(*m_menuBar, res::mainMenu());
+    m_commands->action(res::ID_SETTING_ALWAYSONTOP)->setCheckable(true);
     // Where the window cannot stay on top (Wayland) the item would promise what cannot be
     // kept: it stays unchecked and cannot be chosen.
-    m_commands->action(resources::ID_SETTING_ALWAYSONTOP)->setEnabled(platform::clientPlacesWindows());
-    m_commands->action(resources::ID_PLAYING_MUTE)->setCheckable(true);
+    m_commands->action(res::ID_SETTING_ALWAYSONTOP)->setEnabled(platform::clientPlacesWindows());
+    m_commands->action(res::ID_PLAYING_MUTE)->setCheckable(true);
     showMuteCheck(m_parts.player.settings().mute());
 
     // The menu bar sits above the template's client area, as a window menu does.
@@ -228,10 +228,10 @@ void COrvoRadio2Dlg::buildSystemMenu()
     m_systemMenu->addAction(QString::fromUtf8(texts.restore), this, [this] { showNormal(); });
     m_systemMenu->addAction(QString::fromUtf8(texts.minimize), this, [this] { showMinimized(); });
     m_systemMenu->addAction(QString::fromUtf8(texts.close), this, [this] { close(); });
-    const QString about = QString::fromUtf8(resources::stringResource(resources::IDS_ABOUTBOX));
+    const QString about = QString::fromUtf8(res::stringResource(res::IDS_ABOUTBOX));
     if (!about.isEmpty()) {
         m_systemMenu->addSeparator();
-        m_systemMenu->addAction(about, this, [this] { onMenuCommand(resources::ID_ABOUT_SYSMENU); });
+        m_systemMenu->addAction(about, this, [this] { onMenuCommand(res::ID_ABOUT_SYSMENU); });
     }
     auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
     connect(shortcut, &QShortcut::activated, this, [this] { m_systemMenu->popup(mapToGlobal(QPoint(0, 0))); });
@@ -247,7 +247,7 @@ void COrvoRadio2Dlg::applyGeneralSettings()
                 m_alwaysOnTop = false;
             } else if (on) {
                 setTopmost(true);
-                m_commands->action(resources::ID_SETTING_ALWAYSONTOP)->setChecked(true);
+                m_commands->action(res::ID_SETTING_ALWAYSONTOP)->setChecked(true);
                 m_alwaysOnTop = true;
             } else {
                 m_alwaysOnTop = false;
@@ -463,22 +463,22 @@ void COrvoRadio2Dlg::onHotkey(int id)
 {
     auto& player = m_parts.player;
     switch (id) {
-    case resources::ID_HOTKEY_MUTE:
+    case res::ID_HOTKEY_MUTE:
         toggleMute();
         break;
-    case resources::ID_HOTKEY_NEXT:
+    case res::ID_HOTKEY_NEXT:
         rotationStep();
         break;
-    case resources::ID_HOTKEY_VOLUP:
+    case res::ID_HOTKEY_VOLUP:
         player.settings().setVolume(player.settings().volume() + kVolumeStep);
         break;
-    case resources::ID_HOTKEY_VOLDOWN:
+    case res::ID_HOTKEY_VOLDOWN:
         player.settings().setVolume(player.settings().volume() - kVolumeStep);
         break;
-    case resources::ID_HOTKEY_STOP:
+    case res::ID_HOTKEY_STOP:
         stopByUser();
         break;
-    case resources::ID_HOTKEY_PLAY:
+    case res::ID_HOTKEY_PLAY:
         playByUser();
         break;
     default:
@@ -496,7 +496,7 @@ void COrvoRadio2Dlg::toggleMute()
 
 void COrvoRadio2Dlg::showMuteCheck(bool mute)
 {
-    if (QAction* item = m_commands->action(resources::ID_PLAYING_MUTE)) {
+    if (QAction* item = m_commands->action(res::ID_PLAYING_MUTE)) {
         item->setChecked(mute);
     }
 }
@@ -533,7 +533,7 @@ void COrvoRadio2Dlg::playAddress(const QString& address)
 
 void COrvoRadio2Dlg::playPreset(int command)
 {
-    for (const auto& preset : resources::presets()) {
+    for (const auto& preset : res::presets()) {
         if (preset.command != command) {
             continue;
         }
@@ -570,7 +570,7 @@ void COrvoRadio2Dlg::playHistoryEntry(int index)
     // plays nothing.
     const QStringList favorites = favorites::ReadFavoriteTitles(m_parts.dataFolder.file(favorites::kFavoritesFileName));
     const qsizetype position = favorites.indexOf(titles.at(index));
-    if (position < 0 || position > resources::ID_FAVORITE_LAST - resources::ID_FAVORITE_FIRST) {
+    if (position < 0 || position > res::ID_FAVORITE_LAST - res::ID_FAVORITE_FIRST) {
         return;
     }
     playFavorite(static_cast<int>(position) + 1);
@@ -610,9 +610,9 @@ void COrvoRadio2Dlg::rebuildSubmenus()
     // The titles come from the files as they are now; a file unchanged since the last opening
     // is not parsed again, and a submenu that already shows its titles is left as it is.
     if (QMenu* favoritesMenu = popupAt(*m_menuBar, kMenuBarPosFavorites)) {
-        const int shown = m_commands->showItems(*favoritesMenu, resources::ID_FAVORITE_FIRST, m_favoritesItemCount,
-                                                m_menuTitles.favorites.titles(),
-                                                resources::ID_FAVORITE_LAST - resources::ID_FAVORITE_FIRST + 1);
+        const int shown =
+            m_commands->showItems(*favoritesMenu, res::ID_FAVORITE_FIRST, m_favoritesItemCount,
+                                  m_menuTitles.favorites.titles(), res::ID_FAVORITE_LAST - res::ID_FAVORITE_FIRST + 1);
         // One more than the items appended, as the count has always been kept: the next opening
         // removes that many command ids, the last of which was never added (an absent id is
         // ignored), so a count of 1 means an empty submenu and 0 means never built.
@@ -620,15 +620,14 @@ void COrvoRadio2Dlg::rebuildSubmenus()
     }
     if (QMenu* fileMenu = popupAt(*m_menuBar, kMenuBarPosFile)) {
         if (QMenu* history = popupAt(*fileMenu, kFilePosHistory)) {
-            m_commands->showItems(*history, resources::ID_HISTORY_FIRST, MenuCommands::kEveryItem,
-                                  m_menuTitles.history.titles(),
-                                  resources::ID_HISTORY_LAST - resources::ID_HISTORY_FIRST + 1);
+            m_commands->showItems(*history, res::ID_HISTORY_FIRST, MenuCommands::kEveryItem,
+                                  m_menuTitles.history.titles(), res::ID_HISTORY_LAST - res::ID_HISTORY_FIRST + 1);
         }
     }
     if (m_trayFavorites != nullptr) {
-        m_commands->showItems(*m_trayFavorites, resources::ID_TRAY_FAVORITE_FIRST, MenuCommands::kEveryItem,
+        m_commands->showItems(*m_trayFavorites, res::ID_TRAY_FAVORITE_FIRST, MenuCommands::kEveryItem,
                               m_menuTitles.favorites.titles(),
-                              resources::ID_TRAY_FAVORITE_LAST - resources::ID_TRAY_FAVORITE_FIRST + 1);
+                              res::ID_TRAY_FAVORITE_LAST - res::ID_TRAY_FAVORITE_FIRST + 1);
     }
 }
 
@@ -687,8 +686,8 @@ void COrvoRadio2Dlg::loadTrayMenu()
     if (!m_trayMenu) {
         m_trayMenu = std::make_unique<QMenu>();
         m_trayPopup = m_trayMenu.get();
-        for (const auto& entry : resources::trayMenu()) {
-            if (entry.command == resources::ID_TRAY_FAVORITE) {
+        for (const auto& entry : res::trayMenu()) {
+            if (entry.command == res::ID_TRAY_FAVORITE) {
                 // The tray's Favorite item lists the favorites, like the Favorites menu.
                 m_trayFavorites = m_trayPopup->addMenu(QString::fromUtf8(entry.text));
                 continue;
@@ -717,7 +716,7 @@ void COrvoRadio2Dlg::toggleAlwaysOnTop()
     }
     const bool makeTopmost = !m_alwaysOnTop;
     setTopmost(makeTopmost);
-    m_commands->action(resources::ID_SETTING_ALWAYSONTOP)->setChecked(makeTopmost);
+    m_commands->action(res::ID_SETTING_ALWAYSONTOP)->setChecked(makeTopmost);
     m_alwaysOnTop = makeTopmost;
 }
 
@@ -856,7 +855,7 @@ void COrvoRadio2Dlg::changeEvent(QEvent* event)
 
 void COrvoRadio2Dlg::contextMenuEvent(QContextMenuEvent* event)
 {
-    QWidget* host = GetDlgItem(resources::IDC_PLAYER);
+    QWidget* host = GetDlgItem(res::IDC_PLAYER);
     if (host != nullptr && host->geometry().contains(event->pos())) {
         return;
     }
@@ -915,7 +914,7 @@ void COrvoRadio2Dlg::beginRecording()
     // What plays now, which the OverTime rotation may have chosen instead of the current address.
     const QString address = m_parts.player.url();
     if (address.isEmpty() || m_parts.player.playState() != player::kPlaying) {
-        const resources::TextPair text = recording::recordingMessage(recording::RecordingProblem::NothingPlays);
+        const res::TextPair text = recording::recordingMessage(recording::RecordingProblem::NothingPlays);
         message(QString::fromUtf8(languageId() == platform::kLangChinese ? text.chinese : text.english));
         return;
     }
@@ -931,7 +930,7 @@ void COrvoRadio2Dlg::openRecordingFolder()
 {
     const QString folder = recordingFolder();
     if (const auto failure = recording::makeFolder(folder)) {
-        const resources::TextPair text = recording::recordingMessage(recording::RecordingProblem::FolderUnwritable);
+        const res::TextPair text = recording::recordingMessage(recording::RecordingProblem::FolderUnwritable);
         message(
             QString::fromUtf8(languageId() == platform::kLangChinese ? text.chinese : text.english).arg(failure->path));
         return;
@@ -941,9 +940,9 @@ void COrvoRadio2Dlg::openRecordingFolder()
 
 void COrvoRadio2Dlg::onRecordingChanged(bool recording)
 {
-    if (m_commands->action(resources::ID_RECORDING_BEGIN) != nullptr) {
-        m_commands->action(resources::ID_RECORDING_BEGIN)->setEnabled(!recording);
-        m_commands->action(resources::ID_RECORDING_STOP)->setEnabled(recording);
+    if (m_commands->action(res::ID_RECORDING_BEGIN) != nullptr) {
+        m_commands->action(res::ID_RECORDING_BEGIN)->setEnabled(!recording);
+        m_commands->action(res::ID_RECORDING_STOP)->setEnabled(recording);
     }
     const QString mark = recording ? QString::fromUtf8(kRecordingMark) : QString();
     if (auto* view = qobject_cast<player::PlayerView*>(m_parts.player.view())) {

@@ -34,17 +34,17 @@ namespace {
 using platform::ControlText;
 
 constexpr std::array kChineseItems{
-    ControlText{resources::IDC_DIR_LABEL_SEARCH, "搜索"},
-    ControlText{resources::IDC_DIR_LABEL_COUNTRY, "国家"},
-    ControlText{resources::IDC_DIR_LABEL_LANGUAGE, "语言"},
-    ControlText{resources::IDC_DIR_LABEL_TAG, "风格"},
-    ControlText{resources::IDC_DIR_LABEL_CODEC, "编码"},
-    ControlText{resources::IDC_DIR_LABEL_BITRATE, "最低码率"},
-    ControlText{resources::IDC_DIR_PLAY, "播放"},
-    ControlText{resources::IDC_DIR_ADD_FAVORITE, "添加到收藏夹"},
-    ControlText{resources::IDC_DIR_ADD_OVERTIME, "添加到超时列表"},
-    ControlText{resources::IDC_DIR_MORE, "更多"},
-    ControlText{resources::IDCANCEL, "关闭"},
+    ControlText{res::IDC_DIR_LABEL_SEARCH, "搜索"},
+    ControlText{res::IDC_DIR_LABEL_COUNTRY, "国家"},
+    ControlText{res::IDC_DIR_LABEL_LANGUAGE, "语言"},
+    ControlText{res::IDC_DIR_LABEL_TAG, "风格"},
+    ControlText{res::IDC_DIR_LABEL_CODEC, "编码"},
+    ControlText{res::IDC_DIR_LABEL_BITRATE, "最低码率"},
+    ControlText{res::IDC_DIR_PLAY, "播放"},
+    ControlText{res::IDC_DIR_ADD_FAVORITE, "添加到收藏夹"},
+    ControlText{res::IDC_DIR_ADD_OVERTIME, "添加到超时列表"},
+    ControlText{res::IDC_DIR_MORE, "更多"},
+    ControlText{res::IDCANCEL, "关闭"},
 };
 constexpr platform::DialogTexts kChinese{"网络电台", kChineseItems};
 
@@ -82,14 +82,13 @@ constexpr int kMaxFaviconSide = 1024;
 constexpr int kFaviconSide = 16;
 
 // Controls that follow the dialog's right edge, its bottom edge, or grow with it.
-constexpr std::array kGrowWide{resources::IDC_DIR_SEARCH, resources::IDC_DIR_RESULTS, resources::IDC_DIR_STATUS};
-constexpr std::array kGrowTall{resources::IDC_DIR_RESULTS};
-constexpr std::array kFollowBottom{resources::IDC_DIR_STATUS,       resources::IDC_DIR_PLAY,
-                                   resources::IDC_DIR_ADD_FAVORITE, resources::IDC_DIR_ADD_OVERTIME,
-                                   resources::IDC_DIR_MORE,         resources::IDCANCEL};
-constexpr std::array kFollowRight{resources::IDCANCEL};
-constexpr std::array kFilters{resources::IDC_DIR_COUNTRY, resources::IDC_DIR_LANGUAGE, resources::IDC_DIR_TAG,
-                              resources::IDC_DIR_CODEC, resources::IDC_DIR_BITRATE};
+constexpr std::array kGrowWide{res::IDC_DIR_SEARCH, res::IDC_DIR_RESULTS, res::IDC_DIR_STATUS};
+constexpr std::array kGrowTall{res::IDC_DIR_RESULTS};
+constexpr std::array kFollowBottom{res::IDC_DIR_STATUS,       res::IDC_DIR_PLAY, res::IDC_DIR_ADD_FAVORITE,
+                                   res::IDC_DIR_ADD_OVERTIME, res::IDC_DIR_MORE, res::IDCANCEL};
+constexpr std::array kFollowRight{res::IDCANCEL};
+constexpr std::array kFilters{res::IDC_DIR_COUNTRY, res::IDC_DIR_LANGUAGE, res::IDC_DIR_TAG, res::IDC_DIR_CODEC,
+                              res::IDC_DIR_BITRATE};
 
 const QString kSizeKey = u"WebPresets/size"_s;
 
@@ -101,7 +100,7 @@ template <std::size_t N> bool among(const std::array<int, N>& ids, int id)
 } // namespace
 
 DirectoryDlg::DirectoryDlg(platform::Services& services, DirectoryWiring wiring, QWidget* parent)
-    : CDialogEx(resources::IDD_DIRECTORY, services, parent), m_wiring(std::move(wiring))
+    : CDialogEx(res::IDD_DIRECTORY, services, parent), m_wiring(std::move(wiring))
 {
     m_pause.setSingleShot(true);
     m_pause.setInterval(kSearchPauseMs);
@@ -123,12 +122,12 @@ QComboBox* DirectoryDlg::combo(int id) const
 
 QTableView* DirectoryDlg::table() const
 {
-    return item<QTableView>(resources::IDC_DIR_RESULTS);
+    return item<QTableView>(res::IDC_DIR_RESULTS);
 }
 
 QString DirectoryDlg::statusText() const
 {
-    return GetDlgItemText(resources::IDC_DIR_STATUS);
+    return GetDlgItemText(res::IDC_DIR_STATUS);
 }
 
 bool DirectoryDlg::OnInitDialog()
@@ -174,15 +173,15 @@ bool DirectoryDlg::OnInitDialog()
     }
     for (const int bitrate : kBitrates) {
         if (bitrate > 0) {
-            combo(resources::IDC_DIR_BITRATE)->addItem(u"%1 kbit/s"_s.arg(bitrate), bitrate);
+            combo(res::IDC_DIR_BITRATE)->addItem(u"%1 kbit/s"_s.arg(bitrate), bitrate);
         }
     }
-    fillFilter(resources::IDC_DIR_COUNTRY, Facet::Countries);
-    fillFilter(resources::IDC_DIR_LANGUAGE, Facet::Languages);
-    fillFilter(resources::IDC_DIR_TAG, Facet::Tags);
-    fillFilter(resources::IDC_DIR_CODEC, Facet::Codecs);
-    GetDlgItem(resources::IDC_DIR_SEARCH)->installEventFilter(this);
-    GetDlgItem(resources::IDC_DIR_MORE)->setEnabled(false);
+    fillFilter(res::IDC_DIR_COUNTRY, Facet::Countries);
+    fillFilter(res::IDC_DIR_LANGUAGE, Facet::Languages);
+    fillFilter(res::IDC_DIR_TAG, Facet::Tags);
+    fillFilter(res::IDC_DIR_CODEC, Facet::Codecs);
+    GetDlgItem(res::IDC_DIR_SEARCH)->installEventFilter(this);
+    GetDlgItem(res::IDC_DIR_MORE)->setEnabled(false);
 
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const int id = child->objectName().startsWith(u"control"_s) ? child->objectName().mid(7).toInt() : 0;
@@ -200,7 +199,7 @@ bool DirectoryDlg::OnInitDialog()
     }
     // The most voted stations of the whole directory, until the user asks for something.
     startSearch();
-    GetDlgItem(resources::IDC_DIR_SEARCH)->setFocus();
+    GetDlgItem(res::IDC_DIR_SEARCH)->setFocus();
     return true;
 }
 
@@ -219,12 +218,12 @@ void DirectoryDlg::fillFilter(int controlId, Facet facet)
 SearchQuery DirectoryDlg::query() const
 {
     SearchQuery query;
-    query.name = GetDlgItemText(resources::IDC_DIR_SEARCH).trimmed();
-    query.country = combo(resources::IDC_DIR_COUNTRY)->currentData().toString();
-    query.language = combo(resources::IDC_DIR_LANGUAGE)->currentData().toString();
-    query.tag = combo(resources::IDC_DIR_TAG)->currentData().toString();
-    query.codec = combo(resources::IDC_DIR_CODEC)->currentData().toString();
-    query.bitrateMin = combo(resources::IDC_DIR_BITRATE)->currentData().toInt();
+    query.name = GetDlgItemText(res::IDC_DIR_SEARCH).trimmed();
+    query.country = combo(res::IDC_DIR_COUNTRY)->currentData().toString();
+    query.language = combo(res::IDC_DIR_LANGUAGE)->currentData().toString();
+    query.tag = combo(res::IDC_DIR_TAG)->currentData().toString();
+    query.codec = combo(res::IDC_DIR_CODEC)->currentData().toString();
+    query.bitrateMin = combo(res::IDC_DIR_BITRATE)->currentData().toInt();
     return query;
 }
 
@@ -240,7 +239,7 @@ void DirectoryDlg::searchPage(int offset)
 {
     // A new search replaces the one under way: its answer would show stations no longer asked for.
     cancel(m_search);
-    GetDlgItem(resources::IDC_DIR_MORE)->setEnabled(false);
+    GetDlgItem(res::IDC_DIR_MORE)->setEnabled(false);
     const bool zh = chinese();
     setStatus(QString::fromUtf8(offset == 0 ? (zh ? kSearching.chinese : kSearching.english)
                                             : (zh ? kLoadingMore.chinese : kLoadingMore.english)));
@@ -255,7 +254,7 @@ void DirectoryDlg::showPage(const StationPage& page, int offset)
     const auto say = [zh](const Wording& w) { return QString::fromUtf8(zh ? w.chinese : w.english); };
     if (page.error) {
         setStatus(errorText(*page.error));
-        GetDlgItem(resources::IDC_DIR_MORE)->setEnabled(offset > 0);
+        GetDlgItem(res::IDC_DIR_MORE)->setEnabled(offset > 0);
         return;
     }
     if (offset == 0) {
@@ -264,7 +263,7 @@ void DirectoryDlg::showPage(const StationPage& page, int offset)
         m_model->appendStations(page.stations);
     }
     m_nextOffset = offset + kPageSize;
-    GetDlgItem(resources::IDC_DIR_MORE)->setEnabled(page.maybeMore);
+    GetDlgItem(res::IDC_DIR_MORE)->setEnabled(page.maybeMore);
     const int shown = m_model->rowCount();
     if (shown == 0) {
         setStatus(say(kNoneFound));
@@ -295,16 +294,16 @@ QString DirectoryDlg::errorText(const DirectoryError& error) const
 void DirectoryDlg::OnCommand(int id)
 {
     switch (id) {
-    case resources::IDC_DIR_PLAY:
+    case res::IDC_DIR_PLAY:
         play();
         break;
-    case resources::IDC_DIR_ADD_FAVORITE:
+    case res::IDC_DIR_ADD_FAVORITE:
         addToFavorites();
         break;
-    case resources::IDC_DIR_ADD_OVERTIME:
+    case res::IDC_DIR_ADD_OVERTIME:
         addToOverTime();
         break;
-    case resources::IDC_DIR_MORE:
+    case res::IDC_DIR_MORE:
         searchPage(m_nextOffset);
         break;
     default:
@@ -314,7 +313,7 @@ void DirectoryDlg::OnCommand(int id)
 
 void DirectoryDlg::OnEditChange(int id)
 {
-    if (id == resources::IDC_DIR_SEARCH && GetDlgItemText(id).trimmed() != m_shown.name) {
+    if (id == res::IDC_DIR_SEARCH && GetDlgItemText(id).trimmed() != m_shown.name) {
         m_pause.start();
     }
 }
@@ -322,7 +321,7 @@ void DirectoryDlg::OnEditChange(int id)
 bool DirectoryDlg::eventFilter(QObject* watched, QEvent* event)
 {
     // Enter in the search field searches at once rather than playing the selected station.
-    if (watched == GetDlgItem(resources::IDC_DIR_SEARCH) && event->type() == QEvent::KeyPress) {
+    if (watched == GetDlgItem(res::IDC_DIR_SEARCH) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             startSearch();
@@ -393,7 +392,7 @@ void DirectoryDlg::addToOverTime()
 
 void DirectoryDlg::setStatus(const QString& text)
 {
-    SetDlgItemText(resources::IDC_DIR_STATUS, text);
+    SetDlgItemText(res::IDC_DIR_STATUS, text);
 }
 
 QIcon DirectoryDlg::iconOf(const QString& favicon)

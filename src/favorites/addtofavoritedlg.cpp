@@ -18,10 +18,10 @@ namespace orvo::favorites {
 namespace {
 
 constexpr std::array kChineseItems{
-    platform::ControlText{resources::IDOK, "保存到收藏夹"},
-    platform::ControlText{resources::IDCANCEL, "算了"},
-    platform::ControlText{resources::IDC_LABEL_NAME, "名字"},
-    platform::ControlText{resources::IDC_LABEL_ADDRESS, "地址"},
+    platform::ControlText{res::IDOK, "保存到收藏夹"},
+    platform::ControlText{res::IDCANCEL, "算了"},
+    platform::ControlText{res::IDC_LABEL_NAME, "名字"},
+    platform::ControlText{res::IDC_LABEL_ADDRESS, "地址"},
 };
 constexpr platform::DialogTexts kChinese{"添加到收藏夹", kChineseItems};
 
@@ -32,7 +32,7 @@ const QString AddToFavoriteDlg::kHintText = u"当前播放地址已经添加,仅
 
 AddToFavoriteDlg::AddToFavoriteDlg(platform::Services& services, std::function<QString()> currentAddress,
                                    QWidget* parent, document::DocumentFile file)
-    : LiveFieldsDialog(resources::IDD_ADDTOFAVORITE, services, parent), m_currentAddress(std::move(currentAddress)),
+    : LiveFieldsDialog(res::IDD_ADDTOFAVORITE, services, parent), m_currentAddress(std::move(currentAddress)),
       m_file(std::move(file))
 {
 }
@@ -41,8 +41,8 @@ AddToFavoriteDlg::~AddToFavoriteDlg() = default;
 
 void AddToFavoriteDlg::DoDataExchange(platform::DataExchange& exchange)
 {
-    exchange.text(resources::IDC_EDIT1, m_name);
-    exchange.text(resources::IDC_EDIT2, m_address);
+    exchange.text(res::IDC_EDIT1, m_name);
+    exchange.text(res::IDC_EDIT2, m_address);
 }
 
 bool AddToFavoriteDlg::OnInitDialog()
@@ -65,14 +65,14 @@ bool AddToFavoriteDlg::OnInitDialog()
     default:
         break;
     }
-    GetDlgItem(resources::IDC_EDIT1)->installEventFilter(this);
+    GetDlgItem(res::IDC_EDIT1)->installEventFilter(this);
     return true;
 }
 
 bool AddToFavoriteDlg::eventFilter(QObject* watched, QEvent* event)
 {
     // Only the untouched hint goes: a name the user typed is never cleared.
-    if (watched == GetDlgItem(resources::IDC_EDIT1) && event->type() == QEvent::FocusIn && m_name == kHintText) {
+    if (watched == GetDlgItem(res::IDC_EDIT1) && event->type() == QEvent::FocusIn && m_name == kHintText) {
         m_name.clear();
         writeFields();
     }

@@ -14,16 +14,16 @@ namespace {
 using platform::ControlText;
 
 constexpr std::array kChineseItems{
-    ControlText{resources::IDOK, "保存到收藏夹"},     ControlText{resources::IDCANCEL, "算了"},
-    ControlText{resources::IDC_LABEL_NAME, "名字"},   ControlText{resources::IDC_LABEL_ADDRESS, "地址"},
-    ControlText{resources::IDC_LABEL_DETAIL, "备注"},
+    ControlText{res::IDOK, "保存到收藏夹"},     ControlText{res::IDCANCEL, "算了"},
+    ControlText{res::IDC_LABEL_NAME, "名字"},   ControlText{res::IDC_LABEL_ADDRESS, "地址"},
+    ControlText{res::IDC_LABEL_DETAIL, "备注"},
 };
 constexpr platform::DialogTexts kChinese{"添加到收藏夹列表", kChineseItems};
 
 } // namespace
 
 AddToFavoriteListDlg::AddToFavoriteListDlg(platform::Services& services, QWidget* parent)
-    : AddStationDlg(resources::IDD_ADDTOFAVORITELIST, NewFavoriteSlot::instance(), services, parent)
+    : AddStationDlg(res::IDD_ADDTOFAVORITELIST, NewFavoriteSlot::instance(), services, parent)
 {
 }
 

@@ -23,12 +23,12 @@ constexpr station_list::EditorLook kLook{
 };
 
 // All Delete only empties the list, so one question is enough: Cancel still keeps the file.
-constexpr resources::TextPair kAllDeleteQuestion{"Delete all favorites?", "删除全部收藏?"};
+constexpr res::TextPair kAllDeleteQuestion{"Delete all favorites?", "删除全部收藏?"};
 
 } // namespace
 
 FavoriteEditDlg::FavoriteEditDlg(platform::Services& services, QWidget* parent, document::DocumentFile file)
-    : StationListEditor(resources::IDD_FAVORITEEDIT, kLook, NewFavoriteSlot::instance(), services, parent),
+    : StationListEditor(res::IDD_FAVORITEEDIT, kLook, NewFavoriteSlot::instance(), services, parent),
       m_file(std::move(file))
 {
 }

@@ -17,9 +17,9 @@ namespace {
 using platform::ControlText;
 
 constexpr std::array kChineseItems{
-    ControlText{resources::IDOK, "添加到超时列表"},    ControlText{resources::IDCANCEL, "算了"},
-    ControlText{resources::IDC_LABEL_ADDRESS, "地址"}, ControlText{resources::IDC_LABEL_NAME, "名字"},
-    ControlText{resources::IDC_LABEL_DETAIL, "注解"},
+    ControlText{res::IDOK, "添加到超时列表"},    ControlText{res::IDCANCEL, "算了"},
+    ControlText{res::IDC_LABEL_ADDRESS, "地址"}, ControlText{res::IDC_LABEL_NAME, "名字"},
+    ControlText{res::IDC_LABEL_DETAIL, "注解"},
 };
 constexpr platform::DialogTexts kChinese{"添加到超时列表", kChineseItems};
 // The Chinese OK text is longer than the template's button: the button grows, in pixels.
@@ -30,7 +30,7 @@ const QString kIncompleteText = u"表格未填完!"_s;
 } // namespace
 
 AddPlayListDlg::AddPlayListDlg(platform::Services& services, QWidget* parent)
-    : AddStationDlg(resources::IDD_ADDPLAYLIST, NewOverTimeSlot::instance(), services, parent)
+    : AddStationDlg(res::IDD_ADDPLAYLIST, NewOverTimeSlot::instance(), services, parent)
 {
 }
 
@@ -41,7 +41,7 @@ bool AddPlayListDlg::OnInitDialog()
     AddStationDlg::OnInitDialog();
     setAppIcon();
     if (languageId() == platform::kLangChinese) {
-        MoveWindow(resources::IDOK, kChineseOkPlace);
+        MoveWindow(res::IDOK, kChineseOkPlace);
         platform::applyTexts(*this, kChinese);
     } else if (languageId() == platform::kLangEnglish) {
         update();

@@ -33,7 +33,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace orvo::platform {
 namespace {
 
-using resources::ControlKind;
+using res::ControlKind;
 
 QString utf8(const char* text)
 {
@@ -145,10 +145,10 @@ void applyColours(QWidget* widget, std::optional<ControlKind> kind, const std::o
 
 Qt::Alignment labelAlignment(std::uint32_t style)
 {
-    if ((style & resources::kCentered) != 0) {
+    if ((style & res::kCentered) != 0) {
         return Qt::AlignHCenter | Qt::AlignTop;
     }
-    if ((style & resources::kRightAligned) != 0) {
+    if ((style & res::kRightAligned) != 0) {
         return Qt::AlignRight | Qt::AlignTop;
     }
     return Qt::AlignLeft | Qt::AlignTop;
@@ -186,11 +186,11 @@ void DataExchange::check(int controlId, int& field)
 }
 
 CDialogEx::CDialogEx(int templateId, Services& services, QWidget* parent)
-    : CDialogEx(resources::dialogTemplate(templateId), services, parent)
+    : CDialogEx(res::dialogTemplate(templateId), services, parent)
 {
 }
 
-CDialogEx::CDialogEx(const resources::DialogTemplate& dialogTemplate, Services& services, QWidget* parent)
+CDialogEx::CDialogEx(const res::DialogTemplate& dialogTemplate, Services& services, QWidget* parent)
     : QDialog(parent), m_template(dialogTemplate), m_services(services)
 {
 }
@@ -210,7 +210,7 @@ void CDialogEx::create()
     // Centred after OnInitDialog, at the size it left, unless it placed the window itself. The
     // frame counts, and before the window is shown only the window manager can tell it. A
     // Wayland compositor places every window itself (dialogs over their owner): nothing to do.
-    if ((m_template.style & resources::kCenter) != 0 && !testAttribute(Qt::WA_Moved) && clientPlacesWindows()) {
+    if ((m_template.style & res::kCenter) != 0 && !testAttribute(Qt::WA_Moved) && clientPlacesWindows()) {
         winId();
         if (const QMargins expected = requestFrameMargins(*windowHandle()); !expected.isNull()) {
             m_lastFrame = expected;
@@ -236,24 +236,24 @@ void CDialogEx::createModeless()
 
 void CDialogEx::build()
 {
-    const resources::DialogTemplate& t = m_template;
+    const res::DialogTemplate& t = m_template;
     setWindowTitle(utf8(t.caption));
 
     // A minimize box makes an application window (own taskbar entry); the others are dialogs
     // that stay above their owner.
-    Qt::WindowFlags flags = (t.style & resources::kMinimizeBox) != 0 ? Qt::Window : Qt::Dialog;
+    Qt::WindowFlags flags = (t.style & res::kMinimizeBox) != 0 ? Qt::Window : Qt::Dialog;
     flags |= Qt::CustomizeWindowHint;
-    const bool caption = (t.style & resources::kCaption) != 0;
+    const bool caption = (t.style & res::kCaption) != 0;
     flags |= caption ? Qt::WindowTitleHint : Qt::FramelessWindowHint;
     // Without a caption there is nowhere to put the buttons, and Qt would bring a title bar
     // back for them.
-    if (caption && (t.style & resources::kSysMenu) != 0) {
+    if (caption && (t.style & res::kSysMenu) != 0) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     }
-    if ((t.style & resources::kMinimizeBox) != 0) {
+    if ((t.style & res::kMinimizeBox) != 0) {
         flags |= Qt::WindowMinimizeButtonHint;
     }
-    if ((t.style & resources::kMaximizeBox) != 0) {
+    if ((t.style & res::kMaximizeBox) != 0) {
         flags |= Qt::WindowMaximizeButtonHint;
     }
     setWindowFlags(flags);
@@ -261,14 +261,14 @@ void CDialogEx::build()
     setFont(templateFont(t.fontName, t.pointSize));
     m_baseUnits = dialogBaseUnits(font());
     const QSize client = dialogUnitsToPixels(QRect(0, 0, t.cx, t.cy), m_baseUnits).size();
-    if ((t.style & resources::kSizingBorder) != 0) {
+    if ((t.style & res::kSizingBorder) != 0) {
         resize(client);
     } else {
         setFixedSize(client);
     }
 
     std::vector<QWidget*> beneath;
-    for (const resources::ControlTemplate& control : t.controls) {
+    for (const res::ControlTemplate& control : t.controls) {
         QWidget* widget = makeControl(control);
         QRect place = dialogUnitsToPixels(QRect(control.x, control.y, control.cx, control.cy), m_baseUnits);
         if (control.kind == ControlKind::ComboBox) {
@@ -276,7 +276,7 @@ void CDialogEx::build()
             place.setHeight(widget->sizeHint().height());
         }
         widget->setGeometry(place);
-        if ((control.style & resources::kHidden) != 0) {
+        if ((control.style & res::kHidden) != 0) {
             widget->hide();
         }
         if (control.id > 0) {
@@ -295,7 +295,7 @@ void CDialogEx::build()
     std::for_each(beneath.rbegin(), beneath.rend(), [](QWidget* widget) { widget->lower(); });
 }
 
-QWidget* CDialogEx::makeControl(const resources::ControlTemplate& control)
+QWidget* CDialogEx::makeControl(const res::ControlTemplate& control)
 {
     const QString text = utf8(control.text);
     switch (control.kind) {
@@ -328,7 +328,7 @@ QWidget* CDialogEx::makeControl(const resources::ControlTemplate& control)
         label->setText(text);
         label->setWordWrap(true);
         label->setAlignment(labelAlignment(control.style));
-        if ((control.style & resources::kBorder) != 0) {
+        if ((control.style & res::kBorder) != 0) {
             label->setFrameStyle(QFrame::Box | QFrame::Plain);
         }
         return label;
@@ -343,8 +343,7 @@ QWidget* CDialogEx::makeControl(const resources::ControlTemplate& control)
     }
     case ControlKind::Icon: {
         auto* icon = new QLabel(this);
-        icon->setAlignment((control.style & resources::kCentered) != 0 ? Qt::AlignCenter
-                                                                       : Qt::AlignLeft | Qt::AlignTop);
+        icon->setAlignment((control.style & res::kCentered) != 0 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
         if (control.iconId != 0) {
             const QIcon picture = resourceIcon(control.iconId);
             if (!picture.isNull()) {

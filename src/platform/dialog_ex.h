@@ -53,7 +53,7 @@ class CDialogEx : public QDialog {
 public:
     CDialogEx(int templateId, Services& services, QWidget* parent = nullptr);
     // Builds from a template the caller keeps alive (tests' own templates).
-    CDialogEx(const resources::DialogTemplate& dialogTemplate, Services& services, QWidget* parent = nullptr);
+    CDialogEx(const res::DialogTemplate& dialogTemplate, Services& services, QWidget* parent = nullptr);
     ~CDialogEx() override;
 
     // Builds the window, runs OnInitDialog and the event loop; gives IDOK or IDCANCEL.
@@ -68,7 +68,7 @@ public:
     void create();
 
     int templateId() const { return m_template.id; }
-    const resources::DialogTemplate& dialogTemplate() const { return m_template; }
+    const res::DialogTemplate& dialogTemplate() const { return m_template; }
     Services& services() { return m_services; }
     int languageId() const { return m_services.language.systemDefaultLanguageId(); }
 
@@ -143,11 +143,11 @@ protected:
 private:
     struct Control {
         QWidget* widget;
-        resources::ControlKind kind;
+        res::ControlKind kind;
     };
 
     void build();
-    QWidget* makeControl(const resources::ControlTemplate& control);
+    QWidget* makeControl(const res::ControlTemplate& control);
     void connectControl(int id, QWidget* widget);
     void killAllTimers();
     void centreInWorkArea();
@@ -157,7 +157,7 @@ private:
     void fitText(QWidget& control);
     void windowFramed();
 
-    const resources::DialogTemplate& m_template;
+    const res::DialogTemplate& m_template;
     Services& m_services;
     QHash<int, QWidget*> m_controls;
     std::vector<Control> m_all; // every control, with or without an id, in template order

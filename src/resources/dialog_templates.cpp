@@ -9,7 +9,7 @@
 
 #include <array>
 
-namespace orvo::resources {
+namespace orvo::res {
 namespace {
 
 using K = ControlKind;
@@ -192,4 +192,4 @@ std::span<const DialogTemplate> builtInDialogTemplates()
     return kTemplates;
 }
 
-} // namespace orvo::resources
+} // namespace orvo::res

@@ -7,7 +7,7 @@
 
 #include <array>
 
-namespace orvo::resources {
+namespace orvo::res {
 namespace {
 
 using E = MenuEntry;
@@ -201,4 +201,4 @@ std::span<const Preset> presets()
     return kPresets;
 }
 
-} // namespace orvo::resources
+} // namespace orvo::res

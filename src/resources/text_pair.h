@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-namespace orvo::resources {
+namespace orvo::res {
 
 // One text in the program's two languages (UTF-8).
 struct TextPair {
@@ -10,4 +10,4 @@ struct TextPair {
     const char* chinese;
 };
 
-} // namespace orvo::resources
+} // namespace orvo::res

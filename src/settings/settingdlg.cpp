@@ -26,30 +26,30 @@ struct Box {
 
 // The eight tick boxes that store a switch ("Open Last Url", 1007, stores none).
 constexpr std::array kBoxes{
-    Box{resources::IDC_CHECK_AUTOSTART, ConfigKey::AutoPlayOnStart},
-    Box{resources::IDC_CHECK_AUTOMINI, ConfigKey::StartHidden},
-    Box{resources::IDC_CHECK_ALWAYSONTOP, ConfigKey::AlwaysOnTop},
-    Box{resources::IDC_CHECK_TRAYONMINIMIZE, ConfigKey::TrayOnMinimize},
-    Box{resources::IDC_CHECK_TRAYONCLOSE, ConfigKey::TrayOnClose},
-    Box{resources::IDC_CHECK_THEME, ConfigKey::Enabletheme},
-    Box{resources::IDC_CHECK_HOTKEY, ConfigKey::EnableHotKey},
-    Box{resources::IDC_CHECK_TRANSPARENT, ConfigKey::EnableTransparent},
+    Box{res::IDC_CHECK_AUTOSTART, ConfigKey::AutoPlayOnStart},
+    Box{res::IDC_CHECK_AUTOMINI, ConfigKey::StartHidden},
+    Box{res::IDC_CHECK_ALWAYSONTOP, ConfigKey::AlwaysOnTop},
+    Box{res::IDC_CHECK_TRAYONMINIMIZE, ConfigKey::TrayOnMinimize},
+    Box{res::IDC_CHECK_TRAYONCLOSE, ConfigKey::TrayOnClose},
+    Box{res::IDC_CHECK_THEME, ConfigKey::Enabletheme},
+    Box{res::IDC_CHECK_HOTKEY, ConfigKey::EnableHotKey},
+    Box{res::IDC_CHECK_TRANSPARENT, ConfigKey::EnableTransparent},
 };
 
 constexpr std::array kTickBoxes{
-    resources::IDC_CHECK_AUTOSTART,   resources::IDC_CHECK_AUTOMINI,    resources::IDC_CHECK_OPENLASTURL,
-    resources::IDC_CHECK_ALWAYSONTOP, resources::IDC_CHECK_TRAYONCLOSE, resources::IDC_CHECK_TRAYONMINIMIZE,
-    resources::IDC_CHECK_THEME,       resources::IDC_CHECK_HOTKEY,      resources::IDC_CHECK_TRANSPARENT,
+    res::IDC_CHECK_AUTOSTART,   res::IDC_CHECK_AUTOMINI,    res::IDC_CHECK_OPENLASTURL,
+    res::IDC_CHECK_ALWAYSONTOP, res::IDC_CHECK_TRAYONCLOSE, res::IDC_CHECK_TRAYONMINIMIZE,
+    res::IDC_CHECK_THEME,       res::IDC_CHECK_HOTKEY,      res::IDC_CHECK_TRANSPARENT,
 };
 
 // The six decorative icons of the "HotKey" group.
 constexpr std::array<std::pair<int, int>, 6> kIcons{{
-    {resources::IDC_ICON_PLUS, resources::IDI_PLUS},
-    {resources::IDC_ICON_MINUS, resources::IDI_MINUS},
-    {resources::IDC_ICON_PLAY, resources::IDI_PLAY},
-    {resources::IDC_ICON_PREVIOUS, resources::IDI_PREVIOUS},
-    {resources::IDC_ICON_NEXT, resources::IDI_NEXT},
-    {resources::IDC_ICON_CLOSE, resources::IDI_CLOSE},
+    {res::IDC_ICON_PLUS, res::IDI_PLUS},
+    {res::IDC_ICON_MINUS, res::IDI_MINUS},
+    {res::IDC_ICON_PLAY, res::IDI_PLAY},
+    {res::IDC_ICON_PREVIOUS, res::IDI_PREVIOUS},
+    {res::IDC_ICON_NEXT, res::IDI_NEXT},
+    {res::IDC_ICON_CLOSE, res::IDI_CLOSE},
 }};
 
 using platform::ControlText;
@@ -59,32 +59,32 @@ constexpr std::array<const char*, 5> kChineseTabs{"标准", "声音", "高级", 
 
 // "Setting", the unnamed "Static" group and "SkyDrive Login" keep their template texts.
 constexpr std::array kChineseTexts{
-    ControlText{resources::IDOK, "保存设置"},
-    ControlText{resources::IDCANCEL, "算了"},
-    ControlText{resources::IDC_CHECK_AUTOSTART, "启动后播放"},
-    ControlText{resources::IDC_CHECK_AUTOMINI, "启动后隐藏"},
-    ControlText{resources::IDC_CHECK_OPENLASTURL, "自动播放上次列表"},
-    ControlText{resources::IDC_CHECK_ALWAYSONTOP, "窗口在最上"},
-    ControlText{resources::IDC_CHECK_TRAYONCLOSE, "关闭到任务栏"},
-    ControlText{resources::IDC_CHECK_TRAYONMINIMIZE, "最小化到任务栏"},
-    ControlText{resources::IDC_CHECK_THEME, "主题背景可用"},
-    ControlText{resources::IDC_CHECK_HOTKEY, "热键可用"},
-    ControlText{resources::IDC_CHECK_TRANSPARENT, "透明效果"},
-    ControlText{resources::IDC_GROUP_HOTKEY, "热键设置"},
-    ControlText{resources::IDC_GROUP_THEME, "主题设置"},
-    ControlText{resources::IDC_LABEL_USERNAME, "用户名字"},
-    ControlText{resources::IDC_LABEL_PASSWORD, "用户密码"},
-    ControlText{resources::IDC_BUTTON_ADDNEW, "登录"},
-    ControlText{resources::IDC_BUTTON_DELETE, "注销"},
-    ControlText{resources::IDC_BUTTON_ALLDELETE, "下载列表"},
-    ControlText{resources::IDC_BUTTON_UPLOAD, "上传列表"},
+    ControlText{res::IDOK, "保存设置"},
+    ControlText{res::IDCANCEL, "算了"},
+    ControlText{res::IDC_CHECK_AUTOSTART, "启动后播放"},
+    ControlText{res::IDC_CHECK_AUTOMINI, "启动后隐藏"},
+    ControlText{res::IDC_CHECK_OPENLASTURL, "自动播放上次列表"},
+    ControlText{res::IDC_CHECK_ALWAYSONTOP, "窗口在最上"},
+    ControlText{res::IDC_CHECK_TRAYONCLOSE, "关闭到任务栏"},
+    ControlText{res::IDC_CHECK_TRAYONMINIMIZE, "最小化到任务栏"},
+    ControlText{res::IDC_CHECK_THEME, "主题背景可用"},
+    ControlText{res::IDC_CHECK_HOTKEY, "热键可用"},
+    ControlText{res::IDC_CHECK_TRANSPARENT, "透明效果"},
+    ControlText{res::IDC_GROUP_HOTKEY, "热键设置"},
+    ControlText{res::IDC_GROUP_THEME, "主题设置"},
+    ControlText{res::IDC_LABEL_USERNAME, "用户名字"},
+    ControlText{res::IDC_LABEL_PASSWORD, "用户密码"},
+    ControlText{res::IDC_BUTTON_ADDNEW, "登录"},
+    ControlText{res::IDC_BUTTON_DELETE, "注销"},
+    ControlText{res::IDC_BUTTON_ALLDELETE, "下载列表"},
+    ControlText{res::IDC_BUTTON_UPLOAD, "上传列表"},
 };
 constexpr platform::DialogTexts kChinese{"设置", kChineseTexts};
 
 } // namespace
 
 SettingDlg::SettingDlg(platform::Services& services, QWidget* parent, document::DocumentFile configFile)
-    : CDialogEx(resources::IDD_SETTING, services, parent), m_configFile(std::move(configFile))
+    : CDialogEx(res::IDD_SETTING, services, parent), m_configFile(std::move(configFile))
 {
 }
 
@@ -115,18 +115,18 @@ int& SettingDlg::valueOf(ConfigKey key)
 
 void SettingDlg::DoDataExchange(platform::DataExchange& dx)
 {
-    dx.check(resources::IDC_CHECK_OPENLASTURL, m_openLastUrl);
+    dx.check(res::IDC_CHECK_OPENLASTURL, m_openLastUrl);
     for (const Box& box : kBoxes) {
         dx.check(box.controlId, valueOf(box.key));
     }
-    dx.text(resources::IDC_EDIT1, m_userName);
-    dx.text(resources::IDC_EDIT2, m_password);
+    dx.text(res::IDC_EDIT1, m_userName);
+    dx.text(res::IDC_EDIT2, m_password);
 }
 
 bool SettingDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
-    ShowItem(resources::IDC_HOTKEY, false);
+    ShowItem(res::IDC_HOTKEY, false);
     for (const auto& [control, icon] : kIcons) {
         setItemIcon(control, icon);
     }
@@ -140,7 +140,7 @@ bool SettingDlg::OnInitDialog()
 void SettingDlg::setLanguageTexts()
 {
     const auto addTabs = [this](const std::array<const char*, 5>& texts) {
-        if (auto* tabs = item<platform::TabControl>(resources::IDC_TAB)) {
+        if (auto* tabs = item<platform::TabControl>(res::IDC_TAB)) {
             for (const char* text : texts) {
                 tabs->addTab(QString::fromUtf8(text));
             }

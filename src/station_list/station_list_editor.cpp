@@ -25,15 +25,15 @@ using platform::ListView;
 
 // The buttons' Chinese texts, the same in both editors; caption and edit label come with the look.
 constexpr std::array kChineseButtons{
-    ControlText{resources::IDOK, "完成"},
-    ControlText{resources::IDCANCEL, "取消修改"},
-    ControlText{resources::IDC_BUTTON_ADDNEW, "添加新列表"},
-    ControlText{resources::IDC_BUTTON_DELETE, "删除所选择"},
-    ControlText{resources::IDC_BUTTON_ALLDELETE, "全部删除"},
-    ControlText{resources::IDC_BUTTON_UPLOAD, "上传列表"},
-    ControlText{resources::IDC_BUTTON_DOWNLOAD, "下载列表"},
-    ControlText{resources::IDC_BUTTON_INSTEAD, "交换位置"},
-    ControlText{resources::IDC_BUTTON_INLINEOK, "完成"},
+    ControlText{res::IDOK, "完成"},
+    ControlText{res::IDCANCEL, "取消修改"},
+    ControlText{res::IDC_BUTTON_ADDNEW, "添加新列表"},
+    ControlText{res::IDC_BUTTON_DELETE, "删除所选择"},
+    ControlText{res::IDC_BUTTON_ALLDELETE, "全部删除"},
+    ControlText{res::IDC_BUTTON_UPLOAD, "上传列表"},
+    ControlText{res::IDC_BUTTON_DOWNLOAD, "下载列表"},
+    ControlText{res::IDC_BUTTON_INSTEAD, "交换位置"},
+    ControlText{res::IDC_BUTTON_INLINEOK, "完成"},
 };
 
 // Instead exchanges two rows; a third ticked row is one too many.
@@ -45,7 +45,7 @@ constexpr int kAddressColumn = 2;
 constexpr QRect kLabelGap{0, 0, 2, 0};
 
 // Filled with the file's name.
-constexpr resources::TextPair kFileChangedQuestion{
+constexpr res::TextPair kFileChangedQuestion{
     "%1 has changed since this list was opened. Overwrite it with this list?",
     "%1 在打开此列表后已被修改。要用此列表覆盖它吗？",
 };
@@ -62,7 +62,7 @@ StationListEditor::~StationListEditor() = default;
 
 ListView* StationListEditor::list() const
 {
-    return item<ListView>(resources::IDC_LIST);
+    return item<ListView>(res::IDC_LIST);
 }
 
 QList<Station> StationListEditor::rows() const
@@ -95,7 +95,7 @@ bool StationListEditor::OnInitDialog()
     rememberFileAsRead();
     addFileRows(readRows());
     if (chinese) {
-        SetDlgItemText(resources::IDC_LABEL_EDIT, QString::fromUtf8(m_look.chineseEditLabel));
+        SetDlgItemText(res::IDC_LABEL_EDIT, QString::fromUtf8(m_look.chineseEditLabel));
         platform::applyTexts(*this, {m_look.chineseCaption, kChineseButtons});
         fitEditLabel();
     }
@@ -109,8 +109,8 @@ void StationListEditor::fitEditLabel()
 {
     // The label's place is made for "Edit"; a longer text ("编辑所选") would be cut off. It may
     // take the room left of the name edit, keeping a small gap and its right alignment.
-    auto* label = item<QLabel>(resources::IDC_LABEL_EDIT);
-    const QWidget* nameEdit = GetDlgItem(resources::IDC_EDIT1);
+    auto* label = item<QLabel>(res::IDC_LABEL_EDIT);
+    const QWidget* nameEdit = GetDlgItem(res::IDC_EDIT1);
     const int needed = label->fontMetrics().horizontalAdvance(label->text());
     QRect place = label->geometry();
     if (needed <= place.width()) {
@@ -123,8 +123,8 @@ void StationListEditor::fitEditLabel()
 
 void StationListEditor::DoDataExchange(platform::DataExchange& exchange)
 {
-    exchange.text(resources::IDC_EDIT1, m_editName);
-    exchange.text(resources::IDC_EDIT2, m_editAddress);
+    exchange.text(res::IDC_EDIT1, m_editName);
+    exchange.text(res::IDC_EDIT2, m_editAddress);
 }
 
 void StationListEditor::addRow(const QString& mark, const Station& row)
@@ -167,19 +167,19 @@ void StationListEditor::OnTimer(int id)
 void StationListEditor::OnCommand(int id)
 {
     switch (id) {
-    case resources::IDC_BUTTON_ADDNEW:
+    case res::IDC_BUTTON_ADDNEW:
         openAddDialog();
         break;
-    case resources::IDC_BUTTON_DELETE:
+    case res::IDC_BUTTON_DELETE:
         deleteTicked();
         break;
-    case resources::IDC_BUTTON_ALLDELETE:
+    case res::IDC_BUTTON_ALLDELETE:
         allDelete();
         break;
-    case resources::IDC_BUTTON_INSTEAD:
+    case res::IDC_BUTTON_INSTEAD:
         exchangeTicked();
         break;
-    case resources::IDC_BUTTON_INLINEOK:
+    case res::IDC_BUTTON_INLINEOK:
         applyInlineEdit();
         break;
     default: // Upload and Download: nothing to do
@@ -239,9 +239,9 @@ void StationListEditor::openInlineEditor(int row)
     m_editRow = row;
     m_editName = view->itemText(row, kNameColumn);
     m_editAddress = view->itemText(row, kAddressColumn);
-    ShowItem(resources::IDC_LABEL_EDIT, true);
+    ShowItem(res::IDC_LABEL_EDIT, true);
     writeFields();
-    for (const int id : {resources::IDC_EDIT1, resources::IDC_EDIT2, resources::IDC_BUTTON_INLINEOK}) {
+    for (const int id : {res::IDC_EDIT1, res::IDC_EDIT2, res::IDC_BUTTON_INLINEOK}) {
         ShowItem(id, true);
     }
     update();
@@ -249,8 +249,7 @@ void StationListEditor::openInlineEditor(int row)
 
 void StationListEditor::applyInlineEdit()
 {
-    for (const int id :
-         {resources::IDC_LABEL_EDIT, resources::IDC_EDIT2, resources::IDC_EDIT1, resources::IDC_BUTTON_INLINEOK}) {
+    for (const int id : {res::IDC_LABEL_EDIT, res::IDC_EDIT2, res::IDC_EDIT1, res::IDC_BUTTON_INLINEOK}) {
         ShowItem(id, false);
     }
     writeFields();
@@ -274,7 +273,7 @@ bool StationListEditor::mayOverwriteFile()
     if (!m_fileCheck || !m_fileCheck->differsFromLastRead()) {
         return true;
     }
-    const resources::TextPair& texts = kFileChangedQuestion;
+    const res::TextPair& texts = kFileChangedQuestion;
     const char* text = languageId() == platform::kLangChinese ? texts.chinese : texts.english;
     const QString question = QString::fromUtf8(text).arg(QFileInfo(fileName()).fileName());
     return services().messages.show(this, question, {}, platform::MessageButtons::YesNo) ==

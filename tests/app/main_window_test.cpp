@@ -54,7 +54,7 @@ TEST_P(StartupSettings, AppliesEachKeyAsTheFileSays)
     auto& w = start();
 
     EXPECT_EQ(w.alwaysOnTop(), c.topmost);
-    EXPECT_EQ(w.commands().action(resources::ID_SETTING_ALWAYSONTOP)->isChecked(), c.topmost);
+    EXPECT_EQ(w.commands().action(res::ID_SETTING_ALWAYSONTOP)->isChecked(), c.topmost);
     EXPECT_EQ(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.topmost);
     EXPECT_EQ(player.urls(), c.urls);
     EXPECT_EQ(w.currentAddress(), c.urls.isEmpty() ? QString() : kStartupStream);
@@ -65,8 +65,8 @@ TEST_P(StartupSettings, AppliesEachKeyAsTheFileSays)
     if (c.translucent) {
         EXPECT_NEAR(w.windowOpacity(), 234 / 255.0, 0.005);
     }
-    const std::vector<int> order{resources::ID_HOTKEY_PLAY, resources::ID_HOTKEY_STOP,  resources::ID_HOTKEY_MUTE,
-                                 resources::ID_HOTKEY_NEXT, resources::ID_HOTKEY_VOLUP, resources::ID_HOTKEY_VOLDOWN};
+    const std::vector<int> order{res::ID_HOTKEY_PLAY, res::ID_HOTKEY_STOP,  res::ID_HOTKEY_MUTE,
+                                 res::ID_HOTKEY_NEXT, res::ID_HOTKEY_VOLUP, res::ID_HOTKEY_VOLDOWN};
     EXPECT_EQ(hotkeys.registerCalls, c.hotkeys ? order : std::vector<int>{});
     EXPECT_TRUE(fakes.messages.shown().isEmpty()); // no message on the invariant locale
 }
@@ -218,7 +218,7 @@ TEST_F(MainWindowTest, ReconnectGivesTheCurrentAddressOnlyWhenNotPlaying)
 {
     openUrlAnswer = u"http://example.invalid/a"_s;
     auto& w = start();
-    w.onMenuCommand(resources::ID_FILE_OPENURL);
+    w.onMenuCommand(res::ID_FILE_OPENURL);
     for (const int state : {player::kStopped, player::kPaused, player::kBuffering, player::kMediaEnded,
                             player::kTransitioning, player::kReady, player::kPlaying}) {
         player.clearCalls();
@@ -273,7 +273,7 @@ TEST_P(OpenUrlCommand, SetsTheAddressOnOkAndAlwaysPlaysTheCurrentOne)
     w.playAddress(u"http://before/"_s);
     player.clearCalls();
     openUrlAnswer = GetParam().answer;
-    w.onMenuCommand(resources::ID_FILE_OPENURL);
+    w.onMenuCommand(res::ID_FILE_OPENURL);
     EXPECT_EQ(openUrlRuns, 1);
     EXPECT_EQ(w.currentAddress(), GetParam().expectedCurrent);
     EXPECT_EQ(player.urls(), QStringList{GetParam().expectedCurrent});
@@ -292,7 +292,7 @@ TEST_F(MainWindowTest, PresetPlaysAndRestartsBothTimers)
     auto& w = start();
     const int before1 = w.timerStarts(app::kReconnectTimer);
     const int before2 = w.timerStarts(app::kStatusTimer);
-    w.onMenuCommand(resources::ID_PRESET_DOMAIN);
+    w.onMenuCommand(res::ID_PRESET_DOMAIN);
     ASSERT_EQ(player.urls().size(), 1);
     EXPECT_EQ(w.currentAddress(), player.urls().first());
     EXPECT_FALSE(w.currentAddress().isEmpty());
@@ -304,19 +304,18 @@ TEST_F(MainWindowTest, PresetPlaysAndRestartsBothTimers)
 TEST_F(MainWindowTest, EveryPresetHasAnAddressAndWebPresetsOpensTheDirectory)
 {
     auto& w = start();
-    for (const int command :
-         {resources::ID_PRESET_LOVE_SONGS, resources::ID_PRESET_RADIO_LOVE_HD, resources::ID_PRESET_BBC_NEWS,
-          resources::ID_PRESET_VOA_NEWS, resources::ID_PRESET_CRI_NEWS, resources::ID_PRESET_ABC_NEWS,
-          resources::ID_PRESET_KSL_RADIO, resources::ID_PRESET_RADIO_LOVE_32, resources::ID_PRESET_DOMAIN}) {
+    for (const int command : {res::ID_PRESET_LOVE_SONGS, res::ID_PRESET_RADIO_LOVE_HD, res::ID_PRESET_BBC_NEWS,
+                              res::ID_PRESET_VOA_NEWS, res::ID_PRESET_CRI_NEWS, res::ID_PRESET_ABC_NEWS,
+                              res::ID_PRESET_KSL_RADIO, res::ID_PRESET_RADIO_LOVE_32, res::ID_PRESET_DOMAIN}) {
         player.clearCalls();
         w.onMenuCommand(command);
         ASSERT_EQ(player.urls().size(), 1) << command;
         EXPECT_FALSE(player.urls().first().isEmpty()) << command;
     }
     player.clearCalls();
-    w.onMenuCommand(resources::ID_PRESET_WEB);
+    w.onMenuCommand(res::ID_PRESET_WEB);
     EXPECT_TRUE(player.urls().isEmpty());
-    EXPECT_EQ(opened, QList<int>{resources::IDD_DIRECTORY});
+    EXPECT_EQ(opened, QList<int>{res::IDD_DIRECTORY});
 }
 
 // ---- Simple commands ----
@@ -324,7 +323,7 @@ TEST_F(MainWindowTest, EveryPresetHasAnAddressAndWebPresetsOpensTheDirectory)
 TEST_F(MainWindowTest, PlaceholdersAnswerUnderConstruction)
 {
     auto& w = start();
-    for (const int command : {resources::ID_FAVORITES_EMPTY}) {
+    for (const int command : {res::ID_FAVORITES_EMPTY}) {
         fakes.messages.clear();
         w.onMenuCommand(command);
         EXPECT_EQ(fakes.messages.texts(), QStringList{u"再建中"_s}) << command;
@@ -335,22 +334,21 @@ TEST_F(MainWindowTest, ShowCurrentAddressFromEnglishItemAndHiddenCommand)
 {
     auto& w = start();
     w.playAddress(u"http://shown/"_s);
-    w.onMenuCommand(resources::ID_LANGUAGES_ENGLISH);
-    w.onMenuCommand(resources::ID_SHOW_CURRENT_ADDRESS);
+    w.onMenuCommand(res::ID_LANGUAGES_ENGLISH);
+    w.onMenuCommand(res::ID_SHOW_CURRENT_ADDRESS);
     EXPECT_EQ(fakes.messages.texts(), (QStringList{u"http://shown/"_s, u"http://shown/"_s}));
 }
 
 TEST_F(MainWindowTest, ModelessCommandsOpenTheirDialogs)
 {
     auto& w = start();
-    for (const int command :
-         {resources::ID_FAVORITES_ADDCURRENT, resources::ID_SETTING_PREFERENCES, resources::ID_SETTING_OVERTIMELIST,
-          resources::ID_SETTING_FAVORITELIST, resources::ID_HELP_UPDATE, resources::ID_HELP_ABOUT}) {
+    for (const int command : {res::ID_FAVORITES_ADDCURRENT, res::ID_SETTING_PREFERENCES, res::ID_SETTING_OVERTIMELIST,
+                              res::ID_SETTING_FAVORITELIST, res::ID_HELP_UPDATE, res::ID_HELP_ABOUT}) {
         w.onMenuCommand(command);
     }
-    EXPECT_EQ(opened, (QList<int>{resources::IDD_ADDTOFAVORITE, resources::IDD_SETTING, resources::IDD_PLAYLIST,
-                                  resources::IDD_FAVORITEEDIT, resources::IDD_UPDATE, resources::IDD_ABOUTBOX}));
-    w.onMenuCommand(resources::ID_ABOUT_SYSMENU);
+    EXPECT_EQ(opened, (QList<int>{res::IDD_ADDTOFAVORITE, res::IDD_SETTING, res::IDD_PLAYLIST, res::IDD_FAVORITEEDIT,
+                                  res::IDD_UPDATE, res::IDD_ABOUTBOX}));
+    w.onMenuCommand(res::ID_ABOUT_SYSMENU);
     EXPECT_EQ(aboutModalRuns, 1);
 }
 
@@ -365,7 +363,7 @@ class HelpPage : public MainWindowTest, public ::testing::WithParamInterface<Hel
 TEST_P(HelpPage, OpensThePageOfTheLanguageAndEnglishElsewhere)
 {
     auto& w = start(languageIdForLocaleName(QString::fromLatin1(GetParam().locale)));
-    w.onMenuCommand(resources::ID_HELP_HELP);
+    w.onMenuCommand(res::ID_HELP_HELP);
     ASSERT_EQ(fakes.shell.opened.size(), 1);
     EXPECT_TRUE(fakes.shell.opened.at(0).endsWith(QString::fromLatin1(GetParam().page)))
         << fakes.shell.opened.at(0).toStdString();
@@ -437,9 +435,9 @@ TEST_F(MainWindowTest, HistoryEntryPlaysTheFavoriteOfThatTitle)
               "<Station title=\"Jazz\" url=\"\"><Source>http://jazz/</Source></Station></OrvoRadio>");
     auto& w = start();
     w.rebuildSubmenus();
-    w.onMenuCommand(resources::ID_HISTORY_FIRST);
+    w.onMenuCommand(res::ID_HISTORY_FIRST);
     EXPECT_EQ(player.urls(), QStringList{u"http://jazz/"_s});
-    w.onMenuCommand(resources::ID_HISTORY_FIRST + 1); // no favorite of that title: nothing
+    w.onMenuCommand(res::ID_HISTORY_FIRST + 1); // no favorite of that title: nothing
     EXPECT_EQ(player.urls(), QStringList{u"http://jazz/"_s});
 }
 
@@ -464,7 +462,7 @@ TEST_P(HistoryEntry, PlaysWhatTheFavoritesItemOfItsTitlePlays)
     player.clearCalls();
     w.rebuildSubmenus();
 
-    w.onMenuCommand(resources::ID_HISTORY_FIRST);
+    w.onMenuCommand(res::ID_HISTORY_FIRST);
     const QStringList fromHistory = player.urls();
     EXPECT_EQ(fromHistory, c.plays ? QStringList{*c.plays} : QStringList{});
 
@@ -472,7 +470,7 @@ TEST_P(HistoryEntry, PlaysWhatTheFavoritesItemOfItsTitlePlays)
     const qsizetype item = titles.indexOf(QString(c.title).replace(u'&', u"&&"_s));
     if (item >= 0) {
         player.clearCalls();
-        w.onMenuCommand(resources::ID_FAVORITE_FIRST + static_cast<int>(item));
+        w.onMenuCommand(res::ID_FAVORITE_FIRST + static_cast<int>(item));
         EXPECT_EQ(player.urls(), fromHistory);
     } else {
         EXPECT_FALSE(c.plays.has_value());
@@ -579,7 +577,7 @@ TEST_F(MainWindowTest, ChoosingAFavoritePlaysItsAddress)
     writeFile(u"Favorites.xml"_s, kThreeFavorites);
     auto& w = start();
     w.rebuildSubmenus();
-    w.commands().action(resources::ID_FAVORITE_FIRST + 1)->trigger();
+    w.commands().action(res::ID_FAVORITE_FIRST + 1)->trigger();
     EXPECT_EQ(w.currentAddress(), u"http://two/"_s);
     EXPECT_EQ(player.urls(), QStringList{u"http://two/"_s});
 }
@@ -588,11 +586,11 @@ TEST_F(MainWindowTest, FavoriteBeyondTheFileEmptiesTheAddressAndNoFileChangesNot
 {
     auto& w = start();
     w.playAddress(u"http://kept/"_s);
-    w.onMenuCommand(resources::ID_FAVORITE_FIRST + 5); // no file: nothing changes
+    w.onMenuCommand(res::ID_FAVORITE_FIRST + 5); // no file: nothing changes
     EXPECT_EQ(w.currentAddress(), u"http://kept/"_s);
 
     writeFile(u"Favorites.xml"_s, kThreeFavorites);
-    w.onMenuCommand(resources::ID_FAVORITE_FIRST + 5);
+    w.onMenuCommand(res::ID_FAVORITE_FIRST + 5);
     EXPECT_EQ(w.currentAddress(), QString());
     EXPECT_EQ(player.urls().last(), QString());
 }
@@ -619,11 +617,11 @@ TEST_F(MainWindowTest, NextStationOverTimeModeAndAltCShareOnePositionAndSimplyMo
     auto& w = start();
     w.playAddress(u"http://current/"_s);
     player.clearCalls();
-    w.onMenuCommand(resources::ID_PLAYING_NEXTSTATION);
-    w.onMenuCommand(resources::ID_MODE_OVERTIME);
-    w.onHotkey(resources::ID_HOTKEY_NEXT);
-    w.onMenuCommand(resources::ID_MODE_SIMPLY);
-    w.onMenuCommand(resources::ID_PLAYING_NEXTSTATION);
+    w.onMenuCommand(res::ID_PLAYING_NEXTSTATION);
+    w.onMenuCommand(res::ID_MODE_OVERTIME);
+    w.onHotkey(res::ID_HOTKEY_NEXT);
+    w.onMenuCommand(res::ID_MODE_SIMPLY);
+    w.onMenuCommand(res::ID_PLAYING_NEXTSTATION);
     EXPECT_EQ(player.urls(),
               (QStringList{u"http://a/"_s, u"http://b/"_s, u"http://c/"_s, u"http://current/"_s, u"http://a/"_s}));
     EXPECT_EQ(w.currentAddress(), u"http://current/"_s);
@@ -634,11 +632,11 @@ TEST_F(MainWindowTest, NextStationOverTimeModeAndAltCShareOnePositionAndSimplyMo
 TEST_F(MainWindowTest, MuteHotkeyTogglesMuteAndItsCheckMark)
 {
     auto& w = start();
-    QAction* mute = w.commands().action(resources::ID_PLAYING_MUTE);
-    w.onHotkey(resources::ID_HOTKEY_MUTE);
+    QAction* mute = w.commands().action(res::ID_PLAYING_MUTE);
+    w.onHotkey(res::ID_HOTKEY_MUTE);
     EXPECT_TRUE(player.settings().mute());
     EXPECT_TRUE(mute->isChecked());
-    w.onHotkey(resources::ID_HOTKEY_MUTE);
+    w.onHotkey(res::ID_HOTKEY_MUTE);
     EXPECT_FALSE(player.settings().mute());
     EXPECT_FALSE(mute->isChecked());
 }
@@ -648,10 +646,10 @@ TEST_F(MainWindowTest, MuteHotkeyTogglesMuteAndItsCheckMark)
 TEST_F(MainWindowTest, MuteCheckMarkFollowsThePlayerWhoeverMutesIt)
 {
     auto& w = start();
-    QAction* mute = w.commands().action(resources::ID_PLAYING_MUTE);
+    QAction* mute = w.commands().action(res::ID_PLAYING_MUTE);
     player.settings().setMute(true);
     EXPECT_TRUE(mute->isChecked());
-    w.onHotkey(resources::ID_HOTKEY_MUTE);
+    w.onHotkey(res::ID_HOTKEY_MUTE);
     EXPECT_FALSE(player.settings().mute());
     EXPECT_FALSE(mute->isChecked());
     player.settings().setMute(true);
@@ -665,26 +663,26 @@ TEST_F(MainWindowTest, VolumeHotkeysStepByFiveAndTheControlKeepsTheRange)
 {
     auto& w = start();
     player.settings().setVolume(100);
-    w.onHotkey(resources::ID_HOTKEY_VOLUP);
+    w.onHotkey(res::ID_HOTKEY_VOLUP);
     EXPECT_EQ(player.settings().volume(), 100);
-    w.onHotkey(resources::ID_HOTKEY_VOLDOWN);
+    w.onHotkey(res::ID_HOTKEY_VOLDOWN);
     EXPECT_EQ(player.settings().volume(), 95);
     player.settings().setVolume(3);
-    w.onHotkey(resources::ID_HOTKEY_VOLDOWN);
+    w.onHotkey(res::ID_HOTKEY_VOLDOWN);
     EXPECT_EQ(player.settings().volume(), 0);
 }
 
 TEST_F(MainWindowTest, PlayAndStopHotkeysAndMenuItemsReachTheControls)
 {
     auto& w = start();
-    w.onHotkey(resources::ID_HOTKEY_STOP);
-    w.onHotkey(resources::ID_HOTKEY_PLAY);
-    w.onMenuCommand(resources::ID_PLAYING_STOP);
-    w.onMenuCommand(resources::ID_PLAYING_PLAY);
+    w.onHotkey(res::ID_HOTKEY_STOP);
+    w.onHotkey(res::ID_HOTKEY_PLAY);
+    w.onMenuCommand(res::ID_PLAYING_STOP);
+    w.onMenuCommand(res::ID_PLAYING_PLAY);
     EXPECT_EQ(player.stopCalls(), 2);
     EXPECT_EQ(player.playCalls(), 2);
-    w.onMenuCommand(resources::ID_PLAYING_MUTE);
-    EXPECT_TRUE(w.commands().action(resources::ID_PLAYING_MUTE)->isChecked());
+    w.onMenuCommand(res::ID_PLAYING_MUTE);
+    EXPECT_TRUE(w.commands().action(res::ID_PLAYING_MUTE)->isChecked());
 }
 
 TEST_F(MainWindowTest, RegisteredHotkeysActThroughTheSeam)
@@ -701,7 +699,7 @@ TEST_F(MainWindowTest, RegisteredHotkeysActThroughTheSeam)
 TEST_F(MainWindowTest, EveryHideLeavesOneTrayIconAndDoubleClickShows)
 {
     auto& w = start();
-    w.onMenuCommand(resources::ID_FILE_MINI);
+    w.onMenuCommand(res::ID_FILE_MINI);
     emit player.doubleClick(1, 0, 5, 5);
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(tray.isAdded());
@@ -732,23 +730,23 @@ TEST_F(MainWindowTest, TrayMenuIsEnglishAndListsFavorites)
 TEST_F(MainWindowTest, AlwaysOnTopTogglesAndShowWindowLeavesItNotTopmost)
 {
     auto& w = start();
-    QAction* check = w.commands().action(resources::ID_SETTING_ALWAYSONTOP);
-    w.onMenuCommand(resources::ID_SETTING_ALWAYSONTOP);
+    QAction* check = w.commands().action(res::ID_SETTING_ALWAYSONTOP);
+    w.onMenuCommand(res::ID_SETTING_ALWAYSONTOP);
     EXPECT_TRUE(w.alwaysOnTop());
     EXPECT_TRUE(check->isChecked());
     EXPECT_TRUE(w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(w.frameGeometry().size(), app::kTopmostOuterSize);
 
-    w.onMenuCommand(resources::ID_TRAY_SHOWWINDOW);
+    w.onMenuCommand(res::ID_TRAY_SHOWWINDOW);
     EXPECT_FALSE(w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(w.alwaysOnTop()); // flag and check mark unchanged
     EXPECT_TRUE(check->isChecked());
 
-    w.onMenuCommand(resources::ID_SETTING_ALWAYSONTOP); // flag 1 -> 0: still not topmost
+    w.onMenuCommand(res::ID_SETTING_ALWAYSONTOP); // flag 1 -> 0: still not topmost
     EXPECT_FALSE(w.alwaysOnTop());
     EXPECT_FALSE(check->isChecked());
     EXPECT_FALSE(w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
-    w.onMenuCommand(resources::ID_SETTING_ALWAYSONTOP);
+    w.onMenuCommand(res::ID_SETTING_ALWAYSONTOP);
     EXPECT_TRUE(w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
@@ -829,7 +827,7 @@ TEST_F(MainWindowTest, WithoutATrayNothingHidesTheWindowAndTheReasonIsSaidOnce)
             }
         });
     auto& w = start();
-    w.onMenuCommand(resources::ID_FILE_MINI);
+    w.onMenuCommand(res::ID_FILE_MINI);
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.isMinimized());
     EXPECT_FALSE(w.isHiddenToTray());
@@ -852,7 +850,7 @@ TEST_F(MainWindowTest, ExitHidesEndsAndLeavesNoFileChanged)
     auto& w = start();
     bool ended = false;
     QObject::connect(&w, &QDialog::finished, [&] { ended = true; });
-    w.onMenuCommand(resources::ID_FILE_EXIT);
+    w.onMenuCommand(res::ID_FILE_EXIT);
     EXPECT_TRUE(ended);
     EXPECT_FALSE(w.isVisible());
     window.reset();

@@ -66,14 +66,14 @@ protected:
 TEST_F(RecordingMenu, BeginAndStopShowWhatIsPossibleAndTheWindowSaysItRecords)
 {
     auto& w = start();
-    EXPECT_TRUE(enabled(resources::ID_RECORDING_BEGIN));
-    EXPECT_FALSE(enabled(resources::ID_RECORDING_STOP));
+    EXPECT_TRUE(enabled(res::ID_RECORDING_BEGIN));
+    EXPECT_FALSE(enabled(res::ID_RECORDING_STOP));
 
     play(u"/songs.mp3?every=1"_s);
-    w.onMenuCommand(resources::ID_RECORDING_BEGIN);
+    w.onMenuCommand(res::ID_RECORDING_BEGIN);
     EXPECT_TRUE(w.recorder().isRecording());
-    EXPECT_FALSE(enabled(resources::ID_RECORDING_BEGIN));
-    EXPECT_TRUE(enabled(resources::ID_RECORDING_STOP));
+    EXPECT_FALSE(enabled(res::ID_RECORDING_BEGIN));
+    EXPECT_TRUE(enabled(res::ID_RECORDING_STOP));
     EXPECT_TRUE(tray.tip.startsWith(u"\u25CF REC Now Playing.."_s)) << tray.tip.toStdString();
     w.OnTimer(app::kStatusTimer);
     EXPECT_EQ(w.windowTitle(), u"\u25CF REC Orvo Test Station"_s);
@@ -82,10 +82,10 @@ TEST_F(RecordingMenu, BeginAndStopShowWhatIsPossibleAndTheWindowSaysItRecords)
     EXPECT_EQ(player.urls().size(), 1);
 
     ASSERT_TRUE(runUntil([&] { return !w.recorder().files().isEmpty(); }));
-    w.onMenuCommand(resources::ID_RECORDING_STOP);
+    w.onMenuCommand(res::ID_RECORDING_STOP);
     EXPECT_FALSE(w.recorder().isRecording());
-    EXPECT_TRUE(enabled(resources::ID_RECORDING_BEGIN));
-    EXPECT_FALSE(enabled(resources::ID_RECORDING_STOP));
+    EXPECT_TRUE(enabled(res::ID_RECORDING_BEGIN));
+    EXPECT_FALSE(enabled(res::ID_RECORDING_STOP));
     EXPECT_FALSE(tray.tip.contains(u"REC"_s));
     w.OnTimer(app::kStatusTimer);
     EXPECT_EQ(w.windowTitle(), u"Orvo Test Station"_s);
@@ -101,12 +101,12 @@ TEST_F(RecordingMenu, AnotherStationOrStopEndsTheRecording)
     auto& w = start();
     const std::pair<const char*, std::function<void()>> endings[] = {
         {"another station", [&] { w.playAddress(m_station->url(u"/stream.mp3?other"_s)); }},
-        {"Playing > Stop", [&] { w.onMenuCommand(resources::ID_PLAYING_STOP); }},
+        {"Playing > Stop", [&] { w.onMenuCommand(res::ID_PLAYING_STOP); }},
     };
     for (const auto& [name, end] : endings) {
         SCOPED_TRACE(name);
         play(u"/stream.mp3"_s);
-        w.onMenuCommand(resources::ID_RECORDING_BEGIN);
+        w.onMenuCommand(res::ID_RECORDING_BEGIN);
         ASSERT_TRUE(w.recorder().isRecording());
         w.playAddress(w.currentAddress()); // the same station again, as the reconnect timer does
         EXPECT_TRUE(w.recorder().isRecording());
@@ -137,7 +137,7 @@ TEST_F(RecordingMenu, ProblemsAreToldInTheLanguageOfTheSystemAndPlaybackGoesOn)
             play(QString::fromLatin1(c.path));
         }
         player.clearCalls();
-        w.onMenuCommand(resources::ID_RECORDING_BEGIN);
+        w.onMenuCommand(res::ID_RECORDING_BEGIN);
         ASSERT_TRUE(runUntil([&] { return !w.recorder().isRecording(); }));
         EXPECT_EQ(fakes.messages.texts(), QStringList{c.expected});
         EXPECT_TRUE(player.urls().isEmpty()) << "the player is left as it is";
@@ -148,7 +148,7 @@ TEST_F(RecordingMenu, ProblemsAreToldInTheLanguageOfTheSystemAndPlaybackGoesOn)
 TEST_F(RecordingMenu, OpenRecordingFolderMakesTheFolderAndOpensIt)
 {
     auto& w = start();
-    w.onMenuCommand(resources::ID_RECORDING_OPENFOLDER);
+    w.onMenuCommand(res::ID_RECORDING_OPENFOLDER);
     EXPECT_EQ(fakes.shell.opened, QStringList{QUrl::fromLocalFile(folder()).toString()});
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(folder()).constData(), &info), 0);

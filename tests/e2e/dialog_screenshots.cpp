@@ -52,32 +52,32 @@ template <class Dialog> auto plain()
 std::vector<Shot> shots()
 {
     std::vector<Shot> list{
-        {"settings", resources::IDD_SETTING,
+        {"settings", res::IDD_SETTING,
          [](platform::Services& services, const QDir& dir) -> std::unique_ptr<platform::CDialogEx> {
              return std::make_unique<SettingDlg>(services, nullptr, dir.filePath(u"Config.xml"_s));
          }},
-        {"about", resources::IDD_ABOUTBOX, plain<app::CAboutDlg>()},
-        {"update", resources::IDD_UPDATE, plain<app::UpdateDlg>()},
-        {"openurl", resources::IDD_OPENURL, plain<app::OpenUrlDlg>()},
+        {"about", res::IDD_ABOUTBOX, plain<app::CAboutDlg>()},
+        {"update", res::IDD_UPDATE, plain<app::UpdateDlg>()},
+        {"openurl", res::IDD_OPENURL, plain<app::OpenUrlDlg>()},
     };
-    list.push_back({"addtofavorite", resources::IDD_ADDTOFAVORITE,
+    list.push_back({"addtofavorite", res::IDD_ADDTOFAVORITE,
                     [](platform::Services& services, const QDir& dir) -> std::unique_ptr<platform::CDialogEx> {
                         return std::make_unique<favorites::AddToFavoriteDlg>(
                             services, [] { return u"http://127.0.0.1:8000/stream.mp3"_s; }, nullptr,
                             dir.filePath(u"Favorites.xml"_s));
                     }});
-    list.push_back({"favoriteedit", resources::IDD_FAVORITEEDIT,
+    list.push_back({"favoriteedit", res::IDD_FAVORITEEDIT,
                     [](platform::Services& services, const QDir& dir) -> std::unique_ptr<platform::CDialogEx> {
                         return std::make_unique<favorites::FavoriteEditDlg>(services, nullptr,
                                                                             dir.filePath(u"Favorites.xml"_s));
                     }});
-    list.push_back({"addtofavoritelist", resources::IDD_ADDTOFAVORITELIST, plain<favorites::AddToFavoriteListDlg>()});
-    list.push_back({"playlist", resources::IDD_PLAYLIST,
+    list.push_back({"addtofavoritelist", res::IDD_ADDTOFAVORITELIST, plain<favorites::AddToFavoriteListDlg>()});
+    list.push_back({"playlist", res::IDD_PLAYLIST,
                     [](platform::Services& services, const QDir& dir) -> std::unique_ptr<platform::CDialogEx> {
                         return std::make_unique<overtime::PlayListDlg>(services, nullptr,
                                                                        dir.filePath(u"Playlist.xml"_s));
                     }});
-    list.push_back({"addplaylist", resources::IDD_ADDPLAYLIST, plain<overtime::AddPlayListDlg>()});
+    list.push_back({"addplaylist", res::IDD_ADDPLAYLIST, plain<overtime::AddPlayListDlg>()});
     return list;
 }
 
@@ -126,8 +126,8 @@ TEST(DialogScreenshots, EveryDialogThemeOnAndOff)
                 pictures[themed] = picture;
                 dialog->close();
             }
-            const bool neverThemed = shot.templateId == resources::IDD_ADDTOFAVORITELIST;
-            const bool alwaysThemed = shot.templateId == resources::IDD_ABOUTBOX;
+            const bool neverThemed = shot.templateId == res::IDD_ADDTOFAVORITELIST;
+            const bool alwaysThemed = shot.templateId == res::IDD_ABOUTBOX;
             EXPECT_EQ(pictures[false] == pictures[true], neverThemed || alwaysThemed) << shot.name << " " << language;
         }
     }

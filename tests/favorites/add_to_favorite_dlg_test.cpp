@@ -86,12 +86,12 @@ TEST_P(AddToFavoriteDlgLanguageTest, ShowsTheTextsAndTheOfferOfItsLanguage)
     const auto dialog = open(c.languageId, QString::fromUtf8(c.currentAddress));
 
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.caption));
-    EXPECT_EQ(itemText(*dialog, resources::IDOK), QString::fromUtf8(c.ok));
-    EXPECT_EQ(itemText(*dialog, resources::IDCANCEL), QString::fromUtf8(c.cancel));
-    EXPECT_EQ(itemText(*dialog, resources::IDC_LABEL_NAME), QString::fromUtf8(c.nameLabel));
-    EXPECT_EQ(itemText(*dialog, resources::IDC_LABEL_ADDRESS), QString::fromUtf8(c.addressLabel));
-    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT1), c.offered ? AddToFavoriteDlg::kHintText : QString());
-    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT2), c.offered ? kNowPlaying : QString());
+    EXPECT_EQ(itemText(*dialog, res::IDOK), QString::fromUtf8(c.ok));
+    EXPECT_EQ(itemText(*dialog, res::IDCANCEL), QString::fromUtf8(c.cancel));
+    EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_NAME), QString::fromUtf8(c.nameLabel));
+    EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_ADDRESS), QString::fromUtf8(c.addressLabel));
+    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), c.offered ? AddToFavoriteDlg::kHintText : QString());
+    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT2), c.offered ? kNowPlaying : QString());
     EXPECT_EQ(dialog->address(), c.offered ? kNowPlaying : QString()) << "the fields follow the edits";
     EXPECT_EQ(m_addressReads, c.addressRead ? 1 : 0);
 }
@@ -116,22 +116,22 @@ TEST_F(AddToFavoriteDlgTest, HintStaysUntilTheNameEditGetsTheFocus)
 {
     const auto dialog = open(kLangChinese, kNowPlaying);
     ASSERT_TRUE(showActive(*dialog));
-    EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(resources::IDOK));
-    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT1), AddToFavoriteDlg::kHintText);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(res::IDOK));
+    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), AddToFavoriteDlg::kHintText);
 
-    dialog->GetDlgItem(resources::IDC_EDIT1)->setFocus(Qt::MouseFocusReason);
-    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT1), QString());
+    dialog->GetDlgItem(res::IDC_EDIT1)->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), QString());
     EXPECT_EQ(dialog->name(), QString());
-    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT2), kNowPlaying);
+    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT2), kNowPlaying);
     EXPECT_EQ(dialog->address(), kNowPlaying);
 
     // A typed name survives leaving and re-entering the edit.
-    orvo::test::typeKeys(dialog->GetDlgItem(resources::IDC_EDIT1), u"爵士"_s);
-    dialog->GetDlgItem(resources::IDOK)->setFocus(Qt::TabFocusReason);
-    dialog->GetDlgItem(resources::IDC_EDIT1)->setFocus(Qt::MouseFocusReason);
-    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT1), u"爵士"_s);
+    orvo::test::typeKeys(dialog->GetDlgItem(res::IDC_EDIT1), u"爵士"_s);
+    dialog->GetDlgItem(res::IDOK)->setFocus(Qt::TabFocusReason);
+    dialog->GetDlgItem(res::IDC_EDIT1)->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), u"爵士"_s);
 
-    clickItem(*dialog, resources::IDOK);
+    clickItem(*dialog, res::IDOK);
     EXPECT_EQ(ReadFavorites(path()), Stations({{u"爵士"_s, kNowPlaying}}));
 }
 
@@ -150,9 +150,9 @@ TEST_F(AddToFavoriteDlgTest, OkAppendsTheTypedStationShowsItsTitleAndCloses)
     writeFavorites({{u"Old"_s, u"http://old.example/"_s}});
     const auto dialog = open(kLangEnglish, kNowPlaying);
     ASSERT_TRUE(showActive(*dialog));
-    typeInto(*dialog, resources::IDC_EDIT1, u"Jazz & Blues"_s);
-    typeInto(*dialog, resources::IDC_EDIT2, u"http://jazz.example/?a=1&b=2"_s);
-    clickItem(*dialog, resources::IDOK);
+    typeInto(*dialog, res::IDC_EDIT1, u"Jazz & Blues"_s);
+    typeInto(*dialog, res::IDC_EDIT2, u"http://jazz.example/?a=1&b=2"_s);
+    clickItem(*dialog, res::IDOK);
 
     EXPECT_EQ(ReadFavorites(path()),
               Stations({{u"Old"_s, u"http://old.example/"_s}, {u"Jazz & Blues"_s, u"http://jazz.example/?a=1&b=2"_s}}));
@@ -169,8 +169,8 @@ TEST_F(AddToFavoriteDlgTest, CancelWritesNothing)
 {
     const auto dialog = open(kLangChinese, kNowPlaying);
     ASSERT_TRUE(showActive(*dialog));
-    typeInto(*dialog, resources::IDC_EDIT1, u"Jazz"_s);
-    clickItem(*dialog, resources::IDCANCEL);
+    typeInto(*dialog, res::IDC_EDIT1, u"Jazz"_s);
+    clickItem(*dialog, res::IDCANCEL);
 
     EXPECT_FALSE(QFile::exists(path()));
     EXPECT_TRUE(m_services.messages.shown().isEmpty());
@@ -189,8 +189,8 @@ TEST_F(AddToFavoriteDlgTest, OkOnAForeignFileStoresTheStationAndNamesTheBackup)
 
     const auto dialog = open(kLangChinese, kNowPlaying);
     ASSERT_TRUE(showActive(*dialog));
-    typeInto(*dialog, resources::IDC_EDIT1, u"爵士"_s);
-    clickItem(*dialog, resources::IDOK);
+    typeInto(*dialog, res::IDC_EDIT1, u"爵士"_s);
+    clickItem(*dialog, res::IDOK);
 
     EXPECT_EQ(ReadFavorites(path()), Stations({{u"爵士"_s, kNowPlaying}}));
     EXPECT_EQ(readBytes(path() + u".bak"_s), foreign);
@@ -214,16 +214,16 @@ TEST_F(AddToFavoriteDlgTest, FailedSaveIsReportedAndTheDialogStaysOpen)
 
     const auto dialog = open(kLangEnglish, {}, longName);
     ASSERT_TRUE(showActive(*dialog));
-    typeInto(*dialog, resources::IDC_EDIT1, u"Jazz"_s);
-    typeInto(*dialog, resources::IDC_EDIT2, u"http://jazz.example/"_s);
-    clickItem(*dialog, resources::IDOK);
+    typeInto(*dialog, res::IDC_EDIT1, u"Jazz"_s);
+    typeInto(*dialog, res::IDC_EDIT2, u"http://jazz.example/"_s);
+    clickItem(*dialog, res::IDOK);
 
     ASSERT_EQ(m_services.messages.shown().size(), 1);
     EXPECT_TRUE(m_services.messages.texts().first().contains(longName));
     EXPECT_EQ(m_services.messages.shown().first().owner, dialog.get());
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT1), u"Jazz"_s);
-    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT2), u"http://jazz.example/"_s);
+    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), u"Jazz"_s);
+    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT2), u"http://jazz.example/"_s);
     EXPECT_EQ(readBytes(longName), before);
 }
 
@@ -239,16 +239,16 @@ TEST_F(AddToFavoriteDlgTest, ALockHeldElsewhereIsReportedAndTheDialogKeepsTheEnt
 
     const auto dialog = open(kLangChinese, kNowPlaying);
     ASSERT_TRUE(showActive(*dialog));
-    typeInto(*dialog, resources::IDC_EDIT1, u"Jazz"_s);
-    clickItem(*dialog, resources::IDOK);
+    typeInto(*dialog, res::IDC_EDIT1, u"Jazz"_s);
+    clickItem(*dialog, res::IDOK);
     ::close(held);
 
     ASSERT_EQ(m_services.messages.shown().size(), 1);
     EXPECT_EQ(m_services.messages.texts().first(),
               document::saveFailureText({false, document::lockBusyText(path())}, path()));
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT1), u"Jazz"_s);
-    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT2), kNowPlaying);
+    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), u"Jazz"_s);
+    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT2), kNowPlaying);
     EXPECT_EQ(readBytes(path()), before);
 }
 
@@ -284,12 +284,12 @@ TEST_P(AddToFavoriteListDlgLanguageTest, ShowsTheTextsOfItsLanguage)
     const ListLanguageCase& c = GetParam();
     const auto dialog = open(c.languageId);
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.caption));
-    EXPECT_EQ(itemText(*dialog, resources::IDOK), QString::fromUtf8(c.ok));
-    EXPECT_EQ(itemText(*dialog, resources::IDCANCEL), QString::fromUtf8(c.cancel));
-    EXPECT_EQ(itemText(*dialog, resources::IDC_LABEL_NAME), QString::fromUtf8(c.name));
-    EXPECT_EQ(itemText(*dialog, resources::IDC_LABEL_ADDRESS), QString::fromUtf8(c.address));
-    EXPECT_EQ(itemText(*dialog, resources::IDC_LABEL_DETAIL), QString::fromUtf8(c.detail));
-    for (const int edit : {resources::IDC_EDIT1, resources::IDC_EDIT_ADDRESS, resources::IDC_EDIT_DETAIL}) {
+    EXPECT_EQ(itemText(*dialog, res::IDOK), QString::fromUtf8(c.ok));
+    EXPECT_EQ(itemText(*dialog, res::IDCANCEL), QString::fromUtf8(c.cancel));
+    EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_NAME), QString::fromUtf8(c.name));
+    EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_ADDRESS), QString::fromUtf8(c.address));
+    EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_DETAIL), QString::fromUtf8(c.detail));
+    for (const int edit : {res::IDC_EDIT1, res::IDC_EDIT_ADDRESS, res::IDC_EDIT_DETAIL}) {
         EXPECT_EQ(itemText(*dialog, edit), QString());
     }
 }
@@ -318,10 +318,10 @@ TEST_P(AddToFavoriteListDlgOkTest, PostsOnlyANameWithAnAddress)
     const ListOkCase& c = GetParam();
     const auto dialog = open(kLangEnglish);
     ASSERT_TRUE(showActive(*dialog));
-    typeInto(*dialog, resources::IDC_EDIT1, QString::fromUtf8(c.name));
-    typeInto(*dialog, resources::IDC_EDIT_ADDRESS, QString::fromUtf8(c.address));
-    typeInto(*dialog, resources::IDC_EDIT_DETAIL, u"kept nowhere"_s);
-    clickItem(*dialog, resources::IDOK);
+    typeInto(*dialog, res::IDC_EDIT1, QString::fromUtf8(c.name));
+    typeInto(*dialog, res::IDC_EDIT_ADDRESS, QString::fromUtf8(c.address));
+    typeInto(*dialog, res::IDC_EDIT_DETAIL, u"kept nowhere"_s);
+    clickItem(*dialog, res::IDOK);
 
     EXPECT_TRUE(m_services.messages.shown().isEmpty());
     EXPECT_EQ(dialog->isVisible(), !c.posted);
@@ -331,9 +331,9 @@ TEST_P(AddToFavoriteListDlgOkTest, PostsOnlyANameWithAnAddress)
         EXPECT_EQ(*entry, (Station{QString::fromUtf8(c.name), QString::fromUtf8(c.address)}));
     } else {
         EXPECT_FALSE(entry.has_value());
-        EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT1), QString::fromUtf8(c.name));
-        EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT_ADDRESS), QString::fromUtf8(c.address));
-        EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT_DETAIL), u"kept nowhere"_s);
+        EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), QString::fromUtf8(c.name));
+        EXPECT_EQ(itemText(*dialog, res::IDC_EDIT_ADDRESS), QString::fromUtf8(c.address));
+        EXPECT_EQ(itemText(*dialog, res::IDC_EDIT_DETAIL), u"kept nowhere"_s);
     }
 }
 
@@ -348,9 +348,9 @@ TEST_F(AddToFavoriteListDlgTest, CancelPostsNothing)
 {
     const auto dialog = open(kLangEnglish);
     ASSERT_TRUE(showActive(*dialog));
-    typeInto(*dialog, resources::IDC_EDIT1, u"Jazz"_s);
-    typeInto(*dialog, resources::IDC_EDIT_ADDRESS, u"http://jazz.example/"_s);
-    clickItem(*dialog, resources::IDCANCEL);
+    typeInto(*dialog, res::IDC_EDIT1, u"Jazz"_s);
+    typeInto(*dialog, res::IDC_EDIT_ADDRESS, u"http://jazz.example/"_s);
+    clickItem(*dialog, res::IDCANCEL);
 
     EXPECT_FALSE(NewFavoriteSlot::instance().pending());
     EXPECT_FALSE(dialog->isVisible());
@@ -361,7 +361,7 @@ TEST_F(AddToFavoriteListDlgTest, IsNeverThemed)
 {
     orvo::test::FakeDialogTheme theme;
     for (int kind = 0; kind <= static_cast<int>(platform::CtlColor::Static); ++kind) {
-        theme.setAnswer(resources::IDD_ADDTOFAVORITELIST, static_cast<platform::CtlColor>(kind),
+        theme.setAnswer(res::IDD_ADDTOFAVORITELIST, static_cast<platform::CtlColor>(kind),
                         {QBrush(Qt::red), QColor(Qt::yellow)});
     }
     m_services.setTheme(&theme);

@@ -69,18 +69,18 @@ TEST_P(FavoriteEditDlgLanguageTest, ShowsTheColumnsAndTextsOfItsLanguage)
     const auto dialog = open(c.languageId);
     EXPECT_EQ(orvo::test::columns(*dialog->list()), c.columns);
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.caption));
-    EXPECT_EQ(itemText(*dialog, resources::IDOK), QString::fromUtf8(c.ok));
-    EXPECT_EQ(itemText(*dialog, resources::IDC_BUTTON_ADDNEW), QString::fromUtf8(c.addNew));
-    EXPECT_EQ(itemText(*dialog, resources::IDC_BUTTON_INSTEAD), QString::fromUtf8(c.instead));
-    EXPECT_EQ(itemText(*dialog, resources::IDC_BUTTON_INLINEOK), QString::fromUtf8(c.inlineOk));
-    EXPECT_EQ(itemText(*dialog, resources::IDC_LABEL_EDIT), QString::fromUtf8(c.editLabel));
+    EXPECT_EQ(itemText(*dialog, res::IDOK), QString::fromUtf8(c.ok));
+    EXPECT_EQ(itemText(*dialog, res::IDC_BUTTON_ADDNEW), QString::fromUtf8(c.addNew));
+    EXPECT_EQ(itemText(*dialog, res::IDC_BUTTON_INSTEAD), QString::fromUtf8(c.instead));
+    EXPECT_EQ(itemText(*dialog, res::IDC_BUTTON_INLINEOK), QString::fromUtf8(c.inlineOk));
+    EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_EDIT), QString::fromUtf8(c.editLabel));
 
     // The label is shown whole, beside the name edit.
     orvo::test::doubleClickRow(*dialog->list(), 0);
-    const auto* label = dialog->item<QLabel>(resources::IDC_LABEL_EDIT);
+    const auto* label = dialog->item<QLabel>(res::IDC_LABEL_EDIT);
     EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
     EXPECT_GE(label->x(), 0);
-    EXPECT_LT(label->geometry().right(), dialog->GetDlgItem(resources::IDC_EDIT1)->x());
+    EXPECT_LT(label->geometry().right(), dialog->GetDlgItem(res::IDC_EDIT1)->x());
 }
 
 const QList<Column> kEnglishColumns{{u"  "_s, 30}, {u"Name"_s, 100}, {u"Address"_s, 340}};
@@ -122,7 +122,7 @@ TEST_P(FavoriteEditDlgAllDeleteTest, EmptiesTheListAfterYes)
     const QByteArray before = readBytes(path());
     const auto dialog = open(c.languageId);
     m_services.messages.queueAnswer(c.answer);
-    clickItem(*dialog, resources::IDC_BUTTON_ALLDELETE);
+    clickItem(*dialog, res::IDC_BUTTON_ALLDELETE);
 
     ASSERT_EQ(m_services.messages.shown().size(), 1);
     EXPECT_EQ(m_services.messages.shown().first().text, QString::fromUtf8(c.question));
@@ -130,7 +130,7 @@ TEST_P(FavoriteEditDlgAllDeleteTest, EmptiesTheListAfterYes)
     EXPECT_EQ(dialog->list()->itemCount(), c.emptied ? 0 : kFive.size());
     EXPECT_EQ(readBytes(path()), before);
 
-    clickItem(*dialog, resources::IDOK);
+    clickItem(*dialog, res::IDOK);
     EXPECT_EQ(ReadFavorites(path()), c.emptied ? Stations() : kFive);
 }
 

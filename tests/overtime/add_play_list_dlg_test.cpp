@@ -60,14 +60,14 @@ TEST_P(AddPlayListDlgLanguageTest, ShowsTheTextsAndOkButtonOfItsLanguage)
     const LanguageCase& c = GetParam();
     const auto dialog = open(c.languageId);
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.caption));
-    EXPECT_EQ(itemText(*dialog, resources::IDOK), QString::fromUtf8(c.ok));
-    EXPECT_EQ(itemText(*dialog, resources::IDCANCEL), QString::fromUtf8(c.cancel));
-    EXPECT_EQ(itemText(*dialog, resources::IDC_LABEL_NAME), QString::fromUtf8(c.name));
-    EXPECT_EQ(itemText(*dialog, resources::IDC_LABEL_ADDRESS), QString::fromUtf8(c.address));
-    EXPECT_EQ(itemText(*dialog, resources::IDC_LABEL_DETAIL), QString::fromUtf8(c.detail));
-    EXPECT_EQ(dialog->GetDlgItem(resources::IDOK)->geometry(),
+    EXPECT_EQ(itemText(*dialog, res::IDOK), QString::fromUtf8(c.ok));
+    EXPECT_EQ(itemText(*dialog, res::IDCANCEL), QString::fromUtf8(c.cancel));
+    EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_NAME), QString::fromUtf8(c.name));
+    EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_ADDRESS), QString::fromUtf8(c.address));
+    EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_DETAIL), QString::fromUtf8(c.detail));
+    EXPECT_EQ(dialog->GetDlgItem(res::IDOK)->geometry(),
               c.okMoved ? QRect(51, 148, 90, 25) : dialog->mapDialogRect(QRect(41, 92, 50, 14)));
-    EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(resources::IDOK));
+    EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(res::IDOK));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AddPlayListDlgLanguageTest,
@@ -94,10 +94,10 @@ TEST_P(AddPlayListDlgOkTest, PostsOnlyANameWithAnAddress)
 {
     const OkCase& c = GetParam();
     const auto dialog = open(platform::kLangChinese);
-    typeInto(*dialog, resources::IDC_EDIT1, QString::fromUtf8(c.name));
-    typeInto(*dialog, resources::IDC_EDIT_ADDRESS, QString::fromUtf8(c.address));
-    typeInto(*dialog, resources::IDC_EDIT_DETAIL, u"kept nowhere"_s);
-    clickItem(*dialog, resources::IDOK);
+    typeInto(*dialog, res::IDC_EDIT1, QString::fromUtf8(c.name));
+    typeInto(*dialog, res::IDC_EDIT_ADDRESS, QString::fromUtf8(c.address));
+    typeInto(*dialog, res::IDC_EDIT_DETAIL, u"kept nowhere"_s);
+    clickItem(*dialog, res::IDOK);
 
     EXPECT_EQ(dialog->isVisible(), !c.posted);
     const std::optional<Station> entry = NewOverTimeSlot::instance().take();
@@ -114,9 +114,9 @@ TEST_P(AddPlayListDlgOkTest, PostsOnlyANameWithAnAddress)
     EXPECT_EQ(shown.buttons, platform::MessageButtons::Ok);
     EXPECT_EQ(shown.owner, dialog.get());
     EXPECT_FALSE(entry.has_value());
-    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT1), QString::fromUtf8(c.name));
-    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT_ADDRESS), QString::fromUtf8(c.address));
-    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT_DETAIL), u"kept nowhere"_s);
+    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), QString::fromUtf8(c.name));
+    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT_ADDRESS), QString::fromUtf8(c.address));
+    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT_DETAIL), u"kept nowhere"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, AddPlayListDlgOkTest,
@@ -135,9 +135,9 @@ TEST_F(AddPlayListDlgTest, CarriesTheApplicationIcon)
 TEST_F(AddPlayListDlgTest, CancelPostsNothing)
 {
     const auto dialog = open(platform::kLangEnglish);
-    typeInto(*dialog, resources::IDC_EDIT1, u"Jazz"_s);
-    typeInto(*dialog, resources::IDC_EDIT_ADDRESS, u"http://jazz.example/"_s);
-    clickItem(*dialog, resources::IDCANCEL);
+    typeInto(*dialog, res::IDC_EDIT1, u"Jazz"_s);
+    typeInto(*dialog, res::IDC_EDIT_ADDRESS, u"http://jazz.example/"_s);
+    clickItem(*dialog, res::IDCANCEL);
 
     EXPECT_FALSE(NewOverTimeSlot::instance().pending());
     EXPECT_FALSE(dialog->isVisible());

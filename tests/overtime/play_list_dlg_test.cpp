@@ -89,11 +89,11 @@ TEST_P(PlayListDlgLanguageTest, ShowsTheColumnsAndTextsOfItsLanguage)
     const auto dialog = open(c.languageId);
     EXPECT_EQ(orvo::test::columns(*dialog->list()), c.columns);
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.caption));
-    EXPECT_EQ(itemText(*dialog, resources::IDCANCEL), QString::fromUtf8(c.cancel));
-    EXPECT_EQ(itemText(*dialog, resources::IDC_BUTTON_ALLDELETE), QString::fromUtf8(c.allDelete));
-    EXPECT_EQ(itemText(*dialog, resources::IDC_BUTTON_DOWNLOAD), QString::fromUtf8(c.download));
-    EXPECT_EQ(itemText(*dialog, resources::IDC_LABEL_EDIT), QString::fromUtf8(c.editLabel));
-    EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(resources::IDOK));
+    EXPECT_EQ(itemText(*dialog, res::IDCANCEL), QString::fromUtf8(c.cancel));
+    EXPECT_EQ(itemText(*dialog, res::IDC_BUTTON_ALLDELETE), QString::fromUtf8(c.allDelete));
+    EXPECT_EQ(itemText(*dialog, res::IDC_BUTTON_DOWNLOAD), QString::fromUtf8(c.download));
+    EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_EDIT), QString::fromUtf8(c.editLabel));
+    EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(res::IDOK));
 }
 
 const QList<Column> kEnglishColumns{{u"  "_s, 22}, {u"Name"_s, 100}, {u"Address"_s, 340}};
@@ -119,22 +119,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlayListDlgTest, OnlyTheLastOfTwoAddDialogsArrivesWithoutItsDetail)
 {
     const auto dialog = open();
-    clickItem(*dialog, resources::IDC_BUTTON_ADDNEW);
-    clickItem(*dialog, resources::IDC_BUTTON_ADDNEW);
+    clickItem(*dialog, res::IDC_BUTTON_ADDNEW);
+    clickItem(*dialog, res::IDC_BUTTON_ADDNEW);
     const QList<AddPlayListDlg*> adds = dialog->findChildren<AddPlayListDlg*>();
     ASSERT_EQ(adds.size(), 2);
     for (int i = 0; i < adds.size(); ++i) {
         ASSERT_TRUE(showActive(*adds.at(i)));
-        typeInto(*adds.at(i), resources::IDC_EDIT1, u"Station %1"_s.arg(i));
-        typeInto(*adds.at(i), resources::IDC_EDIT_ADDRESS, u"http://%1.example/"_s.arg(i));
-        typeInto(*adds.at(i), resources::IDC_EDIT_DETAIL, u"secret detail"_s);
-        clickItem(*adds.at(i), resources::IDOK);
+        typeInto(*adds.at(i), res::IDC_EDIT1, u"Station %1"_s.arg(i));
+        typeInto(*adds.at(i), res::IDC_EDIT_ADDRESS, u"http://%1.example/"_s.arg(i));
+        typeInto(*adds.at(i), res::IDC_EDIT_DETAIL, u"secret detail"_s);
+        clickItem(*adds.at(i), res::IDOK);
     }
     dialog->takePendingEntry();
     dialog->takePendingEntry();
     EXPECT_EQ(dialog->rows(), Stations({{u"Station 1"_s, u"http://1.example/"_s}}));
 
-    clickItem(*dialog, resources::IDOK);
+    clickItem(*dialog, res::IDOK);
     EXPECT_EQ(ReadOverTimeStations(path()), Stations({{u"Station 1"_s, u"http://1.example/"_s}}));
     EXPECT_FALSE(readBytes(path()).contains("secret detail"));
 }
@@ -158,7 +158,7 @@ TEST_P(PlayListDlgDeleteTest, RemovesTheTickedRowsAfterConfirmation)
     const auto dialog = openOnFive();
     orvo::test::tickRows(*dialog->list(), c.ticked);
     m_services.messages.queueAnswer(c.answer);
-    clickItem(*dialog, resources::IDC_BUTTON_DELETE);
+    clickItem(*dialog, res::IDC_BUTTON_DELETE);
 
     ASSERT_EQ(m_services.messages.shown().size(), 1);
     const auto& question = m_services.messages.shown().first();
@@ -167,7 +167,7 @@ TEST_P(PlayListDlgDeleteTest, RemovesTheTickedRowsAfterConfirmation)
     EXPECT_EQ(question.buttons, MessageButtons::YesNo);
     EXPECT_EQ(dialog->rows(), pick(c.remaining));
 
-    clickItem(*dialog, resources::IDOK);
+    clickItem(*dialog, res::IDOK);
     EXPECT_EQ(ReadOverTimeStations(path()), pick(c.remaining));
     EXPECT_EQ(readBytes(path()).count("<Station "), c.remaining.size());
 }
@@ -194,7 +194,7 @@ TEST_P(PlayListDlgAllDeleteRefusedTest, AnythingButYesTwiceChangesNothing)
     const QByteArray before = readBytes(path());
     const auto dialog = open();
     queueAnswers(c.answers);
-    clickItem(*dialog, resources::IDC_BUTTON_ALLDELETE);
+    clickItem(*dialog, res::IDC_BUTTON_ALLDELETE);
 
     const auto& shown = m_services.messages.shown();
     ASSERT_EQ(shown.size(), c.answers.size());
@@ -231,7 +231,7 @@ TEST_F(PlayListDlgTest, AllDeleteWithYesTwiceEmptiesTheFileAtOnce)
         }
     });
     queueAnswers({MessageAnswer::Yes, MessageAnswer::Yes});
-    clickItem(*dialog, resources::IDC_BUTTON_ALLDELETE);
+    clickItem(*dialog, res::IDC_BUTTON_ALLDELETE);
 
     EXPECT_EQ(m_services.messages.texts(), QStringList({kAllQuestion, kConfirm, kAllDeleted}));
     EXPECT_EQ(m_services.messages.shown().last().caption, QString());
@@ -241,7 +241,7 @@ TEST_F(PlayListDlgTest, AllDeleteWithYesTwiceEmptiesTheFileAtOnce)
     EXPECT_EQ(ReadOverTimeStations(path()), outside);
 
     const QByteArray emptied = readBytes(path());
-    clickItem(*dialog, resources::IDCANCEL);
+    clickItem(*dialog, res::IDCANCEL);
     EXPECT_EQ(readBytes(path()), emptied);
 }
 
@@ -282,11 +282,11 @@ TEST_F(PlayListDlgTest, OkWritesExactlyTheRows)
 {
     const auto dialog = openOnFive();
     orvo::test::tickRows(*dialog->list(), {1, 3});
-    clickItem(*dialog, resources::IDC_BUTTON_INSTEAD);
+    clickItem(*dialog, res::IDC_BUTTON_INSTEAD);
     orvo::test::doubleClickRow(*dialog->list(), 0);
-    typeInto(*dialog, resources::IDC_EDIT1, u""_s);
-    typeInto(*dialog, resources::IDC_EDIT2, u""_s);
-    clickItem(*dialog, resources::IDC_BUTTON_INLINEOK);
+    typeInto(*dialog, res::IDC_EDIT1, u""_s);
+    typeInto(*dialog, res::IDC_EDIT2, u""_s);
+    clickItem(*dialog, res::IDC_BUTTON_INLINEOK);
     NewOverTimeSlot::instance().post({u"New & <Co>"_s, u"http://new.example/?a=1&b=2"_s});
     dialog->takePendingEntry();
     m_services.messages.queueAnswer(MessageAnswer::Yes);
@@ -294,8 +294,8 @@ TEST_F(PlayListDlgTest, OkWritesExactlyTheRows)
     dialog->list()->setCheck(1, false);
     dialog->list()->setCheck(3, false);
     orvo::test::tickRows(*dialog->list(), {4});
-    clickItem(*dialog, resources::IDC_BUTTON_DELETE);
-    clickItem(*dialog, resources::IDOK);
+    clickItem(*dialog, res::IDC_BUTTON_DELETE);
+    clickItem(*dialog, res::IDOK);
 
     const Stations expected{
         {u""_s, u""_s}, kFive.at(3), kFive.at(2), kFive.at(1), {u"New & <Co>"_s, u"http://new.example/?a=1&b=2"_s}};
@@ -311,7 +311,7 @@ TEST_F(PlayListDlgTest, OkOnAMissingFileStoresTheRows)
     EXPECT_EQ(dialog->list()->itemCount(), 0);
     NewOverTimeSlot::instance().post({u"New"_s, u"http://new.example/"_s});
     dialog->takePendingEntry();
-    clickItem(*dialog, resources::IDOK);
+    clickItem(*dialog, res::IDOK);
 
     EXPECT_EQ(ReadOverTimeStations(path()), Stations({{u"New"_s, u"http://new.example/"_s}}));
 }
@@ -327,7 +327,7 @@ TEST_F(PlayListDlgTest, OkOnAnIllFormedFileStoresTheRowsAndNamesTheBackup)
     const auto dialog = open();
     NewOverTimeSlot::instance().post({u"New"_s, u"http://new.example/"_s});
     dialog->takePendingEntry();
-    clickItem(*dialog, resources::IDOK);
+    clickItem(*dialog, res::IDOK);
 
     EXPECT_EQ(ReadOverTimeStations(path()).last(), Station({u"New"_s, u"http://new.example/"_s}));
     QFile backup(path() + u".bak"_s);
@@ -350,7 +350,7 @@ TEST_F(PlayListDlgSaveFailureTest, FailedAllDeleteIsReportedAndKeepsTheRows)
     const auto dialog = open(platform::kLangEnglish, longName());
     const Stations rows = dialog->rows();
     queueAnswers({MessageAnswer::Yes, MessageAnswer::Yes});
-    clickItem(*dialog, resources::IDC_BUTTON_ALLDELETE);
+    clickItem(*dialog, res::IDC_BUTTON_ALLDELETE);
 
     ASSERT_EQ(m_services.messages.shown().size(), 3);
     EXPECT_TRUE(m_services.messages.texts().last().contains(longName()));

@@ -33,9 +33,9 @@ using document::test::readBytes;
 using document::test::writeBytes;
 
 constexpr std::array kTickBoxes{
-    resources::IDC_CHECK_AUTOSTART,   resources::IDC_CHECK_AUTOMINI,    resources::IDC_CHECK_OPENLASTURL,
-    resources::IDC_CHECK_ALWAYSONTOP, resources::IDC_CHECK_TRAYONCLOSE, resources::IDC_CHECK_TRAYONMINIMIZE,
-    resources::IDC_CHECK_THEME,       resources::IDC_CHECK_HOTKEY,      resources::IDC_CHECK_TRANSPARENT,
+    res::IDC_CHECK_AUTOSTART,   res::IDC_CHECK_AUTOMINI,    res::IDC_CHECK_OPENLASTURL,
+    res::IDC_CHECK_ALWAYSONTOP, res::IDC_CHECK_TRAYONCLOSE, res::IDC_CHECK_TRAYONMINIMIZE,
+    res::IDC_CHECK_THEME,       res::IDC_CHECK_HOTKEY,      res::IDC_CHECK_TRANSPARENT,
 };
 
 class SettingDlgTest : public ::testing::Test {
@@ -121,7 +121,7 @@ TEST_F(SettingDlgTest, OkWithoutChangesWritesTheFileBackAsItWas)
     useFixture(u"dialog/all_true.xml"_s);
     const QByteArray before = readBytes(config());
     SettingDlg& dialog = open();
-    click(dialog, resources::IDOK);
+    click(dialog, res::IDOK);
     EXPECT_EQ(dialog.result(), platform::IDOK);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(readBytes(config()), before);
@@ -139,12 +139,12 @@ TEST_F(SettingDlgTest, OkWritesEachBoxIntoItsElement)
     expected.replace("<EnableTransparent>true<", "<EnableTransparent>false<");
 
     SettingDlg& dialog = open();
-    click(dialog, resources::IDC_CHECK_AUTOSTART);
-    click(dialog, resources::IDC_CHECK_THEME);
-    click(dialog, resources::IDC_CHECK_TRANSPARENT);
-    click(dialog, resources::IDC_CHECK_OPENLASTURL);
-    EXPECT_TRUE(box(dialog, resources::IDC_CHECK_OPENLASTURL)->isChecked());
-    click(dialog, resources::IDOK);
+    click(dialog, res::IDC_CHECK_AUTOSTART);
+    click(dialog, res::IDC_CHECK_THEME);
+    click(dialog, res::IDC_CHECK_TRANSPARENT);
+    click(dialog, res::IDC_CHECK_OPENLASTURL);
+    EXPECT_TRUE(box(dialog, res::IDC_CHECK_OPENLASTURL)->isChecked());
+    click(dialog, res::IDOK);
 
     EXPECT_EQ(readBytes(config()), expected);
 }
@@ -157,10 +157,10 @@ TEST_F(SettingDlgTest, CancelWritesNothing)
         std::function<void(SettingDlg&)> cancel;
     };
     const std::vector<Case> cases{
-        {"Cancel button", "config/two_general.xml", [](SettingDlg& d) { click(d, resources::IDCANCEL); }},
+        {"Cancel button", "config/two_general.xml", [](SettingDlg& d) { click(d, res::IDCANCEL); }},
         {"Escape", "dialog/all_true.xml", [](SettingDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
         {"close box", "config/capital_t.xml", [](SettingDlg& d) { d.close(); }},
-        {"Cancel with no file", nullptr, [](SettingDlg& d) { click(d, resources::IDCANCEL); }},
+        {"Cancel with no file", nullptr, [](SettingDlg& d) { click(d, res::IDCANCEL); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,8 +170,8 @@ TEST_F(SettingDlgTest, CancelWritesNothing)
         }
         const QByteArray before = c.fixture != nullptr ? readBytes(config()) : QByteArray();
         SettingDlg& dialog = open();
-        click(dialog, resources::IDC_CHECK_THEME);
-        click(dialog, resources::IDC_CHECK_AUTOMINI);
+        click(dialog, res::IDC_CHECK_THEME);
+        click(dialog, res::IDC_CHECK_AUTOMINI);
         c.cancel(dialog);
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(dialog.result(), platform::IDCANCEL);
@@ -189,8 +189,8 @@ TEST_F(SettingDlgTest, OkLeavesAWronglySpelledKeyAlone)
 {
     useFixture(u"config/capital_t.xml"_s);
     SettingDlg& dialog = open();
-    ASSERT_FALSE(box(dialog, resources::IDC_CHECK_THEME)->isChecked());
-    click(dialog, resources::IDOK);
+    ASSERT_FALSE(box(dialog, res::IDC_CHECK_THEME)->isChecked());
+    click(dialog, res::IDOK);
 
     const QByteArray after = readBytes(config());
     EXPECT_EQ(after.count("<EnableTheme>true</EnableTheme>"), 1);
@@ -203,21 +203,21 @@ TEST_F(SettingDlgTest, OkStoresABoxWhoseKeyWasMissing)
 {
     useFixture(u"config/missing_start_hidden.xml"_s);
     SettingDlg& dialog = open();
-    click(dialog, resources::IDC_CHECK_AUTOMINI);
-    click(dialog, resources::IDOK);
+    click(dialog, res::IDC_CHECK_AUTOMINI);
+    click(dialog, res::IDOK);
 
     EXPECT_EQ(readGeneral(config())[static_cast<size_t>(ConfigKey::StartHidden)], std::optional(true));
     SettingDlg& again = open();
-    EXPECT_TRUE(box(again, resources::IDC_CHECK_AUTOMINI)->isChecked());
+    EXPECT_TRUE(box(again, res::IDC_CHECK_AUTOMINI)->isChecked());
 }
 
 TEST_F(SettingDlgTest, OkWritesTheBoxIntoBothGeneralGroups)
 {
     useFixture(u"config/two_general.xml"_s);
     SettingDlg& dialog = open();
-    ASSERT_TRUE(box(dialog, resources::IDC_CHECK_THEME)->isChecked());
-    click(dialog, resources::IDC_CHECK_THEME);
-    click(dialog, resources::IDOK);
+    ASSERT_TRUE(box(dialog, res::IDC_CHECK_THEME)->isChecked());
+    click(dialog, res::IDC_CHECK_THEME);
+    click(dialog, res::IDOK);
 
     const QByteArray after = readBytes(config());
     EXPECT_EQ(after.count("<Enabletheme>false</Enabletheme>"), 2);
@@ -238,8 +238,8 @@ TEST_F(SettingDlgTest, OkThatCannotSaveTellsWhyAndStaysOpen)
     SettingDlg dialog(m_services.services(), nullptr, unreachable);
     dialog.create();
     dialog.show();
-    click(dialog, resources::IDC_CHECK_THEME);
-    click(dialog, resources::IDOK);
+    click(dialog, res::IDC_CHECK_THEME);
+    click(dialog, res::IDOK);
 
     ASSERT_EQ(m_services.messages.shown().size(), 1);
     const auto& shown = m_services.messages.shown().first();
@@ -248,7 +248,7 @@ TEST_F(SettingDlgTest, OkThatCannotSaveTellsWhyAndStaysOpen)
     EXPECT_TRUE(shown.text.startsWith(u"The settings could not be saved to "_s));
     EXPECT_GT(shown.text.size(), u"The settings could not be saved to : "_s.size() + unreachable.size());
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(box(dialog, resources::IDC_CHECK_THEME)->isChecked());
+    EXPECT_TRUE(box(dialog, res::IDC_CHECK_THEME)->isChecked());
     EXPECT_FALSE(QFile::exists(unreachable));
 }
 
@@ -264,8 +264,8 @@ TEST_F(SettingDlgTest, OkOnAForeignOrIllFormedFileKeepsItAsABackupAndSaysWhere)
         useFixture(fixture);
         const QByteArray original = readBytes(config());
         SettingDlg& dialog = open();
-        click(dialog, resources::IDC_CHECK_THEME);
-        click(dialog, resources::IDOK);
+        click(dialog, res::IDC_CHECK_THEME);
+        click(dialog, res::IDOK);
 
         ASSERT_EQ(m_services.messages.shown().size(), 1);
         const auto& shown = m_services.messages.shown().first();
@@ -297,7 +297,7 @@ TEST_F(SettingDlgTest, CaptionAndTabsFollowTheSystemLanguage)
         SCOPED_TRACE(c.languageId);
         SettingDlg& dialog = open(c.languageId);
         EXPECT_EQ(dialog.windowTitle(), c.caption);
-        auto* tabs = dialog.item<platform::TabControl>(resources::IDC_TAB);
+        auto* tabs = dialog.item<platform::TabControl>(res::IDC_TAB);
         ASSERT_NE(tabs, nullptr);
         QStringList texts;
         for (int i = 0; i < tabs->count(); ++i) {
@@ -350,8 +350,8 @@ TEST_F(SettingDlgTest, ControlTextsFollowTheSystemLanguage)
 TEST_F(SettingDlgTest, ALongTickBoxTextGrowsIntoTheRoomBesideIt)
 {
     SettingDlg& dialog = open(platform::kLangChinese);
-    const QWidget* openLast = dialog.GetDlgItem(resources::IDC_CHECK_OPENLASTURL);
-    const QWidget* onTop = dialog.GetDlgItem(resources::IDC_CHECK_ALWAYSONTOP);
+    const QWidget* openLast = dialog.GetDlgItem(res::IDC_CHECK_OPENLASTURL);
+    const QWidget* onTop = dialog.GetDlgItem(res::IDC_CHECK_ALWAYSONTOP);
     EXPECT_FALSE(openLast->geometry().intersects(onTop->geometry()));
     EXPECT_GE(openLast->width(), std::min(openLast->sizeHint().width(), onTop->x() - openLast->x() - 2));
     EXPECT_EQ(openLast->height(), dialog.mapDialogRect(QRect(16, 47, 59, 10)).height());
@@ -360,13 +360,13 @@ TEST_F(SettingDlgTest, ALongTickBoxTextGrowsIntoTheRoomBesideIt)
 TEST_F(SettingDlgTest, HiddenControlsStayHiddenAndIconsShow)
 {
     SettingDlg& dialog = open(platform::kLangChinese);
-    for (const int id : {resources::IDC_HOTKEY, resources::IDC_EDIT1, resources::IDC_EDIT2,
-                         resources::IDC_LABEL_USERNAME, resources::IDC_LABEL_PASSWORD, resources::IDC_BUTTON_ADDNEW,
-                         resources::IDC_BUTTON_DELETE, resources::IDC_BUTTON_ALLDELETE, resources::IDC_BUTTON_UPLOAD}) {
+    for (const int id :
+         {res::IDC_HOTKEY, res::IDC_EDIT1, res::IDC_EDIT2, res::IDC_LABEL_USERNAME, res::IDC_LABEL_PASSWORD,
+          res::IDC_BUTTON_ADDNEW, res::IDC_BUTTON_DELETE, res::IDC_BUTTON_ALLDELETE, res::IDC_BUTTON_UPLOAD}) {
         EXPECT_FALSE(dialog.GetDlgItem(id)->isVisible()) << id;
     }
-    for (const int id : {resources::IDC_ICON_PLUS, resources::IDC_ICON_MINUS, resources::IDC_ICON_PLAY,
-                         resources::IDC_ICON_PREVIOUS, resources::IDC_ICON_NEXT, resources::IDC_ICON_CLOSE}) {
+    for (const int id : {res::IDC_ICON_PLUS, res::IDC_ICON_MINUS, res::IDC_ICON_PLAY, res::IDC_ICON_PREVIOUS,
+                         res::IDC_ICON_NEXT, res::IDC_ICON_CLOSE}) {
         auto* icon = dialog.item<QLabel>(id);
         ASSERT_NE(icon, nullptr) << id;
         EXPECT_TRUE(icon->isVisible()) << id;
@@ -375,12 +375,12 @@ TEST_F(SettingDlgTest, HiddenControlsStayHiddenAndIconsShow)
     EXPECT_FALSE(dialog.windowIcon().isNull());
 
     // Selecting a tab moves and hides nothing.
-    auto* tabs = dialog.item<platform::TabControl>(resources::IDC_TAB);
-    const QRect before = dialog.GetDlgItem(resources::IDC_CHECK_THEME)->geometry();
+    auto* tabs = dialog.item<platform::TabControl>(res::IDC_TAB);
+    const QRect before = dialog.GetDlgItem(res::IDC_CHECK_THEME)->geometry();
     tabs->setCurrentIndex(3);
-    EXPECT_TRUE(dialog.GetDlgItem(resources::IDC_CHECK_THEME)->isVisible());
-    EXPECT_EQ(dialog.GetDlgItem(resources::IDC_CHECK_THEME)->geometry(), before);
-    EXPECT_FALSE(dialog.GetDlgItem(resources::IDC_HOTKEY)->isVisible());
+    EXPECT_TRUE(dialog.GetDlgItem(res::IDC_CHECK_THEME)->isVisible());
+    EXPECT_EQ(dialog.GetDlgItem(res::IDC_CHECK_THEME)->geometry(), before);
+    EXPECT_FALSE(dialog.GetDlgItem(res::IDC_HOTKEY)->isVisible());
 }
 
 // The template's centre style: the dialog opens centred in the work area of the screen that
@@ -423,10 +423,10 @@ TEST_F(SettingDlgTest, PaintsItselfWithTheTheme)
     const QBrush background = dialog.palette().brush(QPalette::Window);
     ASSERT_EQ(background.style(), Qt::TexturePattern);
     EXPECT_EQ(background.texture().deviceIndependentSize().toSize(), QSize(422, 306));
-    QCheckBox* tick = box(dialog, resources::IDC_CHECK_THEME);
+    QCheckBox* tick = box(dialog, res::IDC_CHECK_THEME);
     EXPECT_EQ(tick->palette().color(QPalette::Window), QApplication::palette(tick).color(QPalette::Window));
     EXPECT_TRUE(tick->autoFillBackground());
-    EXPECT_EQ(dialog.GetDlgItem(resources::IDOK)->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+    EXPECT_EQ(dialog.GetDlgItem(res::IDOK)->palette().color(QPalette::WindowText), QColor(255, 255, 0));
 }
 
 // Saving the theme switch shows in the dialogs already open at their next repaint, without
@@ -440,8 +440,8 @@ TEST_F(SettingDlgTest, SavedThemeReachesTheOpenDialogs)
     ASSERT_NE(first.palette().brush(QPalette::Window).style(), Qt::TexturePattern);
 
     SettingDlg& second = open();
-    click(second, resources::IDC_CHECK_THEME);
-    click(second, resources::IDOK);
+    click(second, res::IDC_CHECK_THEME);
+    click(second, res::IDOK);
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return first.palette().brush(QPalette::Window).style() == Qt::TexturePattern; }));
 }
