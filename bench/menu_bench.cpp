@@ -7,13 +7,13 @@
 // submenus left as they are), and an opening right after both files changed.
 #include "app/main_menu.h"
 #include "app/orvoradio2dlg.h"
+#include "support/data_folder_in.h"
 #include "support/fake_hotkeys.h"
 #include "support/fake_player.h"
 #include "support/fake_services.h"
 #include "support/fake_tray.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -58,12 +58,13 @@ class Window final {
 public:
     explicit Window(int favorites) : m_favorites(favoritesFile(favorites)), m_config(configFile(kSessions))
     {
-        if (!m_dir.isValid() || !QDir::setCurrent(m_dir.path())) {
+        if (!m_dir.isValid()) {
             std::abort();
         }
         write(true);
         m_window = std::make_unique<orvo::app::COrvoRadio2Dlg>(orvo::app::MainWindowWiring{
             m_fakes.services(),
+            orvo::test::dataFolderIn(m_dir.path()),
             m_player,
             m_hotkeys,
             m_tray,

@@ -7,6 +7,7 @@
 #include "document/file_lock.h"
 #include "favorites/favorites_file.h"
 #include "overtime/overtime_file.h"
+#include "platform/language.h"
 #include "resources/build_settings.h"
 #include "settings/config_file.h"
 
@@ -71,11 +72,13 @@ int main(int argc, char* argv[])
     }
 
     // Whether this start found no data folder is decided here, before the lock below makes it.
-    const QString folder = orvo::app::dataFolderOf(options);
-    if (const std::optional<QString> error = orvo::app::createDataFolder(folder)) {
+    const QString folderName = orvo::app::dataFolderOf(options);
+    if (const std::optional<QString> error = orvo::app::createDataFolder(folderName)) {
         print(stderr, u"orvoradio2: %1\n"_s.arg(*error));
         return 1;
     }
+    // Old files are read in the legacy code page of the system's language.
+    const orvo::document::DataFolder folder = orvo::app::dataFolderAt(folderName, orvo::platform::systemLocale().id());
     SingleInstance instance(folder);
     const SingleInstance::Claim claim = instance.claim();
     if (claim == SingleInstance::Claim::Taken) {
@@ -83,7 +86,7 @@ int main(int argc, char* argv[])
         if (instance.handOver(options.url, kHandOverTimeoutMs)) {
             return 0;
         }
-        print(stderr, u"orvoradio2: another copy runs for %1 but does not answer\n"_s.arg(folder));
+        print(stderr, u"orvoradio2: another copy runs for %1 but does not answer\n"_s.arg(folder.path()));
         return 1;
     }
     if (claim == SingleInstance::Claim::Refused) {
@@ -97,16 +100,17 @@ int main(int argc, char* argv[])
         // Lock files of older versions were readable by everyone, so anyone could hold them.
         for (const QString& file : {orvo::settings::kConfigFileName, orvo::favorites::kFavoritesFileName,
                                     orvo::overtime::kOverTimeFileName}) {
-            orvo::document::tightenLockFile(orvo::document::FileLock::lockFileName(QDir(folder).filePath(file)));
+            orvo::document::tightenLockFile(orvo::document::FileLock::lockFileName(folder.filePath(file)));
         }
     }
 
     // Before the toolkit and the window: the stream connects while they are built.
-    orvo::app::StartupPlayback startup(options);
+    orvo::app::StartupPlayback startup(options, folder);
 
     QApplication application(argc, argv);
     // Wayland shells and MPRIS clients match the window to the desktop file by this name.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(orvo::desktop::kApplicationId));
-    orvo::app::COrvoRadio2App app(std::move(options), claim == SingleInstance::Claim::Ours ? &instance : nullptr);
+    orvo::app::COrvoRadio2App app(std::move(options), folder,
+                                  claim == SingleInstance::Claim::Ours ? &instance : nullptr);
     return app.run(startup);
 }

@@ -28,12 +28,13 @@ const QStringList& StampedTitles::titles()
     return m_titles;
 }
 
-MenuTitleFiles menuTitleFiles()
+MenuTitleFiles menuTitleFiles(const document::DataFolder& folder)
 {
-    return {StampedTitles(favorites::kFavoritesFileName,
-                          [](const QString& file) { return favorites::readFavoriteTitles(file); }),
-            StampedTitles(settings::kConfigFileName,
-                          [](const QString& file) { return settings::readSessionTitles(file); })};
+    const document::DocumentFile favorites = folder.file(favorites::kFavoritesFileName);
+    const document::DocumentFile config = folder.file(settings::kConfigFileName);
+    return {
+        StampedTitles(favorites.path, [favorites](const QString&) { return favorites::ReadFavoriteTitles(favorites); }),
+        StampedTitles(config.path, [config](const QString&) { return settings::readSessionTitles(config); })};
 }
 
 } // namespace orvo::app

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "document/data_folder.h"
 #include "document/file_stamp.h"
 
 #include <QString>
@@ -39,7 +40,7 @@ struct MenuTitleFiles {
     StampedTitles history;
 };
 
-// Reads Favorites.xml and Config.xml of the current folder.
-MenuTitleFiles menuTitleFiles();
+// Reads Favorites.xml and Config.xml of `folder`.
+MenuTitleFiles menuTitleFiles(const document::DataFolder& folder);
 
 } // namespace orvo::app

@@ -25,6 +25,7 @@
 #include "platform/shell_opener.h"
 #include "platform/tray_icon.h"
 #include "player/vlc_player.h"
+#include "recording/recording_files.h"
 #include "resources/build_settings.h"
 #include "resources/resource_ids.h"
 #include "settings/config_theme.h"
@@ -124,6 +125,12 @@ QString dataFolderOf(const AppOptions& options)
                                      : options.dataDir;
 }
 
+document::DataFolder dataFolderAt(const QString& folder, int languageId)
+{
+    return document::DataFolder(folder, QStandardPaths::writableLocation(QStandardPaths::CacheLocation),
+                                recording::defaultRecordingFolder(), languageId);
+}
+
 std::optional<QString> createDataFolder(const QString& folder)
 {
     const QString path = QDir::cleanPath(QDir(folder).absolutePath());
@@ -153,17 +160,6 @@ std::optional<QString> createDataFolder(const QString& folder)
     return std::nullopt;
 }
 
-std::optional<QString> prepareDataFolder(const QString& folder)
-{
-    if (std::optional<QString> error = createDataFolder(folder)) {
-        return error;
-    }
-    if (!QDir::setCurrent(folder)) {
-        return u"cannot enter %1"_s.arg(folder);
-    }
-    return std::nullopt;
-}
-
 void openModelessDialog(int templateId, platform::Services& services, QWidget* parent, const ModelessWiring& wiring)
 {
     switch (templateId) {
@@ -182,9 +178,12 @@ void openModelessDialog(int templateId, platform::Services& services, QWidget* p
             (*open)->activateWindow();
             break;
         }
-        directory::DirectoryWiring parts{*wiring.directory,           *wiring.favicons,
-                                         wiring.playAddress,          favorites::kFavoritesFileName,
-                                         overtime::kOverTimeFileName, directory::kDirectorySizeFileName};
+        directory::DirectoryWiring parts{*wiring.directory,
+                                         *wiring.favicons,
+                                         wiring.playAddress,
+                                         wiring.folder.file(favorites::kFavoritesFileName),
+                                         wiring.folder.file(overtime::kOverTimeFileName),
+                                         wiring.folder.filePath(directory::kDirectorySizeFileName)};
         (new directory::DirectoryDlg(services, std::move(parts), parent))->createModeless();
         break;
     }
@@ -195,24 +194,28 @@ void openModelessDialog(int templateId, platform::Services& services, QWidget* p
         (new UpdateDlg(services, parent))->createModeless();
         break;
     case res::IDD_ADDTOFAVORITE:
-        (new favorites::AddToFavoriteDlg(services, wiring.currentAddress, parent))->createModeless();
+        (new favorites::AddToFavoriteDlg(services, wiring.currentAddress, parent,
+                                         wiring.folder.file(favorites::kFavoritesFileName)))
+            ->createModeless();
         break;
     case res::IDD_FAVORITEEDIT:
-        (new favorites::FavoriteEditDlg(services, parent))->createModeless();
+        (new favorites::FavoriteEditDlg(services, parent, wiring.folder.file(favorites::kFavoritesFileName)))
+            ->createModeless();
         break;
     case res::IDD_PLAYLIST:
-        (new overtime::PlayListDlg(services, parent))->createModeless();
+        (new overtime::PlayListDlg(services, parent, wiring.folder.file(overtime::kOverTimeFileName)))
+            ->createModeless();
         break;
     case res::IDD_SETTING:
-        (new settings::SettingDlg(services, parent))->createModeless();
+        (new settings::SettingDlg(services, parent, wiring.folder.file(settings::kConfigFileName)))->createModeless();
         break;
     default:
         break;
     }
 }
 
-COrvoRadio2App::COrvoRadio2App(AppOptions options, desktop::SingleInstance* instance)
-    : m_options(std::move(options)), m_instance(instance)
+COrvoRadio2App::COrvoRadio2App(AppOptions options, document::DataFolder folder, desktop::SingleInstance* instance)
+    : m_options(std::move(options)), m_folder(std::move(folder)), m_instance(instance)
 {
 }
 
@@ -240,7 +243,7 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     platform::QtMessageBoxes messages;
     platform::DesktopShellOpener shell;
     // Dialogs paint over their pictures while the settings file says so.
-    settings::ConfigTheme theme;
+    settings::ConfigTheme theme(m_folder.file(settings::kConfigFileName));
     platform::Services services{messages, locale, shell, &theme};
 
     // Web Presets: the community directory, or the one server the command line names.
@@ -250,8 +253,7 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     }
     directoryOptions.userAgent = QString::fromLatin1(build::kUserAgent);
     directory::DirectoryClient directoryClient(directoryOptions);
-    directory::FaviconCache favicons(directoryClient,
-                                     QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/favicons"_s);
+    directory::FaviconCache favicons(directoryClient, m_folder.faviconFolder());
 
     player::VlcPlayer& player = startup.player();
     auto hotkeys = platform::createGlobalHotkeys();
@@ -260,12 +262,13 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     std::unique_ptr<COrvoRadio2Dlg> mainWindow;
     MainWindowWiring parts{
         services,
+        m_folder,
         player,
         *hotkeys,
         tray,
         m_options.startupStream,
-        [&services, &mainWindow, &directoryClient, &favicons](int templateId, QWidget* parent) {
-            const ModelessWiring wiring{[&mainWindow] { return mainWindow->currentAddress(); },
+        [this, &services, &mainWindow, &directoryClient, &favicons](int templateId, QWidget* parent) {
+            const ModelessWiring wiring{m_folder, [&mainWindow] { return mainWindow->currentAddress(); },
                                         [&mainWindow](const QString& address) { mainWindow->playAddress(address); },
                                         &directoryClient, &favicons};
             openModelessDialog(templateId, services, parent, wiring);

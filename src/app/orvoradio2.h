@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "document/data_folder.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
@@ -70,22 +72,30 @@ QString addressFromArgument(const QString& argument, const QString& workingFolde
 // The data folder the options name, or the user's default one.
 QString dataFolderOf(const AppOptions& options);
 
+// Where the files of the data folder `folder` are, and the user's cache and the default folder
+// of recordings; old files are read in the legacy code page of the system language
+// `languageId`. Made once createDataFolder() has made the folder, so that it is named by its
+// canonical path.
+document::DataFolder dataFolderAt(const QString& folder, int languageId);
+
 // The application: makes the concrete parts around the player that start-up made, runs the main
 // window until it ends. The process ends with it. `instance`, when given, is the folder's claim:
 // the window then takes the requests of later starts.
 class COrvoRadio2App final {
 public:
-    explicit COrvoRadio2App(AppOptions options, desktop::SingleInstance* instance = nullptr);
+    COrvoRadio2App(AppOptions options, document::DataFolder folder, desktop::SingleInstance* instance);
     // `startup` has the player, and what it already plays.
     int run(StartupPlayback& startup);
 
 private:
     AppOptions m_options;
+    document::DataFolder m_folder;
     desktop::SingleInstance* m_instance;
 };
 
 // What the modeless dialogs need of the main window and the application.
 struct ModelessWiring {
+    const document::DataFolder& folder;              // where the dialogs' files are
     std::function<QString()> currentAddress;         // offered by the add-to-favorites dialog
     std::function<void(const QString&)> playAddress; // Web Presets' Play
     directory::DirectoryClient* directory = nullptr;
@@ -102,8 +112,5 @@ void openModelessDialog(int templateId, platform::Services& services, QWidget* p
 // the folder (the lock of the one running copy lives in it). Gives the reason when the folder
 // cannot be made or filled.
 std::optional<QString> createDataFolder(const QString& folder);
-
-// createDataFolder(), then makes `folder` the current folder.
-std::optional<QString> prepareDataFolder(const QString& folder);
 
 } // namespace orvo::app

@@ -234,7 +234,7 @@ void COrvoRadio2Dlg::buildSystemMenu()
 
 void COrvoRadio2Dlg::applyGeneralSettings()
 {
-    settings::walkGeneral(settings::kConfigFileName, [this](ConfigKey key, bool on) {
+    settings::walkGeneral(configFile(), [this](ConfigKey key, bool on) {
         switch (key) {
         case ConfigKey::AlwaysOnTop:
             if (on && !platform::clientPlacesWindows()) {
@@ -546,7 +546,8 @@ void COrvoRadio2Dlg::playPreset(int command)
 
 void COrvoRadio2Dlg::playFavorite(int number)
 {
-    const std::optional<QString> address = favorites::favoriteAddressAt(number);
+    const std::optional<QString> address =
+        favorites::FavoriteAddressAt(number, m_parts.dataFolder.file(favorites::kFavoritesFileName));
     if (!address) {
         return; // no stations at all: nothing changes
     }
@@ -556,14 +557,14 @@ void COrvoRadio2Dlg::playFavorite(int number)
 
 void COrvoRadio2Dlg::playHistoryEntry(int index)
 {
-    const QStringList titles = settings::readSessionTitles(settings::kConfigFileName);
+    const QStringList titles = settings::readSessionTitles(configFile());
     if (index < 0 || index >= titles.size()) {
         return;
     }
     // The entry plays exactly what the Favorites submenu's item of that title plays: the first
     // item with that title, through the same address walk. A title the submenu does not list
     // plays nothing.
-    const QStringList favorites = favorites::readFavoriteTitles();
+    const QStringList favorites = favorites::ReadFavoriteTitles(m_parts.dataFolder.file(favorites::kFavoritesFileName));
     const qsizetype position = favorites.indexOf(titles.at(index));
     if (position < 0 || position > res::ID_FAVORITE_LAST - res::ID_FAVORITE_FIRST) {
         return;
@@ -573,7 +574,8 @@ void COrvoRadio2Dlg::playHistoryEntry(int index)
 
 void COrvoRadio2Dlg::rotationStep()
 {
-    if (const std::optional<QString> address = m_rotation.stepFromFile()) {
+    if (const std::optional<QString> address =
+            m_rotation.stepFromFile(m_parts.dataFolder.file(overtime::kOverTimeFileName))) {
         playChosen(*address);
     }
 }
@@ -795,7 +797,7 @@ void COrvoRadio2Dlg::closeEvent(QCloseEvent* event)
     // as off: a window hidden there could not be had back.
     event->ignore();
     bool end = false;
-    settings::walkGeneral(settings::kConfigFileName, [&](ConfigKey key, bool on) {
+    settings::walkGeneral(configFile(), [&](ConfigKey key, bool on) {
         if (key == ConfigKey::TrayOnClose) {
             if (on && !m_parts.tray.isAvailable()) {
                 tellNoTray();
@@ -828,7 +830,7 @@ void COrvoRadio2Dlg::changeEvent(QEvent* event)
     }
     bool seen = false;
     bool toTray = false;
-    settings::walkGeneral(settings::kConfigFileName, [&](ConfigKey key, bool on) {
+    settings::walkGeneral(configFile(), [&](ConfigKey key, bool on) {
         if (key == ConfigKey::TrayOnMinimize) {
             seen = true;
             toTray = toTray || on;
@@ -891,7 +893,13 @@ void COrvoRadio2Dlg::showStatusAsTitle()
 
 QString COrvoRadio2Dlg::recordingFolder() const
 {
-    return recording::recordingFolder(settings::readRecordingFolder(settings::kConfigFileName));
+    return recording::recordingFolder(settings::readRecordingFolder(configFile()),
+                                      m_parts.dataFolder.recordingFolder());
+}
+
+document::DocumentFile COrvoRadio2Dlg::configFile() const
+{
+    return m_parts.dataFolder.file(settings::kConfigFileName);
 }
 
 void COrvoRadio2Dlg::beginRecording()

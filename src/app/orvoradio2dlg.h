@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/menu_titles.h"
+#include "document/data_folder.h"
 #include "overtime/overtime_rotation.h"
 #include "platform/dialog_ex.h"
 
@@ -37,6 +38,7 @@ class MenuCommands;
 // to open the modeless dialogs of its menu (template id, parent).
 struct MainWindowWiring {
     platform::Services& services;
+    document::DataFolder dataFolder; // where the window's files are
     player::Player& player;
     platform::GlobalHotkeys& hotkeys;
     platform::TrayIcon& tray;
@@ -153,6 +155,7 @@ private:
     void openRecordingFolder();
     void onRecordingChanged(bool recording);
     QString recordingFolder() const;
+    document::DocumentFile configFile() const;
 
     MainWindowWiring m_parts;
     std::unique_ptr<recording::Recorder> m_ownRecorder;
@@ -169,7 +172,7 @@ private:
     bool m_ending = false;
     bool m_toldNoTray = false;
     std::unique_ptr<MenuCommands> m_commands;
-    MenuTitleFiles m_menuTitles = menuTitleFiles();
+    MenuTitleFiles m_menuTitles = menuTitleFiles(m_parts.dataFolder);
     QMenuBar* m_menuBar = nullptr;
     QMenu* m_systemMenu = nullptr;
     std::unique_ptr<QMenu> m_trayMenu; // loaded at the first right click and kept

@@ -2,14 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/startup_playback.h"
 
-#include "document/markup.h"
 #include "platform/language.h"
 #include "player/vlc_player.h"
 #include "settings/config_file.h"
 
 namespace orvo::app {
 
-QString startupAddress(const AppOptions& options, const QString& configFile)
+QString startupAddress(const AppOptions& options, const document::DocumentFile& configFile)
 {
     if (!options.url.isEmpty()) {
         return options.url;
@@ -22,19 +21,17 @@ QString startupAddress(const AppOptions& options, const QString& configFile)
     return {};
 }
 
-StartupPlayback::StartupPlayback(const AppOptions& options)
+StartupPlayback::StartupPlayback(const AppOptions& options, const document::DataFolder& folder)
 {
-    m_folderError = prepareDataFolder(dataFolderOf(options));
+    m_folderError = createDataFolder(folder.path());
 
     m_locale = platform::systemLocale();
-    // Config.xml may be in the system's ANSI encoding, which the locale names.
-    document::Markup::setAnsiLanguageId(m_locale.id());
 
     player::VlcPlayerOptions playerOptions;
     playerOptions.audioOutput = options.audioOutput;
     m_player = std::make_unique<player::VlcPlayer>(m_locale.language(), playerOptions);
     if (!m_folderError) {
-        m_startedAddress = startupAddress(options, settings::kConfigFileName);
+        m_startedAddress = startupAddress(options, folder.file(settings::kConfigFileName));
     }
     if (!m_startedAddress.isEmpty()) {
         m_player->setUrl(m_startedAddress);

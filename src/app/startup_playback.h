@@ -19,7 +19,7 @@ namespace orvo::app {
 // The address start-up plays: the one given on the command line, else the start-up stream
 // when `configFile` turns AutoPlayOnStart on (the main window's walk of the General group
 // gives the same answer); empty when start-up plays nothing.
-QString startupAddress(const AppOptions& options, const QString& configFile);
+QString startupAddress(const AppOptions& options, const document::DocumentFile& configFile);
 
 // Start-up's playback, begun before the toolkit and the main window are built.
 //
@@ -29,9 +29,9 @@ QString startupAddress(const AppOptions& options, const QString& configFile);
 // only the sound comes sooner.
 class StartupPlayback final {
 public:
-    // Makes the data folder the current folder (prepareDataFolder), makes the player and gives
-    // it startupAddress(). Needs no application object.
-    explicit StartupPlayback(const AppOptions& options);
+    // Makes sure the data folder is there (createDataFolder), makes the player and gives it
+    // startupAddress() of the folder's Config.xml. Needs no application object.
+    StartupPlayback(const AppOptions& options, const document::DataFolder& folder);
     ~StartupPlayback();
     StartupPlayback(const StartupPlayback&) = delete;
     StartupPlayback& operator=(const StartupPlayback&) = delete;

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/single_instance.h"
 
+#include "document/data_folder.h"
 #include "document/file_lock.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -33,8 +33,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString kLockFileName = u".orvoradio2.lock"_s;
-const QString kSocketFileName = u".orvoradio2.socket"_s;
 // One request is one line: the address, percent-encoded so that no byte of it ends the line.
 // The running copy answers with one line too.
 constexpr char kEndOfLine = '\n';
@@ -143,17 +141,11 @@ bool sameFile(int fd, const QString& path)
            held.st_ino == named.st_ino;
 }
 
-QString canonicalFolder(const QString& folder)
-{
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    return canonical.isEmpty() ? QDir(folder).absolutePath() : canonical;
-}
-
 } // namespace
 
-SingleInstance::SingleInstance(const QString& dataFolder, QObject* parent)
-    : QObject(parent), m_folder(canonicalFolder(dataFolder)), m_lockPath(QDir(m_folder).filePath(kLockFileName)),
-      m_socketPath(QDir(m_folder).filePath(kSocketFileName))
+SingleInstance::SingleInstance(const document::DataFolder& dataFolder, QObject* parent)
+    : QObject(parent), m_folder(dataFolder.path()), m_lockPath(dataFolder.lockFile()),
+      m_socketPath(dataFolder.socketFile())
 {
 }
 

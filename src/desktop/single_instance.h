@@ -10,6 +10,10 @@
 class QLocalServer;
 class QLocalSocket;
 
+namespace orvo::document {
+class DataFolder;
+}
+
 namespace orvo::desktop {
 
 // One running copy per data folder, so that two copies never edit the same files at once.
@@ -41,8 +45,8 @@ public:
     // How long a start waits for a lock that is taken before it decides who holds it.
     static constexpr int kClaimWaitMs = 2000;
 
-    // `dataFolder` must exist.
-    explicit SingleInstance(const QString& dataFolder, QObject* parent = nullptr);
+    // `dataFolder` must exist: its lock file and socket are made in it.
+    explicit SingleInstance(const document::DataFolder& dataFolder, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // Needs no application object. Waits at most about kClaimWaitMs (twice, when a stale lock

@@ -353,7 +353,7 @@ void DirectoryDlg::addToFavorites()
     const auto notify = [this](const QString& text) { services().messages.show(this, text); };
     const document::SaveResult saved = favorites::AppendFavorite(notify, entry, m_wiring.favoritesFile);
     if (!saved) {
-        services().messages.show(this, document::saveFailureText(saved, m_wiring.favoritesFile));
+        services().messages.show(this, document::saveFailureText(saved, m_wiring.favoritesFile.path));
         setStatus(res::text(language(), kNotSaved).arg(entry.name, saved.error));
         return;
     }
@@ -368,9 +368,9 @@ void DirectoryDlg::addToOverTime()
     }
     const station_list::Station entry = station->station;
     const auto notify = [this](const QString& text) { services().messages.show(this, text); };
-    const document::SaveResult saved = overtime::AppendOverTimeStation(entry, m_wiring.overTimeFile, notify);
+    const document::SaveResult saved = overtime::AppendOverTimeStation(notify, entry, m_wiring.overTimeFile);
     if (!saved) {
-        services().messages.show(this, document::saveFailureText(saved, m_wiring.overTimeFile));
+        services().messages.show(this, document::saveFailureText(saved, m_wiring.overTimeFile.path));
         setStatus(res::text(language(), kNotSaved).arg(entry.name, saved.error));
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "directory/directory_client.h"
 #include "directory/directory_station.h"
+#include "document/document_file.h"
 #include "platform/dialog_ex.h"
 
 #include <QHash>
@@ -32,8 +33,8 @@ struct DirectoryWiring {
     DirectoryClient& client;
     FaviconCache& favicons;
     std::function<void(const QString& address)> play;
-    QString favoritesFile;
-    QString overTimeFile;
+    document::DocumentFile favoritesFile;
+    document::DocumentFile overTimeFile;
     QString sizeFile;
 };
 

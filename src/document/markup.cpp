@@ -11,7 +11,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -25,8 +24,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace orvo::document {
 
 namespace {
-
-std::atomic<int> g_ansiLanguageId{0};
 
 // The tree keeps the markup as written: entities stay undecoded, line ends and whitespace-only
 // text stay as nodes, and the writer copies all of it out unchanged. So whatever nobody edits
@@ -553,13 +550,9 @@ Markup::Markup() : m_impl(std::make_unique<Impl>())
 
 Markup::~Markup() = default;
 
-void Markup::setAnsiLanguageId(int languageId)
+bool Markup::load(const DocumentFile& source)
 {
-    g_ansiLanguageId.store(languageId);
-}
-
-bool Markup::load(const QString& fileName)
-{
+    const QString& fileName = source.path;
     Impl& d = *m_impl;
     d.resetDocument();
     d.encoding = {};
@@ -572,7 +565,7 @@ bool Markup::load(const QString& fileName)
     if (file.error() != QFileDevice::NoError) {
         return false;
     }
-    detail::DecodedFile decodedFile = detail::decodeFile(bytes, g_ansiLanguageId.load());
+    detail::DecodedFile decodedFile = detail::decodeFile(bytes, source.ansiLanguageId);
     d.encoding = std::move(decodedFile.encoding);
     const ParseOutcome outcome = parseInto(d.doc, decodedFile.utf8);
     if (!outcome.parsedWhole || !decodedFile.exact) {

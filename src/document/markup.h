@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "document/document_file.h"
 #include "document/save_result.h"
 
 #include <QString>
@@ -25,17 +26,13 @@ public:
     Markup(const Markup&) = delete;
     Markup& operator=(const Markup&) = delete;
 
-    // The legacy code page for files that name no encoding and are not valid UTF-8 follows the
-    // system language, as old Windows-made files do: 2052 GB18030 (which reads GBK), 1028 Big5,
-    // otherwise windows-1252. Set once at start-up.
-    static void setAnsiLanguageId(int languageId);
-
-    // Reads `fileName`. False for a missing or unreadable file (the document is then empty)
+    // Reads `file`, bytes that name no encoding and are not valid UTF-8 in its legacy code page
+    // (DocumentFile). False for a missing or unreadable file (the document is then empty)
     // and for an ill-formed one (what could be parsed can still be walked), which includes an
     // empty file, text outside the elements, more than one top-level element, a NUL byte, bytes
     // that do not decode (they read as U+FFFD), and an encoding we cannot write back exactly
     // (UTF-32, or a declared one outside the list in text_encoding.cpp).
-    bool load(const QString& fileName);
+    bool load(const DocumentFile& file);
     // Writes the whole document atomically (temporary file, then rename), in the encoding and
     // with the byte-order mark it was loaded with, so that every byte nobody edited stays as it
     // was; a document not loaded from a file is written in the encoding its declaration names,

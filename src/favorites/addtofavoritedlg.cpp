@@ -32,9 +32,9 @@ constexpr std::array kTexts{
 const QString AddToFavoriteDlg::kHintText = u"当前播放地址已经添加,仅需添加名字"_s;
 
 AddToFavoriteDlg::AddToFavoriteDlg(platform::Services& services, std::function<QString()> currentAddress,
-                                   QWidget* parent, QString fileName)
+                                   QWidget* parent, document::DocumentFile file)
     : LiveFieldsDialog(res::IDD_ADDTOFAVORITE, services, parent), m_currentAddress(std::move(currentAddress)),
-      m_fileName(std::move(fileName))
+      m_file(std::move(file))
 {
 }
 
@@ -79,9 +79,9 @@ void AddToFavoriteDlg::OnOK()
 {
     UpdateData(true);
     const auto notify = [this](const QString& text) { services().messages.show(this, text); };
-    const SaveResult saved = AppendFavorite(notify, {m_name, m_address}, m_fileName);
+    const SaveResult saved = AppendFavorite(notify, {m_name, m_address}, m_file);
     if (!saved) {
-        services().messages.show(this, document::saveFailureText(saved, m_fileName));
+        services().messages.show(this, document::saveFailureText(saved, m_file.path));
         return;
     }
     EndDialog(platform::IDOK);

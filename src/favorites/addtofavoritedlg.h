@@ -19,8 +19,8 @@ class AddToFavoriteDlg final : public platform::LiveFieldsDialog {
     Q_DISABLE_COPY_MOVE(AddToFavoriteDlg)
 public:
     // `currentAddress` gives the main window's current address (empty when none was chosen).
-    AddToFavoriteDlg(platform::Services& services, std::function<QString()> currentAddress, QWidget* parent = nullptr,
-                     QString fileName = kFavoritesFileName);
+    AddToFavoriteDlg(platform::Services& services, std::function<QString()> currentAddress, QWidget* parent,
+                     document::DocumentFile file);
     ~AddToFavoriteDlg() override;
 
     const QString& name() const { return m_name; }
@@ -37,7 +37,7 @@ protected:
 
 private:
     std::function<QString()> m_currentAddress;
-    QString m_fileName;
+    document::DocumentFile m_file;
     QString m_name;
     QString m_address;
 };

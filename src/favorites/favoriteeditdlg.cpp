@@ -26,9 +26,9 @@ constexpr res::TextPair kAllDeleteQuestion{"Delete all favorites?", "删除全�
 
 } // namespace
 
-FavoriteEditDlg::FavoriteEditDlg(platform::Services& services, QWidget* parent, QString fileName)
+FavoriteEditDlg::FavoriteEditDlg(platform::Services& services, QWidget* parent, document::DocumentFile file)
     : StationListEditor(res::IDD_FAVORITEEDIT, kLook, NewFavoriteSlot::instance(), services, parent),
-      m_fileName(std::move(fileName))
+      m_file(std::move(file))
 {
 }
 
@@ -36,13 +36,13 @@ FavoriteEditDlg::~FavoriteEditDlg() = default;
 
 QList<Station> FavoriteEditDlg::readRows()
 {
-    return ReadFavorites(m_fileName);
+    return ReadFavorites(m_file);
 }
 
 SaveResult FavoriteEditDlg::saveRows(const QList<Station>& rows)
 {
     const auto notify = [this](const QString& text) { services().messages.show(this, text); };
-    return ReplaceFavorites(notify, rows, m_fileName);
+    return ReplaceFavorites(notify, rows, m_file);
 }
 
 void FavoriteEditDlg::openAddDialog()

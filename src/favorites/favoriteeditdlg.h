@@ -14,19 +14,18 @@ class FavoriteEditDlg final : public station_list::StationListEditor {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FavoriteEditDlg)
 public:
-    explicit FavoriteEditDlg(platform::Services& services, QWidget* parent = nullptr,
-                             QString fileName = kFavoritesFileName);
+    FavoriteEditDlg(platform::Services& services, QWidget* parent, document::DocumentFile file);
     ~FavoriteEditDlg() override;
 
 protected:
     QList<Station> readRows() override;
     SaveResult saveRows(const QList<Station>& rows) override;
-    QString fileName() const override { return m_fileName; }
+    QString fileName() const override { return m_file.path; }
     void openAddDialog() override;
     void allDelete() override;
 
 private:
-    QString m_fileName;
+    document::DocumentFile m_file;
 };
 
 } // namespace orvo::favorites

@@ -80,10 +80,11 @@ SaveResult rebuildInto(Markup& doc, const Notify& notify, const QString& fileNam
 
 // Loads `fileName` into `doc`, rebuilding it when it does not load. The rebuilt document is a
 // new one: the failed one would have Markup keep a second copy of the same original on save.
-SaveResult loadOrRebuild(std::unique_ptr<Markup>& doc, const Notify& notify, const QString& fileName)
+SaveResult loadOrRebuild(std::unique_ptr<Markup>& doc, const Notify& notify, const document::DocumentFile& file)
 {
+    const QString& fileName = file.path;
     doc = std::make_unique<Markup>();
-    if (doc->load(fileName)) {
+    if (doc->load(file)) {
         return succeeded();
     }
     doc = std::make_unique<Markup>();
@@ -138,11 +139,11 @@ bool isWrittenAs(Markup& doc, const Station& station)
 
 } // namespace
 
-QList<Station> ReadFavorites(const QString& fileName)
+QList<Station> ReadFavorites(const document::DocumentFile& file)
 {
     Markup doc;
     // A file that does not load still walks as whatever could be parsed.
-    doc.load(fileName);
+    doc.load(file);
     QList<Station> stations;
     if (!doc.findElem(kRootTag)) {
         return stations;
@@ -159,14 +160,15 @@ QList<Station> ReadFavorites(const QString& fileName)
     return stations;
 }
 
-SaveResult AppendFavorite(const Notify& notify, const Station& station, const QString& fileName)
+SaveResult AppendFavorite(const Notify& notify, const Station& station, const document::DocumentFile& file)
 {
+    const QString& fileName = file.path;
     const document::FileLock lock(fileName);
     if (!lock.mayWrite()) {
         return lock.refusal();
     }
     std::unique_ptr<Markup> loaded;
-    if (SaveResult ready = loadOrRebuild(loaded, notify, fileName); !ready) {
+    if (SaveResult ready = loadOrRebuild(loaded, notify, file); !ready) {
         return ready;
     }
     QString backupName;
@@ -189,14 +191,15 @@ SaveResult AppendFavorite(const Notify& notify, const Station& station, const QS
     return saved;
 }
 
-SaveResult ReplaceFavorites(const Notify& notify, const QList<Station>& stations, const QString& fileName)
+SaveResult ReplaceFavorites(const Notify& notify, const QList<Station>& stations, const document::DocumentFile& file)
 {
+    const QString& fileName = file.path;
     const document::FileLock lock(fileName);
     if (!lock.mayWrite()) {
         return lock.refusal();
     }
     std::unique_ptr<Markup> loaded;
-    if (SaveResult ready = loadOrRebuild(loaded, notify, fileName); !ready) {
+    if (SaveResult ready = loadOrRebuild(loaded, notify, file); !ready) {
         return ready;
     }
     QString backupName;
@@ -228,8 +231,9 @@ SaveResult ReplaceFavorites(const Notify& notify, const QList<Station>& stations
     return saved;
 }
 
-SaveResult RebuildFavoritesFile(const Notify& notify, const QString& fileName)
+SaveResult RebuildFavoritesFile(const Notify& notify, const document::DocumentFile& file)
 {
+    const QString& fileName = file.path;
     const document::FileLock lock(fileName);
     if (!lock.mayWrite()) {
         return lock.refusal();
@@ -241,11 +245,11 @@ SaveResult RebuildFavoritesFile(const Notify& notify, const QString& fileName)
     return doc.save(fileName);
 }
 
-QStringList readFavoriteTitles(const QString& fileName)
+QStringList ReadFavoriteTitles(const document::DocumentFile& file)
 {
     Markup doc;
     QStringList titles;
-    if (!doc.load(fileName) || !doc.findElem()) {
+    if (!doc.load(file) || !doc.findElem()) {
         return titles;
     }
     while (doc.findChildElem(kStationTag)) {
@@ -254,10 +258,10 @@ QStringList readFavoriteTitles(const QString& fileName)
     return titles;
 }
 
-std::optional<QString> favoriteAddressAt(int k, const QString& fileName)
+std::optional<QString> FavoriteAddressAt(int k, const document::DocumentFile& file)
 {
     Markup doc;
-    doc.load(fileName);
+    doc.load(file);
     int count = 0;
     std::optional<QString> address;
     while (doc.findElem(kRootTag)) {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "document/document_file.h"
 #include "document/save_result.h"
 #include "station_list/station.h"
 
@@ -14,8 +15,8 @@
 
 namespace orvo::favorites {
 
-// Opened by its bare name, so it lives in the current directory (the program's data folder).
-// Every operation also takes another path so tests can work in a folder of their own. The
+// Its name in the data folder (document::DataFolder). Every operation takes the file: its path
+// and the legacy code page for old files (document::DocumentFile). The
 // writers hold the file's lock (document::FileLock) from reading to saving, so that two
 // writers, in this or another copy of the program, never lose each other's stations; a lock
 // that another program holds longer than document::kLockWaitMs fails the save, its text
@@ -31,35 +32,34 @@ using Notify = std::function<void(const QString& text)>;
 
 // The stations of the `OrvoRadio` root in file order, each named by its `title`. A missing,
 // empty or foreign file gives an empty list.
-QList<Station> ReadFavorites(const QString& fileName = kFavoritesFileName);
+QList<Station> ReadFavorites(const document::DocumentFile& file);
 
 // Adds one station at the end and, once it is saved, notifies its name. A missing or
 // unloadable file is rebuilt first (its messages notified, an unloadable one kept as a backup)
 // and the station then goes into the new file. A file whose root is not `OrvoRadio` is kept as
 // a backup copy and a new file holds the station; once it is saved, `notify` names the copy
 // after the station.
-SaveResult AppendFavorite(const Notify& notify, const Station& station, const QString& fileName = kFavoritesFileName);
+SaveResult AppendFavorite(const Notify& notify, const Station& station, const document::DocumentFile& file);
 
 // Makes the file's stations exactly `stations`, in order; other children of the root stay, and
 // so do the stations that begin the file unchanged, as they are written.
 // A missing or unloadable file is rebuilt first, then the rows are written into it, so rows
 // the user confirmed are never dropped. A file whose root is not `OrvoRadio` is kept as a
 // backup copy and a new file holds the rows; once it is saved, `notify` names the copy.
-SaveResult ReplaceFavorites(const Notify& notify, const QList<Station>& stations,
-                            const QString& fileName = kFavoritesFileName);
+SaveResult ReplaceFavorites(const Notify& notify, const QList<Station>& stations, const document::DocumentFile& file);
 
 // Writes a new file holding the empty `OrvoRadio` root. An existing file is first copied to
 // Markup::backupFileName(), which no earlier backup uses; when that copy fails, nothing is
 // written.
-SaveResult RebuildFavoritesFile(const Notify& notify, const QString& fileName = kFavoritesFileName);
+SaveResult RebuildFavoritesFile(const Notify& notify, const document::DocumentFile& file);
 
 // For the Favorites submenu: `title` of each `Station` child of the root, whatever the root
 // is called. None when the file does not load.
-QStringList readFavoriteTitles(const QString& fileName = kFavoritesFileName);
+QStringList ReadFavoriteTitles(const document::DocumentFile& file);
 
 // The address of favorite number `k` (from 1): the text of the k-th element two levels below
 // `OrvoRadio`, counted across the whole file. nullopt when the walk met no such element at
 // all (missing file, no stations); an empty string when there are fewer than `k`.
-std::optional<QString> favoriteAddressAt(int k, const QString& fileName = kFavoritesFileName);
+std::optional<QString> FavoriteAddressAt(int k, const document::DocumentFile& file);
 
 } // namespace orvo::favorites

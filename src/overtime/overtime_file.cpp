@@ -70,10 +70,11 @@ void addListElement(Markup& doc)
     doc.resetPos();
 }
 
-SaveResult openForWriting(WritableList& list, const QString& fileName)
+SaveResult openForWriting(WritableList& list, const document::DocumentFile& file)
 {
+    const QString& fileName = file.path;
     Markup& loaded = *list.doc;
-    loaded.load(fileName);
+    loaded.load(file);
     loaded.resetPos();
     const bool anyElement = loaded.findElem();
     loaded.resetPos();
@@ -139,11 +140,11 @@ void removeStations(Markup& doc)
 
 } // namespace
 
-OverTimeAddresses ReadOverTimeAddresses(const QString& fileName)
+OverTimeAddresses ReadOverTimeAddresses(const document::DocumentFile& file)
 {
     Markup doc;
     // A file that does not load still walks as whatever could be parsed.
-    doc.load(fileName);
+    doc.load(file);
     OverTimeAddresses found;
     while (doc.findElem(kRootTag)) {
         doc.intoElem();
@@ -158,10 +159,10 @@ OverTimeAddresses ReadOverTimeAddresses(const QString& fileName)
     return found;
 }
 
-QList<Station> ReadOverTimeStations(const QString& fileName)
+QList<Station> ReadOverTimeStations(const document::DocumentFile& file)
 {
     Markup doc;
-    doc.load(fileName);
+    doc.load(file);
     QList<Station> stations;
     while (doc.findElem(kRootTag)) {
         doc.intoElem();
@@ -175,14 +176,15 @@ QList<Station> ReadOverTimeStations(const QString& fileName)
     return stations;
 }
 
-SaveResult ClearOverTimeStations(const QString& fileName, const Notify& notify)
+SaveResult ClearOverTimeStations(const Notify& notify, const document::DocumentFile& file)
 {
+    const QString& fileName = file.path;
     const document::FileLock lock(fileName);
     if (!lock.mayWrite()) {
         return lock.refusal();
     }
     WritableList list;
-    if (SaveResult ready = openForWriting(list, fileName); !ready) {
+    if (SaveResult ready = openForWriting(list, file); !ready) {
         return ready;
     }
     Markup& doc = *list.doc;
@@ -192,14 +194,16 @@ SaveResult ClearOverTimeStations(const QString& fileName, const Notify& notify)
 
 // One pass rather than a clear followed by a second load: the file is written once, so a
 // failed save leaves it exactly as it was.
-SaveResult ReplaceOverTimeStations(const QList<Station>& stations, const QString& fileName, const Notify& notify)
+SaveResult ReplaceOverTimeStations(const Notify& notify, const QList<Station>& stations,
+                                   const document::DocumentFile& file)
 {
+    const QString& fileName = file.path;
     const document::FileLock lock(fileName);
     if (!lock.mayWrite()) {
         return lock.refusal();
     }
     WritableList list;
-    if (SaveResult ready = openForWriting(list, fileName); !ready) {
+    if (SaveResult ready = openForWriting(list, file); !ready) {
         return ready;
     }
     Markup& doc = *list.doc;
@@ -228,11 +232,12 @@ SaveResult ReplaceOverTimeStations(const QList<Station>& stations, const QString
     return saveAndTell(list, fileName, notify);
 }
 
-SaveResult AppendOverTimeStation(const Station& station, const QString& fileName, const Notify& notify)
+SaveResult AppendOverTimeStation(const Notify& notify, const Station& station, const document::DocumentFile& file)
 {
+    const QString& fileName = file.path;
     const document::FileLock lock(fileName);
     WritableList list;
-    if (SaveResult ready = openForWriting(list, fileName); !ready) {
+    if (SaveResult ready = openForWriting(list, file); !ready) {
         return ready;
     }
     Markup& doc = *list.doc;

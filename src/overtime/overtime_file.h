@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "document/document_file.h"
 #include "document/save_result.h"
 #include "station_list/station.h"
 
@@ -13,8 +14,8 @@
 
 namespace orvo::overtime {
 
-// Opened by its bare name, so it lives in the current directory (the program's data folder).
-// Every operation also takes another path so tests can work in a folder of their own.
+// Its name in the data folder (document::DataFolder). Every operation takes the file: its path
+// and the legacy code page for old files (document::DocumentFile).
 inline const QString kOverTimeFileName = QStringLiteral("Playlist.xml");
 
 // What the rotation reads at each step: the text of every element two levels below
@@ -33,10 +34,10 @@ using Notify = std::function<void(const QString& text)>;
 
 // Readers walk every child of the root as a list element. A missing or foreign file reads as
 // an empty list with no list element.
-OverTimeAddresses ReadOverTimeAddresses(const QString& fileName = kOverTimeFileName);
+OverTimeAddresses ReadOverTimeAddresses(const document::DocumentFile& file);
 // The editor's rows: the `Station` children of every list element, named by their `Name`;
 // other elements are no row.
-QList<Station> ReadOverTimeStations(const QString& fileName = kOverTimeFileName);
+QList<Station> ReadOverTimeStations(const document::DocumentFile& file);
 
 // Writers touch only the `Station` children of `Playlist1` elements; everything else in the
 // file stays, so that rows are stored even on the first save: a missing or 0-byte file is
@@ -46,15 +47,14 @@ QList<Station> ReadOverTimeStations(const QString& fileName = kOverTimeFileName)
 // old file, as it says where the save kept an ill-formed file. Each holds the file's lock
 // (document::FileLock) from reading to saving, and fails when another program holds it longer
 // than document::kLockWaitMs.
-SaveResult ClearOverTimeStations(const QString& fileName = kOverTimeFileName, const Notify& notify = {});
+SaveResult ClearOverTimeStations(const Notify& notify, const document::DocumentFile& file);
 // Every `Playlist1` receives the whole list. Rewritten stations carry `Icon` and `Detail`
 // empty, whatever they held before; the stations that begin a list already as they would be
 // written stay as they are written.
-SaveResult ReplaceOverTimeStations(const QList<Station>& stations, const QString& fileName = kOverTimeFileName,
-                                   const Notify& notify = {});
+SaveResult ReplaceOverTimeStations(const Notify& notify, const QList<Station>& stations,
+                                   const document::DocumentFile& file);
 // Adds one station at the end of every `Playlist1`, with `Icon` and `Detail` empty; the
 // stations already there keep everything they hold.
-SaveResult AppendOverTimeStation(const Station& station, const QString& fileName = kOverTimeFileName,
-                                 const Notify& notify = {});
+SaveResult AppendOverTimeStation(const Notify& notify, const Station& station, const document::DocumentFile& file);
 
 } // namespace orvo::overtime

@@ -51,9 +51,9 @@ std::optional<QString> OverTimeRotation::step(const OverTimeAddresses& found)
     return text;
 }
 
-std::optional<QString> OverTimeRotation::stepFromFile(const QString& fileName)
+std::optional<QString> OverTimeRotation::stepFromFile(const document::DocumentFile& file)
 {
-    return step(ReadOverTimeAddresses(fileName));
+    return step(ReadOverTimeAddresses(file));
 }
 
 } // namespace orvo::overtime

@@ -22,7 +22,7 @@ public:
     // slot holds the end marker). Never touches the main window's current address.
     std::optional<QString> step(const OverTimeAddresses& found);
     // The same, reading the list from `fileName`.
-    std::optional<QString> stepFromFile(const QString& fileName = kOverTimeFileName);
+    std::optional<QString> stepFromFile(const document::DocumentFile& file);
 
     int position() const { return m_position; }
     int lastNumber() const { return m_lastNumber; }

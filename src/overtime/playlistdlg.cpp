@@ -38,9 +38,9 @@ constexpr const char* kSelectedRowFormat = "the selected s% d line";
 
 } // namespace
 
-PlayListDlg::PlayListDlg(platform::Services& services, QWidget* parent, QString fileName)
+PlayListDlg::PlayListDlg(platform::Services& services, QWidget* parent, document::DocumentFile file)
     : StationListEditor(res::IDD_PLAYLIST, kLook, NewOverTimeSlot::instance(), services, parent),
-      m_fileName(std::move(fileName))
+      m_file(std::move(file))
 {
 }
 
@@ -48,13 +48,12 @@ PlayListDlg::~PlayListDlg() = default;
 
 QList<Station> PlayListDlg::readRows()
 {
-    return ReadOverTimeStations(m_fileName);
+    return ReadOverTimeStations(m_file);
 }
 
 SaveResult PlayListDlg::saveRows(const QList<Station>& rows)
 {
-    return ReplaceOverTimeStations(rows, m_fileName,
-                                   [this](const QString& text) { services().messages.show(this, text); });
+    return ReplaceOverTimeStations([this](const QString& text) { services().messages.show(this, text); }, rows, m_file);
 }
 
 void PlayListDlg::openAddDialog()
@@ -79,7 +78,7 @@ void PlayListDlg::allDelete()
     }
     // Unlike every other change, this one reaches the file at once.
     const SaveResult cleared =
-        ClearOverTimeStations(m_fileName, [this](const QString& text) { services().messages.show(this, text); });
+        ClearOverTimeStations([this](const QString& text) { services().messages.show(this, text); }, m_file);
     if (!cleared) {
         reportSaveFailure(cleared);
         return;

@@ -14,20 +14,20 @@ class PlayListDlg final : public station_list::StationListEditor {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PlayListDlg)
 public:
-    explicit PlayListDlg(platform::Services& services, QWidget* parent = nullptr, QString fileName = kOverTimeFileName);
+    PlayListDlg(platform::Services& services, QWidget* parent, document::DocumentFile file);
     ~PlayListDlg() override;
 
 protected:
     QList<Station> readRows() override;
     SaveResult saveRows(const QList<Station>& rows) override;
-    QString fileName() const override { return m_fileName; }
+    QString fileName() const override { return m_file.path; }
     void openAddDialog() override;
     void allDelete() override;
     bool confirmDelete() override;
     void OnHeaderClick(int column) override;
 
 private:
-    QString m_fileName;
+    document::DocumentFile m_file;
 };
 
 } // namespace orvo::overtime

@@ -111,7 +111,7 @@ void addTextFrame(TagLib::ID3v2::Tag& tag, const char* id, const QString& text)
 
 } // namespace
 
-QString recordingFolder(const std::optional<QString>& configured)
+QString recordingFolder(const std::optional<QString>& configured, const QString& unconfigured)
 {
     if (configured && !configured->trimmed().isEmpty()) {
         QString path = configured->trimmed();
@@ -122,6 +122,11 @@ QString recordingFolder(const std::optional<QString>& configured)
         }
         return QDir::cleanPath(path);
     }
+    return unconfigured;
+}
+
+QString defaultRecordingFolder()
+{
     return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::MusicLocation) + u"/OrvoRadio2"_s);
 }
 

@@ -21,8 +21,10 @@ inline constexpr char kIncompleteFolder[] = "incomplete";
 inline constexpr qint64 kMinPieceBytes = 2048;
 
 // The folder recordings go to: `configured` (the RecordingFolder of Config.xml) when it is not
-// empty, a leading "~/" meaning the home folder; else "OrvoRadio2" in the user's music folder.
-QString recordingFolder(const std::optional<QString>& configured);
+// empty, a leading "~/" meaning the home folder; else `unconfigured`.
+QString recordingFolder(const std::optional<QString>& configured, const QString& unconfigured);
+// Where recordings go when Config.xml names no folder: "OrvoRadio2" in the user's music folder.
+QString defaultRecordingFolder();
 
 // What stops a recording on the file side.
 enum class WriteError {

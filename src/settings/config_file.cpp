@@ -112,10 +112,10 @@ bool isOnValue(const QString& text)
     return text == kOnText;
 }
 
-void walkGeneral(const QString& fileName, const GeneralVisitor& visit)
+void walkGeneral(const document::DocumentFile& file, const GeneralVisitor& visit)
 {
     Markup doc;
-    doc.load(fileName); // a missing or ill-formed file walks as whatever could be read of it
+    doc.load(file); // a missing or ill-formed file walks as whatever could be read of it
     forEachGeneral(doc, [&doc, &visit] {
         while (doc.findElem()) {
             const std::optional<ConfigKey> key = configKeyFromTag(doc.tagName());
@@ -127,30 +127,30 @@ void walkGeneral(const QString& fileName, const GeneralVisitor& visit)
     });
 }
 
-GeneralValues readGeneral(const QString& fileName)
+GeneralValues readGeneral(const document::DocumentFile& file)
 {
     GeneralValues values;
-    walkGeneral(fileName, [&values](ConfigKey key, bool on) {
+    walkGeneral(file, [&values](ConfigKey key, bool on) {
         values[indexOf(key)] = on;
         return true;
     });
     return values;
 }
 
-bool anyOn(const QString& fileName, ConfigKey key)
+bool anyOn(const document::DocumentFile& file, ConfigKey key)
 {
     bool on = false;
-    walkGeneral(fileName, [key, &on](ConfigKey met, bool metOn) {
+    walkGeneral(file, [key, &on](ConfigKey met, bool metOn) {
         on = met == key && metOn;
         return !on;
     });
     return on;
 }
 
-QStringList readSessionTitles(const QString& fileName)
+QStringList readSessionTitles(const document::DocumentFile& file)
 {
     Markup doc;
-    if (!doc.load(fileName) || !doc.findElem()) {
+    if (!doc.load(file) || !doc.findElem()) {
         return {};
     }
     doc.intoElem();
@@ -161,10 +161,10 @@ QStringList readSessionTitles(const QString& fileName)
     return titles;
 }
 
-std::optional<QString> readRecordingFolder(const QString& fileName)
+std::optional<QString> readRecordingFolder(const document::DocumentFile& file)
 {
     Markup doc;
-    if (!doc.load(fileName)) {
+    if (!doc.load(file)) {
         return std::nullopt;
     }
     std::optional<QString> folder;
@@ -177,14 +177,15 @@ std::optional<QString> readRecordingFolder(const QString& fileName)
     return folder;
 }
 
-SaveResult writeGeneral(const QString& fileName, const GeneralStates& states, const Notify& notify)
+SaveResult writeGeneral(const document::DocumentFile& file, const GeneralStates& states, const Notify& notify)
 {
+    const QString& fileName = file.path;
     const FileLock lock(fileName);
     if (!lock.mayWrite()) {
         return lock.refusal();
     }
     Markup doc;
-    doc.load(fileName); // what could be read is kept and written back; save copies an ill-formed file aside
+    doc.load(file); // what could be read is kept and written back; save copies an ill-formed file aside
     std::array<bool, kConfigKeyCount> stored{};
     forEachGeneral(doc, [&doc, &states, &stored] {
         while (doc.findElem()) {

@@ -41,23 +41,23 @@ bool isOnValue(const QString& text);
 // Visits every key element of every General group of every OrvoRadio root, in document
 // order; a key met twice is visited twice. The visitor returns false to stop the walk.
 using GeneralVisitor = std::function<bool(ConfigKey key, bool on)>;
-void walkGeneral(const QString& fileName, const GeneralVisitor& visit);
+void walkGeneral(const document::DocumentFile& file, const GeneralVisitor& visit);
 
 // The last value met per key (nullopt: the file holds no element for it).
 using GeneralValues = std::array<std::optional<bool>, kConfigKeyCount>;
-GeneralValues readGeneral(const QString& fileName);
+GeneralValues readGeneral(const document::DocumentFile& file);
 
 // True as soon as the walk meets `key` with the text "true".
-bool anyOn(const QString& fileName, ConfigKey key);
+bool anyOn(const document::DocumentFile& file, ConfigKey key);
 
 // `title` of each `Session` child of the first top-level element; none when the file does
 // not load.
-QStringList readSessionTitles(const QString& fileName);
+QStringList readSessionTitles(const document::DocumentFile& file);
 
 // The text of the first `RecordingFolder` element of a General group: where recordings go.
 // nullopt when the file holds none (or does not load). Not one of the eight switches: the
 // settings dialog neither shows nor writes it.
-std::optional<QString> readRecordingFolder(const QString& fileName);
+std::optional<QString> readRecordingFolder(const document::DocumentFile& file);
 
 // Writes "true"/"false" into every element of every key; a key without an element is added
 // to the first General group, and a missing OrvoRadio/General is created, so a checked box
@@ -68,6 +68,6 @@ std::optional<QString> readRecordingFolder(const QString& fileName);
 // keeps of an ill-formed file (saveTellingBackup). Holds the file's lock (FileLock) from reading
 // to saving, and fails when another program holds it longer than kLockWaitMs.
 using GeneralStates = std::array<bool, kConfigKeyCount>;
-SaveResult writeGeneral(const QString& fileName, const GeneralStates& states, const Notify& notify = {});
+SaveResult writeGeneral(const document::DocumentFile& file, const GeneralStates& states, const Notify& notify = {});
 
 } // namespace orvo::settings

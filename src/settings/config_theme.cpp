@@ -83,7 +83,10 @@ QSize themePictureSize(int pictureId)
     return pictureId == res::IDB_RAYS ? QSize(422, 306) : QSize(579, 325);
 }
 
-ConfigTheme::ConfigTheme(QString configFile) : m_fileCheck(std::move(configFile)) {}
+ConfigTheme::ConfigTheme(document::DocumentFile configFile)
+    : m_fileCheck(std::move(configFile.path)), m_ansiLanguageId(configFile.ansiLanguageId)
+{
+}
 
 ConfigTheme::~ConfigTheme() = default;
 
@@ -120,7 +123,7 @@ void ConfigTheme::check()
     if (!m_fileCheck.needsReading()) {
         return;
     }
-    const bool on = anyOn(m_fileCheck.fileName(), ConfigKey::Enabletheme);
+    const bool on = anyOn({m_fileCheck.fileName(), m_ansiLanguageId}, ConfigKey::Enabletheme);
     ++m_parses;
     if (on != m_switchOn) {
         m_switchOn = on;

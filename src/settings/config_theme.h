@@ -41,7 +41,7 @@ QSize themePictureSize(int pictureId);
 // dialog applies the new colours at its next repaint, as if it had read the file itself.
 class ConfigTheme final : public platform::DialogTheme {
 public:
-    explicit ConfigTheme(QString configFile = kConfigFileName);
+    explicit ConfigTheme(document::DocumentFile configFile);
     ~ConfigTheme() override;
     ConfigTheme(const ConfigTheme&) = delete;
     ConfigTheme& operator=(const ConfigTheme&) = delete;
@@ -60,6 +60,7 @@ private:
     const QBrush& pictureBrush(int pictureId);
 
     document::FileChangeCheck m_fileCheck;
+    int m_ansiLanguageId;
     bool m_switchOn = false;
     quint64 m_generation = 1;
     int m_parses = 0;

@@ -87,7 +87,7 @@ constexpr std::array kTexts{
 
 } // namespace
 
-SettingDlg::SettingDlg(platform::Services& services, QWidget* parent, QString configFile)
+SettingDlg::SettingDlg(platform::Services& services, QWidget* parent, document::DocumentFile configFile)
     : CDialogEx(res::IDD_SETTING, services, parent), m_configFile(std::move(configFile))
 {
 }
@@ -193,7 +193,7 @@ void SettingDlg::OnOK()
     const SaveResult saved = writeGeneral(m_configFile, states, notify);
     if (!saved) {
         // The dialog stays open so that the choices are not lost; the user may try again.
-        services().messages.show(this, settingsSaveFailureText(saved, m_configFile, language()));
+        services().messages.show(this, settingsSaveFailureText(saved, m_configFile.path, language()));
         return;
     }
     // The other open dialogs follow a changed theme at their next repaint: ask for one now.

@@ -17,7 +17,7 @@ public:
     // How opaque the dialog draws itself while EnableTransparent is stored on.
     static constexpr int kAlpha = 247;
 
-    explicit SettingDlg(platform::Services& services, QWidget* parent = nullptr, QString configFile = kConfigFileName);
+    SettingDlg(platform::Services& services, QWidget* parent, document::DocumentFile configFile);
     ~SettingDlg() override;
 
 protected:
@@ -31,7 +31,7 @@ private:
     void setLanguageTexts();
     void readConfig();
 
-    QString m_configFile;
+    document::DocumentFile m_configFile;
     int m_autoStart = 0;
     int m_openLastUrl = 0; // shown, never read nor stored
     int m_startHidden = 0;

@@ -27,20 +27,17 @@ QByteArray readAll(const QString& path)
 class DataFolder : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
-    // prepareDataFolder() enters the folder; the next test must not start inside it.
-    void TearDown() override { QDir::setCurrent(m_previous); }
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QStringList files(const QString& folder) const { return QDir(path(folder)).entryList(QDir::Files); }
 
 private:
     QTemporaryDir m_dir;
-    QString m_previous = QDir::currentPath();
 };
 
 TEST_F(DataFolder, ANewFolderReceivesTheShippedFilesWritable)
 {
-    ASSERT_EQ(app::prepareDataFolder(path(u"new/data"_s)), std::nullopt);
+    ASSERT_EQ(app::createDataFolder(path(u"new/data"_s)), std::nullopt);
     EXPECT_EQ(files(u"new/data"_s), kShipped);
     for (const QString& name : kShipped) {
         SCOPED_TRACE(name.toStdString());
@@ -50,7 +47,6 @@ TEST_F(DataFolder, ANewFolderReceivesTheShippedFilesWritable)
     }
     // Only the folder itself is the user's alone; its parents are ordinary folders.
     EXPECT_EQ(QFileInfo(path(u"new/data"_s)).permissions(), kOwnerReadWrite | kOwnerExecute);
-    EXPECT_EQ(QDir::currentPath(), QFileInfo(path(u"new/data"_s)).canonicalFilePath());
 }
 
 // A user who deleted Favorites.xml wants no favorites, not the shipped ones back; one who
@@ -75,7 +71,7 @@ TEST_F(DataFolder, AFileDeletedFromAnExistingFolderStaysDeleted)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("<OrvoRadio/>");
         }
-        ASSERT_EQ(app::prepareDataFolder(path(folder)), std::nullopt);
+        ASSERT_EQ(app::createDataFolder(path(folder)), std::nullopt);
         EXPECT_EQ(files(folder), c.present);
         for (const QString& name : c.present) {
             EXPECT_EQ(readAll(path(folder + u'/' + name)), QByteArray("<OrvoRadio/>"));
@@ -92,7 +88,7 @@ TEST_F(DataFolder, OnlyTheCallThatMadeTheFolderSeedsIt)
     ASSERT_TRUE(QFile::remove(path(u"fresh/Favorites.xml"_s)));
     QFile lock(path(u"fresh/.orvoradio2.lock"_s));
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-    ASSERT_EQ(app::prepareDataFolder(path(u"fresh"_s)), std::nullopt);
+    ASSERT_EQ(app::createDataFolder(path(u"fresh"_s)), std::nullopt);
     EXPECT_EQ(files(u"fresh"_s), (QStringList{u"Config.xml"_s, u"Playlist.xml"_s}));
 }
 
@@ -103,7 +99,7 @@ TEST_F(DataFolder, AFolderThatCannotBeMadeIsNamed)
     blocker.close();
     for (const QString& folder : {path(u"file"_s), path(u"file/data"_s)}) {
         SCOPED_TRACE(folder.toStdString());
-        const std::optional<QString> error = app::prepareDataFolder(folder);
+        const std::optional<QString> error = app::createDataFolder(folder);
         ASSERT_TRUE(error.has_value());
         EXPECT_TRUE(error->contains(folder)) << error->toStdString();
     }

@@ -9,6 +9,7 @@
 #include "favorites/favorites_file.h"
 #include "overtime/overtime_file.h"
 #include "settings/config_file.h"
+#include "support/data_folder_in.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -243,7 +244,7 @@ public:
         std::atomic<int> claim{-1};
         std::atomic<bool> handedOver{false};
         std::unique_ptr<QThread> thread(QThread::create([&] {
-            desktop::SingleInstance later(m_data);
+            desktop::SingleInstance later(test::dataFolderIn(m_data));
             const desktop::SingleInstance::Claim got = later.claim();
             claim = static_cast<int>(got);
             handedOver = got == desktop::SingleInstance::Claim::Taken && later.handOver(address, kWaitMs);
@@ -272,7 +273,7 @@ const settings::GeneralStates kStates = {true, false, true, true, true, true, tr
 // The owner's running copy: it takes the folder and listens; a later start must reach it.
 void expectTheOwnersCopyRunsAndIsReached(HostileFixture& f)
 {
-    desktop::SingleInstance running(f.data());
+    desktop::SingleInstance running(test::dataFolderIn(f.data()));
     ASSERT_EQ(running.claim(), Claim::Ours) << running.problem().toStdString();
     EXPECT_TRUE(running.problem().isEmpty()) << running.problem().toStdString();
     EXPECT_EQ(modeOf(f.data(u".orvoradio2.lock"_s)), 0600u);
@@ -304,7 +305,8 @@ const HostileCase kHostileCases[] = {
          EXPECT_FALSE(appended);
          EXPECT_EQ(appended.error, document::lockBusyText(favoritesFile));
          EXPECT_EQ(readBytes(favoritesFile), before);
-         const document::SaveResult listed = overtime::ReplaceOverTimeStations({kStation}, f.data(u"Playlist.xml"_s));
+         const document::SaveResult listed =
+             overtime::ReplaceOverTimeStations({}, {kStation}, f.data(u"Playlist.xml"_s));
          EXPECT_EQ(listed.error, document::lockBusyText(f.data(u"Playlist.xml"_s)));
          EXPECT_FALSE(QFile::exists(f.data(u"Playlist.xml"_s)));
          const document::SaveResult configured = settings::writeGeneral(f.data(u"Config.xml"_s), kStates);
@@ -342,7 +344,7 @@ const HostileCase kHostileCases[] = {
          EXPECT_EQ(appended.error, document::lockRefusedText(document::FileLock::lockFileName(favoritesFile)));
          EXPECT_FALSE(QFile::exists(favoritesFile));
 
-         desktop::SingleInstance start(f.data());
+         desktop::SingleInstance start(test::dataFolderIn(f.data()));
          EXPECT_EQ(start.claim(), Claim::Refused);
          EXPECT_EQ(start.problem(), document::lockRefusedText(f.data(u".orvoradio2.lock"_s)));
          EXPECT_EQ(readBytes(f.outside(u"target"_s)), "precious");
@@ -389,7 +391,7 @@ const HostileCase kHostileCases[] = {
                             u"forge="_s + f.data(u".orvoradio2.lock"_s) + u',' + f.data(u".orvoradio2.socket"_s)};
      },
      [](HostileFixture& f) {
-         desktop::SingleInstance start(f.data());
+         desktop::SingleInstance start(test::dataFolderIn(f.data()));
          EXPECT_EQ(start.claim(), Claim::Refused);
          EXPECT_TRUE(start.problem().contains(u"can be written by other users"_s)) << start.problem().toStdString();
          EXPECT_FALSE(start.handOver(u"http://127.0.0.1:8000/secret?token=1"_s, kWaitMs));
@@ -403,25 +405,25 @@ const HostileCase kHostileCases[] = {
          return QStringList{};
      },
      [](HostileFixture& f) {
-         desktop::SingleInstance running(f.data());
+         desktop::SingleInstance running(test::dataFolderIn(f.data()));
          ASSERT_EQ(running.claim(), Claim::Ours);
          EXPECT_FALSE(running.problem().isEmpty());
          EXPECT_FALSE(running.listen());
          const auto [claim, handedOver] = f.laterStart(u"http://127.0.0.1:8000/later"_s);
          EXPECT_EQ(claim, Claim::Refused);
          EXPECT_FALSE(handedOver);
-         desktop::SingleInstance later(f.data());
+         desktop::SingleInstance later(test::dataFolderIn(f.data()));
          ASSERT_EQ(later.claim(), Claim::Refused);
          EXPECT_TRUE(later.problem().contains(QString::number(::getpid()))) << later.problem().toStdString();
      }},
     // Its socket was removed by hand: the copy still runs, so its lock is not taken over.
     {"ARunningCopyWhoseSocketIsGoneKeepsTheFolder", false, [](HostileFixture&) { return QStringList{}; },
      [](HostileFixture& f) {
-         desktop::SingleInstance running(f.data());
+         desktop::SingleInstance running(test::dataFolderIn(f.data()));
          ASSERT_EQ(running.claim(), Claim::Ours);
          ASSERT_TRUE(QFile::remove(running.socketPath()));
          const ino_t lock = inodeOf(f.data(u".orvoradio2.lock"_s));
-         desktop::SingleInstance later(f.data());
+         desktop::SingleInstance later(test::dataFolderIn(f.data()));
          EXPECT_EQ(later.claim(), Claim::Refused);
          EXPECT_TRUE(later.problem().contains(u"does not answer"_s)) << later.problem().toStdString();
          EXPECT_EQ(inodeOf(f.data(u".orvoradio2.lock"_s)), lock);

@@ -3,13 +3,13 @@
 #pragma once
 
 #include "app/orvoradio2dlg.h"
+#include "support/data_folder_in.h"
 #include "support/fake_hotkeys.h"
 #include "support/fake_player.h"
 #include "support/fake_services.h"
 #include "support/fake_tray.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -21,21 +21,11 @@ namespace orvo::test {
 
 inline const QString kStartupStream = QStringLiteral("http://127.0.0.1:1/startup.mp3");
 
-// A main window over fakes, working in a folder of its own (the window reads its files by
-// bare name from the current folder).
+// A main window over fakes, its data folder one of its own.
 class MainWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        m_oldCwd = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
-    }
-    void TearDown() override
-    {
-        window.reset();
-        QDir::setCurrent(m_oldCwd);
-    }
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    void TearDown() override { window.reset(); }
 
     void writeFile(const QString& name, const QByteArray& content)
     {
@@ -66,6 +56,7 @@ protected:
         fakes.locale = platform::SystemLocale(localeId);
         app::MainWindowWiring parts{
             fakes.services(),
+            dataFolderIn(m_dir.path()),
             player,
             hotkeys,
             tray,
@@ -96,7 +87,6 @@ protected:
 
 private:
     QTemporaryDir m_dir;
-    QString m_oldCwd;
 };
 
 } // namespace orvo::test

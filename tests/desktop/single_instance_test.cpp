@@ -3,6 +3,7 @@
 // One running copy per data folder: the claim, the hand-over of a later start, and what a
 // crashed copy leaves behind.
 #include "desktop/single_instance.h"
+#include "support/data_folder_in.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +43,7 @@ protected:
     {
         std::atomic<int> result{-1};
         std::unique_ptr<QThread> thread(QThread::create([&] {
-            SingleInstance later(folderPath);
+            SingleInstance later(test::dataFolderIn(folderPath));
             result = later.handOver(address, timeoutMs) ? 1 : 0;
         }));
         thread->start();
@@ -57,26 +58,29 @@ private:
 
 TEST_F(SingleInstanceTest, TheFirstStartHoldsTheFolderUntilItEnds)
 {
-    auto first = std::make_unique<SingleInstance>(folder(u"a"_s));
+    auto first = std::make_unique<SingleInstance>(test::dataFolderIn(folder(u"a"_s)));
     ASSERT_EQ(first->claim(), Claim::Ours);
-    EXPECT_EQ(SingleInstance(folder(u"a"_s)).claim(), Claim::Taken);
+    EXPECT_EQ(SingleInstance(test::dataFolderIn(folder(u"a"_s))).claim(), Claim::Taken);
     // Another spelling of the same folder is the same folder.
-    EXPECT_EQ(SingleInstance(folder(u"a/../a/"_s)).claim(), Claim::Taken);
-    EXPECT_EQ(SingleInstance(folder(u"b"_s)).claim(), Claim::Ours) << "other folders stay independent";
+    EXPECT_EQ(SingleInstance(test::dataFolderIn(folder(u"a/../a/"_s))).claim(), Claim::Taken);
+    EXPECT_EQ(SingleInstance(test::dataFolderIn(folder(u"b"_s))).claim(), Claim::Ours)
+        << "other folders stay independent";
     first.reset();
-    EXPECT_EQ(SingleInstance(folder(u"a"_s)).claim(), Claim::Ours);
+    EXPECT_EQ(SingleInstance(test::dataFolderIn(folder(u"a"_s))).claim(), Claim::Ours);
 }
 
 TEST_F(SingleInstanceTest, FoldersHaveSocketsOfTheirOwn)
 {
-    EXPECT_EQ(SingleInstance(folder(u"a"_s)).socketPath(), SingleInstance(folder(u"a/."_s)).socketPath());
-    EXPECT_NE(SingleInstance(folder(u"a"_s)).socketPath(), SingleInstance(folder(u"b"_s)).socketPath());
+    EXPECT_EQ(SingleInstance(test::dataFolderIn(folder(u"a"_s))).socketPath(),
+              SingleInstance(test::dataFolderIn(folder(u"a/."_s))).socketPath());
+    EXPECT_NE(SingleInstance(test::dataFolderIn(folder(u"a"_s))).socketPath(),
+              SingleInstance(test::dataFolderIn(folder(u"b"_s))).socketPath());
 }
 
 // The address travels as it was given, whatever bytes it holds.
 TEST_F(SingleInstanceTest, ALaterStartHandsItsAddressToTheRunningCopy)
 {
-    SingleInstance running(folder(u"a"_s));
+    SingleInstance running(test::dataFolderIn(folder(u"a"_s)));
     ASSERT_EQ(running.claim(), Claim::Ours);
     ASSERT_TRUE(running.listen());
     QSignalSpy requests(&running, &SingleInstance::requested);
@@ -92,7 +96,7 @@ TEST_F(SingleInstanceTest, ALaterStartHandsItsAddressToTheRunningCopy)
 
 TEST_F(SingleInstanceTest, AHandOverThatNobodyTakesFails)
 {
-    SingleInstance running(folder(u"a"_s));
+    SingleInstance running(test::dataFolderIn(folder(u"a"_s)));
     ASSERT_EQ(running.claim(), Claim::Ours); // holds the folder but never listens
     EXPECT_FALSE(handOverFromAnotherStart(folder(u"a"_s), u"http://127.0.0.1/x"_s, 300));
 }
@@ -103,7 +107,7 @@ TEST_F(SingleInstanceTest, ACrashedCopyLeavesNothingThatBlocksTheNextStart)
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        SingleInstance crashing(folder(u"a"_s));
+        SingleInstance crashing(test::dataFolderIn(folder(u"a"_s)));
         const bool claimed = crashing.claim() == Claim::Ours;           // makes the socket file at once
         _exit(claimed && QFile::exists(crashing.socketPath()) ? 0 : 1); // no destructor runs: as a crash
     }
@@ -112,7 +116,7 @@ TEST_F(SingleInstanceTest, ACrashedCopyLeavesNothingThatBlocksTheNextStart)
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     ASSERT_TRUE(QFile::exists(QDir(folder(u"a"_s)).filePath(u".orvoradio2.lock"_s)));
 
-    SingleInstance next(folder(u"a"_s));
+    SingleInstance next(test::dataFolderIn(folder(u"a"_s)));
     ASSERT_EQ(next.claim(), Claim::Ours);
     ASSERT_TRUE(next.listen());
     QSignalSpy requests(&next, &SingleInstance::requested);
@@ -125,7 +129,7 @@ TEST_F(SingleInstanceTest, AFolderWithoutRightsRunsAsACopyOfItsOwn)
         GTEST_SKIP() << "root may write anywhere";
     }
     QFile::setPermissions(folder(u"b"_s), QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_EQ(SingleInstance(folder(u"b"_s)).claim(), Claim::Unavailable);
+    EXPECT_EQ(SingleInstance(test::dataFolderIn(folder(u"b"_s))).claim(), Claim::Unavailable);
     QFile::setPermissions(folder(u"b"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 

@@ -236,8 +236,8 @@ TEST_F(DirectoryDlgTest, AddingWritesTheFilesTheMenusRead)
     selectRow(1);
     click(res::IDC_DIR_ADD_FAVORITE);
     EXPECT_EQ(dialog.statusText(), u"“北京音乐广播” was added to the favorites."_s);
-    EXPECT_EQ(favorites::readFavoriteTitles(m_dir.filePath(u"Favorites.xml"_s)), QStringList{u"北京音乐广播"_s});
-    EXPECT_EQ(favorites::favoriteAddressAt(1, m_dir.filePath(u"Favorites.xml"_s)),
+    EXPECT_EQ(favorites::ReadFavoriteTitles(m_dir.filePath(u"Favorites.xml"_s)), QStringList{u"北京音乐广播"_s});
+    EXPECT_EQ(favorites::FavoriteAddressAt(1, m_dir.filePath(u"Favorites.xml"_s)),
               std::optional(u"http://127.0.0.1:9/stream.mp3"_s));
     click(res::IDC_DIR_ADD_OVERTIME);
     EXPECT_EQ(dialog.statusText(), u"“北京音乐广播” was added to the OverTime list."_s);

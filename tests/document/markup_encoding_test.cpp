@@ -144,13 +144,10 @@ void PrintTo(const RoundTripCase& c, std::ostream* out)
 
 class MarkupEncodingRoundTrip : public ::testing::TestWithParam<RoundTripCase> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        Markup::setAnsiLanguageId(GetParam().languageId);
-    }
-    void TearDown() override { Markup::setAnsiLanguageId(kEnglish); }
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
 
+    // `path` as read on a system of the case's language.
+    DocumentFile read(const QString& path) const { return {path, GetParam().languageId}; }
     QString source() const { return fixturePath(u"encodings/"_s + QString::fromUtf8(GetParam().file)); }
     QString target() const { return m_dir.filePath(u"out.xml"_s); }
 
@@ -161,14 +158,14 @@ private:
 TEST_P(MarkupEncodingRoundTrip, ReadsTheTextCleanly)
 {
     Markup doc;
-    ASSERT_TRUE(doc.load(source()));
+    ASSERT_TRUE(doc.load(read(source())));
     EXPECT_EQ(sessionAndName(doc), std::make_pair(GetParam().text, GetParam().text));
 }
 
 TEST_P(MarkupEncodingRoundTrip, SavingUnchangedKeepsEveryByte)
 {
     Markup doc;
-    ASSERT_TRUE(doc.load(source()));
+    ASSERT_TRUE(doc.load(read(source())));
     ASSERT_TRUE(doc.save(target()));
     EXPECT_EQ(readBytes(target()), readBytes(source()));
     EXPECT_FALSE(QFileInfo::exists(source() + u".bak"_s));
@@ -179,7 +176,7 @@ TEST_P(MarkupEncodingRoundTrip, SavingUnchangedKeepsEveryByte)
 TEST_P(MarkupEncodingRoundTrip, AnEditChangesOnlyTheEditedBytes)
 {
     Markup doc;
-    ASSERT_TRUE(doc.load(source()));
+    ASSERT_TRUE(doc.load(read(source())));
     ASSERT_TRUE(doc.findElem(u"OrvoRadio"_s));
     ASSERT_TRUE(doc.intoElem());
     ASSERT_TRUE(doc.findElem(u"Name"_s));
@@ -198,7 +195,7 @@ TEST_P(MarkupEncodingRoundTrip, AnEditChangesOnlyTheEditedBytes)
     EXPECT_EQ(saved.mid(before, saved.size() - before - (original.size() - after)), bytesOf(GetParam().editBytes));
 
     Markup again;
-    ASSERT_TRUE(again.load(target()));
+    ASSERT_TRUE(again.load(read(target())));
     EXPECT_EQ(sessionAndName(again).second, kEdit);
 }
 
@@ -209,20 +206,24 @@ TEST(MarkupEncodingFallback, TheLegacyCodePageFollowsTheSystemLanguage)
 {
     const QString file = fixturePath(u"encodings/ansi_gbk.xml"_s);
     Markup doc;
-    Markup::setAnsiLanguageId(kEnglish);
-    doc.load(file);
+    doc.load({file, kEnglish});
     doc.findElem(u"OrvoRadio"_s);
     doc.intoElem();
     doc.findElem(u"Name"_s);
     EXPECT_EQ(doc.data(), u"ÖÐÎÄµçÌ¨"_s); // the same bytes in windows-1252
 
-    Markup::setAnsiLanguageId(kChineseSimplified);
-    doc.load(file);
+    doc.load({file, kChineseSimplified});
     doc.findElem(u"OrvoRadio"_s);
     doc.intoElem();
     doc.findElem(u"Name"_s);
     EXPECT_EQ(doc.data(), kZh);
-    Markup::setAnsiLanguageId(kEnglish);
+
+    // A plain path reads as on an English system.
+    doc.load(file);
+    doc.findElem(u"OrvoRadio"_s);
+    doc.intoElem();
+    doc.findElem(u"Name"_s);
+    EXPECT_EQ(doc.data(), u"ÖÐÎÄµçÌ¨"_s);
 }
 
 // Each Chinese locale reads old files in its platform's code page, also the locales whose
@@ -240,15 +241,13 @@ TEST(MarkupEncodingFallback, EachChineseLocaleHasItsLegacyCodePage)
         {5124, "encodings/ansi_big5.xml", kTw},
     };
     for (const Case& c : cases) {
-        Markup::setAnsiLanguageId(c.languageId);
         Markup doc;
-        doc.load(fixturePath(QString::fromUtf8(c.file)));
+        doc.load({fixturePath(QString::fromUtf8(c.file)), c.languageId});
         doc.findElem(u"OrvoRadio"_s);
         doc.intoElem();
         doc.findElem(u"Name"_s);
         EXPECT_EQ(doc.data(), c.text) << c.languageId;
     }
-    Markup::setAnsiLanguageId(kEnglish);
 }
 
 // ---- Files not held exactly ----
@@ -325,11 +324,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        Markup::setAnsiLanguageId(GetParam().languageId);
         writeBytes(file(), GetParam().bytes);
     }
-    void TearDown() override { Markup::setAnsiLanguageId(kEnglish); }
 
+    // `path` as read on a system of the case's language.
+    DocumentFile read(const QString& path) const { return {path, GetParam().languageId}; }
     QString file() const { return m_dir.filePath(u"Config.xml"_s); }
     QStringList entries() const { return QDir(m_dir.path()).entryList(QDir::Files); }
 
@@ -340,7 +339,7 @@ private:
 TEST_P(MarkupOddFile, IsIllFormedAndReadsWhatCouldBeRead)
 {
     Markup doc;
-    EXPECT_FALSE(doc.load(file()));
+    EXPECT_FALSE(doc.load(read(file())));
     EXPECT_EQ(sessionAndName(doc).second, GetParam().nameText);
 }
 
@@ -348,7 +347,7 @@ TEST_P(MarkupOddFile, TheFirstSaveKeepsTheFileAsABackupAndWritesUtf8)
 {
     const QByteArray original = GetParam().bytes;
     Markup doc;
-    doc.load(file());
+    doc.load(read(file()));
     ASSERT_TRUE(doc.save(file()));
     EXPECT_EQ(readBytes(file() + u".bak"_s), original);
 
@@ -358,7 +357,7 @@ TEST_P(MarkupOddFile, TheFirstSaveKeepsTheFileAsABackupAndWritesUtf8)
         EXPECT_TRUE(saved.contains("encoding=\"UTF-8\"")) << saved.constData();
     }
     Markup again;
-    EXPECT_EQ(again.load(file()), !GetParam().nameText.isEmpty());
+    EXPECT_EQ(again.load(read(file())), !GetParam().nameText.isEmpty());
     EXPECT_EQ(sessionAndName(again).second, GetParam().nameText);
 
     // The file is now the document's own text: the next save makes no second copy.

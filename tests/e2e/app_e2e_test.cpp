@@ -342,6 +342,8 @@ TEST_F(AppE2E, AddCurrentStationStoresThePlayingAddressAndTheMenuPlaysIt)
     ASSERT_TRUE(click(window, kFileMenuTitle) && waitForViewable(WindowKind::PopupMenu) != 0) << context();
     ASSERT_TRUE(key(u"Right"_s) && key(u"Up"_s) && key(u"Return"_s));
     EXPECT_TRUE(waitForRequest(before, u"/stream.mp3"_s, kQuickMs, u"fav=1"_s)) << context();
+    // Saved in the data folder by its full path, nothing in the folder the program started in.
+    EXPECT_TRUE(QDir(startFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
 }
 
 // ----------------------------------------------------------------------------------------

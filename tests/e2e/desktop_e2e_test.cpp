@@ -308,7 +308,7 @@ protected:
     {
         auto process =
             std::make_unique<AppProcess>(QStringLiteral(ORVO_APP_PROGRAM), QDir(m_dir.path()).filePath(logName));
-        if (!process->start(environment(u"C"_s), arguments)) {
+        if (!process->start(environment(u"C"_s), arguments, startFolder())) {
             ADD_FAILURE() << process->errorString().toStdString();
         }
         return process;

@@ -159,3 +159,45 @@ INSTANTIATE_TEST_SUITE_P(Folders, FirstStartE2E,
                          ::testing::Values(FirstStartCase{"home_without_data_folder", false},
                                            FirstStartCase{"new_data_dir", true}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+namespace {
+
+using StartFolderE2E = orvo::e2e::AppFixture;
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+// The program never enters its data folder: relative names on the command line (the data
+// folder, a playlist) are those of the folder it is started in, as a shell gives them, and
+// whatever it writes goes to the data folder by its full path, nothing to the start folder.
+TEST_F(StartFolderE2E, RelativeNamesAreTheStartFoldersAndTheProgramWritesNothingThere)
+{
+    QFile playlist(QDir(startFolder()).filePath(u"list.pls"_s));
+    ASSERT_TRUE(playlist.open(QIODevice::WriteOnly));
+    playlist.write(u"[playlist]\nNumberOfEntries=1\nFile1=%1\nTitle1=Local\nLength1=-1\nVersion=2\n"_s
+                       .arg(m_station->url(u"/stream.mp3?from=start"_s))
+                       .toUtf8());
+    playlist.close();
+    const QString dataFromStart = QDir(startFolder()).relativeFilePath(m_data);
+    ASSERT_TRUE(QDir::isRelativePath(dataFromStart));
+
+    launchWithoutDataDir({u"--data-dir="_s + dataFromStart, u"list.pls"_s});
+    const XWindow window = waitForMainWindow();
+    ASSERT_NE(window, 0u) << context();
+    EXPECT_TRUE(waitForRequest(0, u"/stream.mp3"_s, kQuickMs, u"from=start"_s)) << context();
+    // A menu opening reads Favorites.xml and Config.xml.
+    if (click(window, kFileMenuTitle) && waitForViewable(WindowKind::PopupMenu) != 0) {
+        key(u"Escape"_s);
+    }
+
+    EXPECT_EQ(entriesOf(startFolder()).join(u' ').toStdString(), "list.pls");
+    const QStringList data = entriesOf(m_data);
+    for (const QString& name : {u".orvoradio2.lock"_s, u".orvoradio2.socket"_s}) {
+        EXPECT_TRUE(data.contains(name)) << name.toStdString() << " not in " << data.join(u' ').toStdString()
+                                         << context();
+    }
+}

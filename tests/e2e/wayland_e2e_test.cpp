@@ -173,7 +173,8 @@ protected:
     {
         m_app = std::make_unique<AppProcess>(QStringLiteral(ORVO_APP_PROGRAM), m_dir.filePath(u"orvoradio2.log"_s));
         ASSERT_TRUE(m_app->start(environment(language),
-                                 {u"--data-dir="_s + m_data, u"--audio-output=null"_s, m_station->url(kStream)}))
+                                 {u"--data-dir="_s + m_data, u"--audio-output=null"_s, m_station->url(kStream)},
+                                 m_dir.path()))
             << m_app->errorString().toStdString();
     }
 

@@ -196,8 +196,8 @@ TEST_F(FavoritesFileTest, SpecialCharactersSurviveAppendAndReplace)
 
     EXPECT_TRUE(orvo::favorites::ReplaceFavorites(m_notify, {plain, tricky}, m_path));
     EXPECT_EQ(orvo::favorites::ReadFavorites(m_path), Stations({plain, tricky}));
-    EXPECT_EQ(orvo::favorites::readFavoriteTitles(m_path), QStringList({plain.name, tricky.name}));
-    EXPECT_EQ(orvo::favorites::favoriteAddressAt(2, m_path), tricky.address);
+    EXPECT_EQ(orvo::favorites::ReadFavoriteTitles(m_path), QStringList({plain.name, tricky.name}));
+    EXPECT_EQ(orvo::favorites::FavoriteAddressAt(2, m_path), tricky.address);
     orvo::document::Markup doc;
     EXPECT_TRUE(doc.load(m_path)) << "the written file must stay well-formed";
 }
@@ -429,7 +429,7 @@ TEST_F(FavoritesFileTest, MenuTitlesComeFromAnyRootName)
         if (c.fixture) {
             useFixture(c.fixture);
         }
-        EXPECT_EQ(orvo::favorites::readFavoriteTitles(m_path), c.titles);
+        EXPECT_EQ(orvo::favorites::ReadFavoriteTitles(m_path), c.titles);
     }
 }
 
@@ -459,15 +459,15 @@ TEST_F(FavoritesFileTest, FavoriteAddressCountsElementsTwoLevelsBelowOrvoRadio)
         if (c.fixture) {
             useFixture(c.fixture);
         }
-        EXPECT_EQ(orvo::favorites::favoriteAddressAt(c.k, m_path), c.address);
+        EXPECT_EQ(orvo::favorites::FavoriteAddressAt(c.k, m_path), c.address);
     }
 }
 
 TEST_F(FavoritesFileTest, FavoriteAddressOfAFreshFileIsNone)
 {
     ASSERT_TRUE(orvo::favorites::RebuildFavoritesFile(m_notify, m_path));
-    EXPECT_EQ(orvo::favorites::favoriteAddressAt(1, m_path), std::nullopt);
-    EXPECT_TRUE(orvo::favorites::readFavoriteTitles(m_path).isEmpty());
+    EXPECT_EQ(orvo::favorites::FavoriteAddressAt(1, m_path), std::nullopt);
+    EXPECT_TRUE(orvo::favorites::ReadFavoriteTitles(m_path).isEmpty());
 }
 
 } // namespace

@@ -35,6 +35,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+using orvo::document::DocumentFile;
 using orvo::document::Markup;
 namespace detail = orvo::document::detail;
 
@@ -173,29 +174,33 @@ void walkEverything(Markup& doc)
     }
 }
 
-void runReaders(const Folder& folder)
+void runReaders(const Folder& folder, int languageId)
 {
-    (void)orvo::settings::readGeneral(folder.path(u"Config.xml"_s));
-    (void)orvo::settings::anyOn(folder.path(u"Config.xml"_s), orvo::settings::ConfigKey::Enabletheme);
-    (void)orvo::settings::readSessionTitles(folder.path(u"Config.xml"_s));
-    (void)orvo::favorites::ReadFavorites(folder.path(u"Favorites.xml"_s));
-    (void)orvo::favorites::readFavoriteTitles(folder.path(u"Favorites.xml"_s));
-    (void)orvo::favorites::favoriteAddressAt(2, folder.path(u"Favorites.xml"_s));
-    (void)orvo::overtime::ReadOverTimeAddresses(folder.path(u"Playlist.xml"_s));
-    (void)orvo::overtime::ReadOverTimeStations(folder.path(u"Playlist.xml"_s));
+    const DocumentFile config{folder.path(u"Config.xml"_s), languageId};
+    const DocumentFile favorites{folder.path(u"Favorites.xml"_s), languageId};
+    const DocumentFile playlist{folder.path(u"Playlist.xml"_s), languageId};
+    (void)orvo::settings::readGeneral(config);
+    (void)orvo::settings::anyOn(config, orvo::settings::ConfigKey::Enabletheme);
+    (void)orvo::settings::readSessionTitles(config);
+    (void)orvo::favorites::ReadFavorites(favorites);
+    (void)orvo::favorites::ReadFavoriteTitles(favorites);
+    (void)orvo::favorites::FavoriteAddressAt(2, favorites);
+    (void)orvo::overtime::ReadOverTimeAddresses(playlist);
+    (void)orvo::overtime::ReadOverTimeStations(playlist);
 }
 
 // The document class on its own: an unedited save elsewhere and over the file itself.
-void checkSaves(const Folder& folder, const QByteArray& original, const detail::DecodedFile& decoded)
+void checkSaves(const Folder& folder, const QByteArray& original, const detail::DecodedFile& decoded, int languageId)
 {
     Markup doc;
-    const bool clean = doc.load(folder.path(u"Config.xml"_s));
+    const bool clean = doc.load({folder.path(u"Config.xml"_s), languageId});
     walkEverything(doc);
     require(doc.save(folder.path(u"copy.xml"_s)).ok, "an unedited save elsewhere failed");
     const QByteArray copy = folder.read(u"copy.xml"_s);
     if (clean) {
         Markup again;
-        require(again.load(folder.path(u"copy.xml"_s)), "a clean file saved unedited does not reload cleanly");
+        require(again.load({folder.path(u"copy.xml"_s), languageId}),
+                "a clean file saved unedited does not reload cleanly");
         require(again.doc() == doc.doc(), "a clean file saved unedited reloads to another text");
         require(again.save(folder.path(u"copy2.xml"_s)).ok, "saving the reloaded copy failed");
         require(folder.read(u"copy2.xml"_s) == copy, "saving a reloaded copy changes its bytes");
@@ -212,7 +217,7 @@ void checkSaves(const Folder& folder, const QByteArray& original, const detail::
     // Once saved, the file is the document's own text: no further backups pile up.
     const qsizetype backups = folder.backups(u"Config.xml"_s).size();
     Markup next;
-    next.load(folder.path(u"Config.xml"_s));
+    next.load({folder.path(u"Config.xml"_s), languageId});
     require(next.save(folder.path(u"Config.xml"_s)).ok, "the second save failed");
     require(folder.backups(u"Config.xml"_s).size() == backups, "the second save made another backup");
 }
@@ -220,7 +225,7 @@ void checkSaves(const Folder& folder, const QByteArray& original, const detail::
 // Each writer on its own copy of the file. A file not held exactly may change only with a backup
 // holding its bytes.
 void runWriters(const Folder& folder, const QByteArray& original, const detail::DecodedFile& decoded,
-                const QString& text)
+                const QString& text, int languageId)
 {
     const orvo::favorites::Notify ignore = [](const QString&) {};
     const QList<orvo::station_list::Station> favorites{{text, u"http://127.0.0.1/a?b=1&c"_s}, {u"中文電台 €"_s, text}};
@@ -232,21 +237,23 @@ void runWriters(const Folder& folder, const QByteArray& original, const detail::
 
     struct Writer {
         QString file;
-        std::function<void(const QString&)> run;
+        std::function<void(const DocumentFile&)> run;
     };
     const Writer writers[] = {
-        {u"Config.xml"_s, [&](const QString& path) { orvo::settings::writeGeneral(path, states); }},
+        {u"Config.xml"_s, [&](const DocumentFile& file) { orvo::settings::writeGeneral(file, states); }},
         {u"Favorites.xml"_s,
-         [&](const QString& path) { orvo::favorites::AppendFavorite(ignore, favorites.front(), path); }},
-        {u"Favorites.xml"_s, [&](const QString& path) { orvo::favorites::ReplaceFavorites(ignore, favorites, path); }},
-        {u"Favorites.xml"_s, [&](const QString& path) { orvo::favorites::RebuildFavoritesFile(ignore, path); }},
-        {u"Playlist.xml"_s, [&](const QString& path) { orvo::overtime::ClearOverTimeStations(path); }},
-        {u"Playlist.xml"_s, [&](const QString& path) { orvo::overtime::ReplaceOverTimeStations(stations, path); }},
+         [&](const DocumentFile& file) { orvo::favorites::AppendFavorite(ignore, favorites.front(), file); }},
+        {u"Favorites.xml"_s,
+         [&](const DocumentFile& file) { orvo::favorites::ReplaceFavorites(ignore, favorites, file); }},
+        {u"Favorites.xml"_s, [&](const DocumentFile& file) { orvo::favorites::RebuildFavoritesFile(ignore, file); }},
+        {u"Playlist.xml"_s, [&](const DocumentFile& file) { orvo::overtime::ClearOverTimeStations({}, file); }},
+        {u"Playlist.xml"_s,
+         [&](const DocumentFile& file) { orvo::overtime::ReplaceOverTimeStations({}, stations, file); }},
     };
     for (const Writer& writer : writers) {
         folder.clear();
         folder.write(writer.file, original);
-        writer.run(folder.path(writer.file));
+        writer.run({folder.path(writer.file), languageId});
         if (!decoded.exact && folder.read(writer.file) != original) {
             require(folder.backups(writer.file).contains(original),
                     "a writer changed a file not held exactly without backup");
@@ -266,7 +273,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     int languageId = 0;
     const QByteArray original = makeFile(data, size, &languageId);
-    Markup::setAnsiLanguageId(languageId);
 
     const detail::DecodedFile decoded = detail::decodeFile(original, languageId);
     if (decoded.exact) {
@@ -277,11 +283,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const QString& name : {u"Config.xml"_s, u"Favorites.xml"_s, u"Playlist.xml"_s}) {
         folder.write(name, original);
     }
-    runReaders(folder);
-    checkSaves(folder, original, decoded);
+    runReaders(folder, languageId);
+    checkSaves(folder, original, decoded, languageId);
 
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 2),
                                            static_cast<qsizetype>(std::min<size_t>(size - 2, 24)));
-    runWriters(folder, original, decoded, text);
+    runWriters(folder, original, decoded, text, languageId);
     return 0;
 }

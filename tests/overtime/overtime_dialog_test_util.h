@@ -33,7 +33,7 @@ protected:
     // Through the (separately tested) file logic, which makes the file when it is missing.
     void writeStations(const Stations& stations, const QString& fileName)
     {
-        ASSERT_TRUE(ReplaceOverTimeStations(stations, fileName));
+        ASSERT_TRUE(ReplaceOverTimeStations({}, stations, fileName));
     }
     void writeStations(const Stations& stations) { writeStations(stations, path()); }
 

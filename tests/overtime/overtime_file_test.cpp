@@ -148,7 +148,7 @@ TEST_F(OverTimeFileTest, ReplaceLeavesExactlyTheRowsAndKeepsOtherChildren)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         useFixture("five_with_others.xml");
-        EXPECT_TRUE(orvo::overtime::ReplaceOverTimeStations(c.rows, m_path));
+        EXPECT_TRUE(orvo::overtime::ReplaceOverTimeStations({}, c.rows, m_path));
         EXPECT_EQ(orvo::overtime::ReadOverTimeStations(m_path), c.rows);
         EXPECT_EQ(rootChildTags(m_path), QStringList({u"Settings"_s, u"Playlist1"_s}));
         EXPECT_EQ(listChildTags(m_path, 1), c.listTags);
@@ -159,7 +159,7 @@ TEST_F(OverTimeFileTest, RewriteDropsHandMadeIconAndDetail)
 {
     useFixture("hand_made.xml");
     const Stations rows = orvo::overtime::ReadOverTimeStations(m_path);
-    EXPECT_TRUE(orvo::overtime::ReplaceOverTimeStations(rows, m_path));
+    EXPECT_TRUE(orvo::overtime::ReplaceOverTimeStations({}, rows, m_path));
     EXPECT_EQ(orvo::overtime::ReadOverTimeStations(m_path), rows);
     EXPECT_TRUE(stationsHaveEmptyIconAndDetail(m_path)) << readBytes(m_path).toStdString();
 }
@@ -170,7 +170,7 @@ TEST_F(OverTimeFileTest, SpecialCharactersSurviveARewrite)
         {uR"(Rock & Roll <live> "best" 'ever' 电台)"_s, uR"(http://x.example/?a=1&b=<2>&c="3"&d='4')"_s},
         {QString(), QString()}};
     useFixture("skeleton.xml");
-    EXPECT_TRUE(orvo::overtime::ReplaceOverTimeStations(rows, m_path));
+    EXPECT_TRUE(orvo::overtime::ReplaceOverTimeStations({}, rows, m_path));
     EXPECT_EQ(orvo::overtime::ReadOverTimeStations(m_path), rows);
     orvo::document::Markup doc;
     EXPECT_TRUE(doc.load(m_path)) << "the written file must stay well-formed";
@@ -182,7 +182,7 @@ TEST_F(OverTimeFileTest, RewriteOfTwoListsTouchesOnlyPlaylist1)
     useFixture("two_lists.xml");
     const Stations rows = orvo::overtime::ReadOverTimeStations(m_path);
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_TRUE(orvo::overtime::ReplaceOverTimeStations(rows, m_path));
+    EXPECT_TRUE(orvo::overtime::ReplaceOverTimeStations({}, rows, m_path));
 
     Stations expected = rows;
     expected.append({u"Other list"_s, u"http://other.example/"_s});
@@ -193,10 +193,10 @@ TEST_F(OverTimeFileTest, EveryPlaylist1ReceivesTheWholeList)
 {
     useFixture("two_playlist1.xml");
     const Stations rows{{u"A"_s, u"http://a.example/"_s}, {u"B"_s, u"http://b.example/"_s}};
-    EXPECT_TRUE(orvo::overtime::ReplaceOverTimeStations(rows, m_path));
+    EXPECT_TRUE(orvo::overtime::ReplaceOverTimeStations({}, rows, m_path));
     EXPECT_EQ(orvo::overtime::ReadOverTimeStations(m_path), rows + rows);
 
-    EXPECT_TRUE(orvo::overtime::ClearOverTimeStations(m_path));
+    EXPECT_TRUE(orvo::overtime::ClearOverTimeStations({}, m_path));
     EXPECT_TRUE(orvo::overtime::ReadOverTimeStations(m_path).isEmpty());
     EXPECT_EQ(orvo::overtime::ReadOverTimeAddresses(m_path).listElementCount, 2);
 }
@@ -204,7 +204,7 @@ TEST_F(OverTimeFileTest, EveryPlaylist1ReceivesTheWholeList)
 TEST_F(OverTimeFileTest, ClearKeepsOtherChildren)
 {
     useFixture("five_with_others.xml");
-    EXPECT_TRUE(orvo::overtime::ClearOverTimeStations(m_path));
+    EXPECT_TRUE(orvo::overtime::ClearOverTimeStations({}, m_path));
     EXPECT_TRUE(orvo::overtime::ReadOverTimeStations(m_path).isEmpty());
     EXPECT_EQ(listChildTags(m_path, 1), QStringList({u"Note"_s}));
     EXPECT_EQ(rootChildTags(m_path), QStringList({u"Settings"_s, u"Playlist1"_s}));
@@ -223,8 +223,8 @@ TEST_F(OverTimeFileTest, WritersCreateTheEmptyListWhenTheFileIsMissing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(m_path);
-        const auto result = c.replace ? orvo::overtime::ReplaceOverTimeStations(rows, m_path)
-                                      : orvo::overtime::ClearOverTimeStations(m_path);
+        const auto result = c.replace ? orvo::overtime::ReplaceOverTimeStations({}, rows, m_path)
+                                      : orvo::overtime::ClearOverTimeStations({}, m_path);
         EXPECT_TRUE(result) << result.error.toStdString();
         EXPECT_TRUE(readBytes(m_path).startsWith(R"(<?xml version="1.0" encoding="UTF-8"?>)"));
         EXPECT_EQ(rootChildTags(m_path), QStringList({u"Playlist1"_s}));
@@ -249,7 +249,7 @@ TEST_F(OverTimeFileTest, AppendKeepsEverythingAndAddsToEachPlaylist1)
         }
         const QByteArray before = c.fixtureName ? readBytes(m_path) : QByteArray();
         const Stations old = orvo::overtime::ReadOverTimeStations(m_path);
-        EXPECT_TRUE(orvo::overtime::AppendOverTimeStation(added, m_path));
+        EXPECT_TRUE(orvo::overtime::AppendOverTimeStation({}, added, m_path));
         const Stations now = orvo::overtime::ReadOverTimeStations(m_path);
         EXPECT_EQ(now.size(), old.size() + c.copies);
         EXPECT_EQ(now.count(added), c.copies);
@@ -266,7 +266,7 @@ TEST_F(OverTimeFileTest, RewriteOfABrokenFileKeepsTheOriginalAsBackup)
 {
     useFixture("ill_formed.xml");
     const QByteArray original = readBytes(m_path);
-    EXPECT_TRUE(orvo::overtime::ReplaceOverTimeStations({{u"A"_s, u"http://a.example/"_s}}, m_path));
+    EXPECT_TRUE(orvo::overtime::ReplaceOverTimeStations({}, {{u"A"_s, u"http://a.example/"_s}}, m_path));
     EXPECT_EQ(readBytes(m_dir.filePath(u"Playlist.xml.bak"_s)), original);
 }
 
@@ -285,8 +285,8 @@ TEST_F(OverTimeFileTest, WritersReportAFailedSave)
     for (const QString& path : {throughFile, longName}) {
         SCOPED_TRACE(path.toStdString());
         const orvo::overtime::SaveResult results[] = {
-            orvo::overtime::ClearOverTimeStations(path),
-            orvo::overtime::ReplaceOverTimeStations({{u"A"_s, u"http://a.example/"_s}}, path),
+            orvo::overtime::ClearOverTimeStations({}, path),
+            orvo::overtime::ReplaceOverTimeStations({}, {{u"A"_s, u"http://a.example/"_s}}, path),
         };
         for (const auto& result : results) {
             EXPECT_FALSE(result);

@@ -55,11 +55,13 @@ protected:
 
 TEST_F(RecordingFiles, TheFolderComesFromTheSettingElseTheMusicFolder)
 {
-    EXPECT_EQ(recordingFolder(u"/srv/radio/"_s), u"/srv/radio"_s);
-    EXPECT_EQ(recordingFolder(u"~/Radio"_s), QDir::homePath() + u"/Radio"_s);
-    EXPECT_EQ(recordingFolder(u"Radio"_s), QDir::homePath() + u"/Radio"_s);
-    EXPECT_TRUE(recordingFolder(std::nullopt).endsWith(u"/OrvoRadio2"_s));
-    EXPECT_EQ(recordingFolder(u"  "_s), recordingFolder(std::nullopt));
+    const QString unconfigured = defaultRecordingFolder();
+    EXPECT_EQ(recordingFolder(u"/srv/radio/"_s, unconfigured), u"/srv/radio"_s);
+    EXPECT_EQ(recordingFolder(u"~/Radio"_s, unconfigured), QDir::homePath() + u"/Radio"_s);
+    EXPECT_EQ(recordingFolder(u"Radio"_s, unconfigured), QDir::homePath() + u"/Radio"_s);
+    EXPECT_TRUE(unconfigured.endsWith(u"/OrvoRadio2"_s));
+    EXPECT_EQ(recordingFolder(std::nullopt, unconfigured), unconfigured);
+    EXPECT_EQ(recordingFolder(u"  "_s, unconfigured), unconfigured);
 }
 
 // Songs go to the folder, pieces to incomplete/, nothing is ever overwritten, and every file

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The writers of the three program files, side by side: what they store in files of odd
 // shapes, and that two writers never lose each other's changes.
+#include "document/data_folder.h"
 #include "document/file_lock.h"
 #include "document/foreign_file.h"
 #include "document/markup.h"
@@ -79,9 +80,9 @@ document::SaveResult run(Writer writer, const QString& path, const document::Not
     case Writer::FavoritesAdd:
         return favorites::AppendFavorite(notify, kAdded, path);
     case Writer::OverTimeOk:
-        return overtime::ReplaceOverTimeStations(kRows, path, notify);
+        return overtime::ReplaceOverTimeStations(notify, kRows, path);
     case Writer::OverTimeAllDelete:
-        return overtime::ClearOverTimeStations(path, notify);
+        return overtime::ClearOverTimeStations(notify, path);
     case Writer::SettingsOk:
         return settings::writeGeneral(path, kStates, notify);
     }
@@ -106,7 +107,7 @@ void expectStored(Writer writer, const QString& path)
         const overtime::OverTimeAddresses found = overtime::ReadOverTimeAddresses(path);
         EXPECT_EQ(found.listElementCount, 1);
         EXPECT_TRUE(found.addresses.isEmpty());
-        EXPECT_TRUE(overtime::ReplaceOverTimeStations(kRows, path));
+        EXPECT_TRUE(overtime::ReplaceOverTimeStations({}, kRows, path));
         EXPECT_EQ(overtime::ReadOverTimeStations(path), kRows);
         break;
     }
@@ -260,7 +261,7 @@ TEST(Gb2312Files, TypedStationsKeepTheFileInsideItsLabel)
          [](const QString& path) { return favorites::ReadFavorites(path); }},
         {"OverTime editor", u"Playlist.xml"_s, playlist,
          [&](const QString& path) {
-             return overtime::ReplaceOverTimeStations({old, typed}, path);
+             return overtime::ReplaceOverTimeStations({}, {old, typed}, path);
          },
          [](const QString& path) { return overtime::ReadOverTimeStations(path); }},
     };
@@ -288,6 +289,50 @@ TEST(Gb2312Files, TypedStationsKeepTheFileInsideItsLabel)
             EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         }
+    }
+}
+
+// Files an old Windows version wrote in the system's code page, with no declaration, read as
+// that system reads them: the data folder gives its language with each of its files, so on a
+// Chinese system the stations keep their names, and an edit keeps their bytes.
+TEST(LegacyFiles, TheDataFoldersLanguageReadsThemAndTheWritersKeepThem)
+{
+    const QByteArray gbk = "\xD6\xD0\xCE\xC4\xB5\xE7\xCC\xA8";
+    const QString name = u"中文电台"_s;
+    const Station old{name, u"http://old.example/"_s};
+    const QByteArray favorites = "\r\n<OrvoRadio>\r\n<Station title=\"" + gbk +
+                                 "\" url=\"\"><Source>http://old.example/</Source></Station>\r\n</OrvoRadio>\r\n";
+    const QByteArray playlist =
+        "\r\n<OrvoRadio>\r\n<Playlist1>\r\n<Station Name=\"" + gbk +
+        "\" Icon=\"\" Detail=\"\">http://old.example/</Station>\r\n</Playlist1>\r\n</OrvoRadio>\r\n";
+    const QByteArray config = "\r\n<OrvoRadio>\r\n<Session title=\"" + gbk + "\"/>\r\n</OrvoRadio>\r\n";
+    const auto ignore = [](const QString&) {};
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const document::DataFolder folder(dir.path(), dir.filePath(u"cache"_s), dir.filePath(u"music"_s), 2052);
+    writeBytes(folder.filePath(u"Favorites.xml"_s), favorites);
+    writeBytes(folder.filePath(u"Playlist.xml"_s), playlist);
+    writeBytes(folder.filePath(u"Config.xml"_s), config);
+    const document::DocumentFile favoritesFile = folder.file(u"Favorites.xml"_s);
+    const document::DocumentFile playlistFile = folder.file(u"Playlist.xml"_s);
+    const document::DocumentFile configFile = folder.file(u"Config.xml"_s);
+
+    EXPECT_EQ(favorites::ReadFavorites(favoritesFile), Stations({old}));
+    EXPECT_EQ(favorites::ReadFavoriteTitles(favoritesFile), QStringList{name});
+    EXPECT_EQ(overtime::ReadOverTimeStations(playlistFile), Stations({old}));
+    EXPECT_EQ(settings::readSessionTitles(configFile), QStringList{name});
+
+    ASSERT_TRUE(favorites::AppendFavorite(ignore, kAdded, favoritesFile));
+    ASSERT_TRUE(overtime::AppendOverTimeStation(ignore, kAdded, playlistFile));
+    ASSERT_TRUE(settings::writeGeneral(configFile, kStates));
+    EXPECT_EQ(favorites::ReadFavorites(favoritesFile), Stations({old, kAdded}));
+    EXPECT_EQ(overtime::ReadOverTimeStations(playlistFile), Stations({old, kAdded}));
+    EXPECT_EQ(settings::readSessionTitles(configFile), QStringList{name});
+    for (const QString& file : {u"Favorites.xml"_s, u"Playlist.xml"_s, u"Config.xml"_s}) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_TRUE(readBytes(folder.filePath(file)).contains(gbk));
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath(file) + u".bak"_s)) << "the file was held exactly";
     }
 }
 

@@ -69,7 +69,7 @@ struct OverTimeList {
     static Stations read(const QString& path) { return overtime::ReadOverTimeStations(path); }
     static document::SaveResult write(const Stations& stations, const QString& path)
     {
-        return overtime::ReplaceOverTimeStations(stations, path);
+        return overtime::ReplaceOverTimeStations({}, stations, path);
     }
 };
 

@@ -43,7 +43,7 @@ void AppFixture::SetUp()
     }
     ASSERT_TRUE(m_dir.isValid());
     const QDir dir(m_dir.path());
-    ASSERT_TRUE(dir.mkpath(u"data"_s) && dir.mkpath(u"home"_s) && dir.mkpath(u"runtime"_s));
+    ASSERT_TRUE(dir.mkpath(u"data"_s) && dir.mkpath(u"home"_s) && dir.mkpath(u"runtime"_s) && dir.mkpath(u"start"_s));
     QFile::setPermissions(dir.filePath(u"runtime"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     m_data = dir.filePath(u"data"_s);
 
@@ -128,6 +128,11 @@ QString AppFixture::homeFolder() const
     return QDir(m_dir.path()).filePath(u"home"_s);
 }
 
+QString AppFixture::startFolder() const
+{
+    return QDir(m_dir.path()).filePath(u"start"_s);
+}
+
 void AppFixture::launchWithoutDataDir(const QStringList& arguments, const QString& language)
 {
     QStringList all;
@@ -139,7 +144,7 @@ void AppFixture::launchWithoutDataDir(const QStringList& arguments, const QStrin
     all += arguments;
     m_app = std::make_unique<AppProcess>(QStringLiteral(ORVO_APP_PROGRAM),
                                          QDir(m_dir.path()).filePath(u"orvoradio2.log"_s));
-    ASSERT_TRUE(m_app->start(environment(language), all)) << m_app->errorString().toStdString();
+    ASSERT_TRUE(m_app->start(environment(language), all, startFolder())) << m_app->errorString().toStdString();
 }
 
 std::optional<XWindow> AppFixture::viewable(WindowKind kind) const

@@ -68,6 +68,9 @@ protected:
     // folder under this test's home (homeFolder()). Sound still goes nowhere.
     void launchWithoutDataDir(const QStringList& arguments, const QString& language = QStringLiteral("C"));
     QString homeFolder() const;
+    // The folder the program is started in, empty until a test puts something there: where a
+    // relative name on the command line is found, and where the program itself writes nothing.
+    QString startFolder() const;
     qint64 pid() const { return m_app->pid(); }
 
     // --- what the desktop shows ---

@@ -24,11 +24,13 @@ AppProcess::~AppProcess()
     stop();
 }
 
-bool AppProcess::start(const QProcessEnvironment& environment, const QStringList& arguments)
+bool AppProcess::start(const QProcessEnvironment& environment, const QStringList& arguments,
+                       const QString& workingFolder)
 {
     stop();
     m_process = std::make_unique<QProcess>();
     m_process->setProcessEnvironment(environment);
+    m_process->setWorkingDirectory(workingFolder);
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     m_process->setStandardOutputFile(m_logPath, QIODevice::Append);
     m_process->start(m_program, arguments);

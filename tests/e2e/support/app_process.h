@@ -22,7 +22,8 @@ public:
     AppProcess(const AppProcess&) = delete;
     AppProcess& operator=(const AppProcess&) = delete;
 
-    bool start(const QProcessEnvironment& environment, const QStringList& arguments);
+    // `workingFolder`: the folder the program is started in, as a shell's current folder.
+    bool start(const QProcessEnvironment& environment, const QStringList& arguments, const QString& workingFolder);
     qint64 pid() const { return m_pid; }
     bool isRunning() const;
     // Waits until the program ended by itself; false when it still runs after `timeoutMs`.
