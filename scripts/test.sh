@@ -44,7 +44,7 @@ build_and_test() {
 step "build and test (unit, ui, e2e)" build_and_test build/test 'unit|ui|e2e' -DCMAKE_BUILD_TYPE=Debug
 sanitized_build_and_test() {
     ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
-        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ALSA_CONFIG_PATH="$root/tests/support/alsa-null.conf" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         build_and_test build/asan 'unit|ui' -DCMAKE_BUILD_TYPE=Debug -DORVO_SANITIZE=ON -DORVO_BUILD_BENCHMARKS=OFF
 }
 step "ASan+UBSan build, unit and ui tests" sanitized_build_and_test
