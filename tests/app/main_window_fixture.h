@@ -3,6 +3,9 @@
 #pragma once
 
 #include "app/orvoradio2dlg.h"
+#include "playback/station_keeper.h"
+#include "recording/recorder.h"
+#include "support/fake_check_timer.h"
 #include "support/fake_hotkeys.h"
 #include "support/fake_player.h"
 #include "support/fake_services.h"
@@ -21,8 +24,8 @@ namespace orvo::test {
 
 inline const QString kStartupStream = QStringLiteral("http://127.0.0.1:1/startup.mp3");
 
-// A main window over fakes, working in a folder of its own (the window reads its files by
-// bare name from the current folder).
+// A main window over fakes and the real station keeper (its checks ticked by hand), working in
+// a folder of its own (the window reads its files by bare name from the current folder).
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -34,6 +37,7 @@ protected:
     void TearDown() override
     {
         window.reset();
+        keeper.reset();
         QDir::setCurrent(m_oldCwd);
     }
 
@@ -61,12 +65,24 @@ protected:
                                                     children + "</General>\n</OrvoRadio>\n");
     }
 
+    // Makes the keeper, as the application does (adopting what start-up played), then the window.
     app::COrvoRadio2Dlg& start(int languageId = platform::kLangInvariant)
     {
+        window.reset();
+        auto reconnect = std::make_unique<FakeCheckTimer>();
+        auto status = std::make_unique<FakeCheckTimer>();
+        reconnectCheck = reconnect.get();
+        statusCheck = status.get();
+        keeper = std::make_unique<playback::StationKeeper>(
+            player, playback::KeeperParts{std::move(reconnect), std::move(status), &recorder});
+        keeper->adoptStarted({startedAddress, {}, {}});
+
         fakes.language.setId(languageId);
         app::MainWindowWiring parts{
             fakes.services(),
             player,
+            *keeper,
+            recorder,
             hotkeys,
             tray,
             kStartupStream,
@@ -76,17 +92,24 @@ protected:
                 return openUrlAnswer;
             },
             [this](QWidget*) { ++aboutModalRuns; },
-            startedAddress,
         };
         window = std::make_unique<app::COrvoRadio2Dlg>(std::move(parts));
         window->start();
         return *window;
     }
 
+    // An address chosen from outside the window (as Web Presets, MPRIS or a second start give it).
+    void playAddress(const QString& address) { keeper->play({address, {}, {}}, playback::Why::OpenUrl); }
+    const QString& currentAddress() const { return keeper->current().address; }
+
     FakeServices fakes;
     FakePlayer player;
     FakeHotkeys hotkeys;
     FakeTray tray;
+    recording::Recorder recorder;
+    std::unique_ptr<playback::StationKeeper> keeper;
+    FakeCheckTimer* reconnectCheck = nullptr; // the keeper's
+    FakeCheckTimer* statusCheck = nullptr;
     std::unique_ptr<app::COrvoRadio2Dlg> window;
     std::optional<QString> openUrlAnswer;
     int openUrlRuns = 0;
