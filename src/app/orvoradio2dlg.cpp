@@ -169,6 +169,7 @@ bool COrvoRadio2Dlg::OnInitDialog()
     setAppIcon();
 
     applyGeneralSettings();
+    m_parts.keeper.startChecks();
     applyLanguage();
     onRecordingChanged(m_parts.recorder.isRecording());
     return true;

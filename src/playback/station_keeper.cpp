@@ -36,10 +36,14 @@ StationKeeper::StationKeeper(player::Player& player, KeeperParts parts, QObject*
     connect(&m_player, &player::Player::userStopped, this, &StationKeeper::holdStop);
     connect(&m_player, &player::Player::userPlayed, this, &StationKeeper::endHold);
     m_playing = isPlaying();
-    restartChecks();
 }
 
 StationKeeper::~StationKeeper() = default;
+
+void StationKeeper::startChecks()
+{
+    restartChecks();
+}
 
 void StationKeeper::adoptStarted(const ChosenStation& station)
 {

@@ -75,9 +75,12 @@ class StationKeeper final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(StationKeeper)
 public:
-    // Starts both checks.
     explicit StationKeeper(player::Player& player, KeeperParts parts = {}, QObject* parent = nullptr);
     ~StationKeeper() override;
+
+    // Starts both checks. The main window does at its initialisation, right after start-up's
+    // station was given to the player, so the first checks come a whole period after that.
+    void startChecks();
 
     // Start-up gave the player `station` before the keeper was made (its sound comes sooner
     // so): it becomes the current station and is not given to the player again. An empty

@@ -63,7 +63,7 @@ struct PlaylistEntry {
     ReadAs readAs = ReadAs::Given;
 };
 
-// The play state of one player, fed with engine events: the state the main window polls,
+// The play state of one player, fed with engine events: the state the station keeper reads,
 // the status text it shows and the buffering percent. It also keeps a start within the
 // bounds of limits.h: it follows playlists no deeper than allowed and never in a circle,
 // trying their entries in order until one plays (mirror lists name stations that are down),

@@ -156,6 +156,14 @@ TEST_F(MainWindowTest, KeysOutsideGeneralAreNotRead)
     EXPECT_FALSE(start().alwaysOnTop());
 }
 
+// The keeper's checks run from the window's initialisation on.
+TEST_F(MainWindowTest, StartsBothChecksOfTheKeeper)
+{
+    start();
+    EXPECT_EQ(reconnectCheck->starts(), 1);
+    EXPECT_EQ(statusCheck->starts(), 1);
+}
+
 // ---- The language step ----
 
 struct LanguageCase {

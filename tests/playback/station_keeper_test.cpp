@@ -46,7 +46,8 @@ protected:
     }
 
     // A new keeper, as the program makes one at start; `recorder` is the one it follows.
-    void make(recording::Recorder* recorder = nullptr)
+    // `startChecks`: as the window's initialisation does.
+    void make(recording::Recorder* recorder = nullptr, bool startChecks = true)
     {
         keeper.reset();
         auto reconnect = std::make_unique<FakeCheckTimer>();
@@ -55,6 +56,9 @@ protected:
         statusCheck = status.get();
         keeper = std::make_unique<StationKeeper>(
             player, playback::KeeperParts{std::move(reconnect), std::move(status), recorder, overTimeFile()});
+        if (startChecks) {
+            keeper->startChecks();
+        }
     }
     QString overTimeFile() const { return m_dir.filePath(u"Playlist.xml"_s); }
     void writeOverTime(const QByteArray& content)
@@ -81,8 +85,12 @@ private:
 
 // ---- The checks ----
 
-TEST_F(KeeperTest, StartsBothChecksWithTheirPeriod)
+TEST_F(KeeperTest, StartsBothChecksWithTheirPeriodWhenAsked)
 {
+    make(nullptr, false);
+    EXPECT_EQ(reconnectCheck->starts(), 0);
+    EXPECT_EQ(statusCheck->starts(), 0);
+    keeper->startChecks();
     EXPECT_EQ(reconnectCheck->starts(), 1);
     EXPECT_EQ(statusCheck->starts(), 1);
     EXPECT_EQ(reconnectCheck->periodMs(), 7000);
