@@ -42,8 +42,8 @@ enum class Why {
     HandOver,  // a second start handed its address over
     Remote,    // the desktop's remote control (MPRIS OpenUri)
     Rotation,  // the next OverTime entry
-    Alarm,
-    Current, // the current station again (Open URL cancelled, Simply mode)
+    Alarm,     // a timer the user set chose it
+    Current,   // the current station again (Open URL cancelled, Simply mode)
 };
 
 // What the keeper is given besides the player.
