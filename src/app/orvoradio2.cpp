@@ -302,7 +302,9 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     WindowRemote remote(*mainWindow, keeper, player);
     desktop::MprisService mpris(remote, mprisDescription());
     QObject::connect(&player, &player::Player::urlChanged, &mpris, [&mpris] { mpris.refresh(); });
-    QObject::connect(&player, &player::Player::statusChanged, &mpris, [&mpris] { mpris.refresh(); });
+    QObject::connect(&keeper, &playback::StationKeeper::statusChanged, &mpris, [&mpris] { mpris.refresh(); });
+    // A stop the user asked for is told as Stopped from the moment it holds.
+    QObject::connect(&keeper, &playback::StationKeeper::playingChanged, &mpris, [&mpris] { mpris.refresh(); });
     QObject::connect(&player, &player::Player::audioChanged, &mpris, [&mpris] { mpris.refresh(); });
     mpris.publish(QDBusConnection::sessionBus());
 
