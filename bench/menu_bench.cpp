@@ -7,6 +7,8 @@
 // submenus left as they are), and an opening right after both files changed.
 #include "app/main_menu.h"
 #include "app/orvoradio2dlg.h"
+#include "playback/station_keeper.h"
+#include "recording/recorder.h"
 #include "support/data_folder_in.h"
 #include "support/fake_hotkeys.h"
 #include "support/fake_player.h"
@@ -66,6 +68,8 @@ public:
             m_fakes.services(),
             orvo::test::dataFolderIn(m_dir.path()),
             m_player,
+            m_keeper,
+            m_recorder,
             m_hotkeys,
             m_tray,
             u"http://127.0.0.1:1/startup.mp3"_s,
@@ -110,6 +114,8 @@ private:
     QByteArray m_config;
     orvo::test::FakeServices m_fakes;
     orvo::test::FakePlayer m_player;
+    orvo::recording::Recorder m_recorder;
+    orvo::playback::StationKeeper m_keeper{m_player, orvo::playback::KeeperParts{{}, {}, &m_recorder, {}}};
     orvo::test::FakeHotkeys m_hotkeys;
     orvo::test::FakeTray m_tray;
     std::unique_ptr<orvo::app::COrvoRadio2Dlg> m_window;

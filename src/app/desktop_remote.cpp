@@ -4,20 +4,23 @@
 
 #include "app/orvoradio2dlg.h"
 #include "desktop/application_id.h"
+#include "playback/station_keeper.h"
 #include "player/player.h"
 #include "player/player_texts.h"
-#include "resources/resource_ids.h"
 
 namespace orvo::app {
 
 using namespace Qt::Literals::StringLiterals;
 
-WindowRemote::WindowRemote(COrvoRadio2Dlg& window, player::Player& player) : m_window(window), m_player(player) {}
+WindowRemote::WindowRemote(COrvoRadio2Dlg& window, playback::StationKeeper& keeper, player::Player& player)
+    : m_window(window), m_keeper(keeper), m_player(player)
+{
+}
 
 bool WindowRemote::isPlaying() const
 {
     // While a stop the user asked for holds, the desktop is told Stopped.
-    return !m_window.isStopHeld() && m_player.playState() == player::kPlaying;
+    return m_keeper.isPlaying();
 }
 
 QString WindowRemote::address() const
@@ -28,7 +31,7 @@ QString WindowRemote::address() const
 
 QString WindowRemote::title() const
 {
-    return m_player.title();
+    return m_keeper.title();
 }
 
 int WindowRemote::volume() const
@@ -43,32 +46,40 @@ void WindowRemote::setVolume(int volume)
 
 void WindowRemote::play()
 {
-    m_window.onMenuCommand(res::ID_PLAYING_PLAY);
+    m_keeper.resume();
 }
 
 void WindowRemote::stop()
 {
-    m_window.onMenuCommand(res::ID_PLAYING_STOP);
+    m_keeper.stop();
 }
 
 void WindowRemote::next()
 {
-    m_window.onMenuCommand(res::ID_PLAYING_NEXTSTATION);
+    m_keeper.next();
 }
 
 void WindowRemote::openAddress(const QString& address)
 {
-    m_window.playAddress(address);
+    m_keeper.play({address, {}, {}}, playback::Why::Remote);
 }
 
 void WindowRemote::raise()
 {
-    m_window.onMenuCommand(res::ID_TRAY_SHOWWINDOW);
+    m_window.showWindowFromTray();
 }
 
 void WindowRemote::quit()
 {
-    m_window.onMenuCommand(res::ID_FILE_EXIT);
+    m_window.exitProgram();
+}
+
+void takeHandOver(const QString& address, playback::StationKeeper& keeper, COrvoRadio2Dlg& window)
+{
+    if (!address.isEmpty()) {
+        keeper.play({address, {}, {}}, playback::Why::HandOver);
+    }
+    window.showWindowFromTray();
 }
 
 desktop::MprisDescription mprisDescription()

@@ -24,7 +24,9 @@
 #include "platform/qt_message_boxes.h"
 #include "platform/shell_opener.h"
 #include "platform/tray_icon.h"
+#include "playback/station_keeper.h"
 #include "player/vlc_player.h"
+#include "recording/recorder.h"
 #include "recording/recording_files.h"
 #include "resources/build_settings.h"
 #include "resources/resource_ids.h"
@@ -256,6 +258,11 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     directory::FaviconCache favicons(directoryClient, m_folder.faviconFolder());
 
     player::VlcPlayer& player = startup.player();
+    recording::Recorder recorder;
+    playback::StationKeeper keeper(
+        player, playback::KeeperParts{{}, {}, &recorder, m_folder.file(overtime::kOverTimeFileName)});
+    // What start-up plays (the command line's address included) is the current station.
+    keeper.adoptStarted({startup.startedAddress(), {}, {}});
     auto hotkeys = platform::createGlobalHotkeys();
     platform::SystemTrayIcon tray(QString::fromLatin1(kTrayTip));
 
@@ -264,12 +271,16 @@ int COrvoRadio2App::run(StartupPlayback& startup)
         services,
         m_folder,
         player,
+        keeper,
+        recorder,
         *hotkeys,
         tray,
         m_options.startupStream,
-        [this, &services, &mainWindow, &directoryClient, &favicons](int templateId, QWidget* parent) {
-            const ModelessWiring wiring{m_folder, [&mainWindow] { return mainWindow->currentAddress(); },
-                                        [&mainWindow](const QString& address) { mainWindow->playAddress(address); },
+        [this, &services, &keeper, &directoryClient, &favicons](int templateId, QWidget* parent) {
+            const ModelessWiring wiring{m_folder, [&keeper] { return keeper.current().address; },
+                                        [&keeper](const QString& address) {
+                                            keeper.play({address, {}, {}}, playback::Why::Directory);
+                                        },
                                         &directoryClient, &favicons};
             openModelessDialog(templateId, services, parent, wiring);
         },
@@ -285,31 +296,26 @@ int COrvoRadio2App::run(StartupPlayback& startup)
             dialog.DoModal();
         },
     };
-    parts.startedAddress = startup.startedAddress();
     mainWindow = std::make_unique<COrvoRadio2Dlg>(std::move(parts));
     QObject::connect(mainWindow.get(), &QDialog::finished, qApp, &QCoreApplication::quit);
-    // The window takes the address start-up plays (the command line's one included) as its
-    // current address.
     mainWindow->start();
     // The desktop's remote control, where there is a session bus; without one the program
     // runs as it always did.
-    WindowRemote remote(*mainWindow, player);
+    WindowRemote remote(*mainWindow, keeper, player);
     desktop::MprisService mpris(remote, mprisDescription());
     QObject::connect(&player, &player::Player::urlChanged, &mpris, [&mpris] { mpris.refresh(); });
-    QObject::connect(&player, &player::Player::statusChanged, &mpris, [&mpris] { mpris.refresh(); });
+    QObject::connect(&keeper, &playback::StationKeeper::statusChanged, &mpris, [&mpris] { mpris.refresh(); });
+    // A stop the user asked for is told as Stopped from the moment it holds.
+    QObject::connect(&keeper, &playback::StationKeeper::playingChanged, &mpris, [&mpris] { mpris.refresh(); });
     QObject::connect(&player, &player::Player::audioChanged, &mpris, [&mpris] { mpris.refresh(); });
     mpris.publish(QDBusConnection::sessionBus());
 
     // Later starts for this data folder: their address plays here as the current address,
     // and the window comes to the front.
     if (m_instance != nullptr) {
-        QObject::connect(m_instance, &desktop::SingleInstance::requested, mainWindow.get(),
-                         [window = mainWindow.get()](const QString& address) {
-                             if (!address.isEmpty()) {
-                                 window->playAddress(address);
-                             }
-                             window->onMenuCommand(res::ID_TRAY_SHOWWINDOW);
-                         });
+        QObject::connect(
+            m_instance, &desktop::SingleInstance::requested, mainWindow.get(),
+            [&keeper, window = mainWindow.get()](const QString& address) { takeHandOver(address, keeper, *window); });
         if (!m_instance->listen()) {
             qWarning("Later starts cannot reach this one: %s", qUtf8Printable(m_instance->socketPath()));
         }

@@ -8,6 +8,7 @@
 #include "platform/message_boxes.h"
 #include "platform/tray_icon.h"
 #include "platform/window_frame.h"
+#include "playback/station_keeper.h"
 #include "player/player.h"
 #include "player/player_view.h"
 #include "recording/recorder.h"
@@ -104,8 +105,6 @@ void restoreNativeState(QWidget& widget)
 
 COrvoRadio2Dlg::COrvoRadio2Dlg(MainWindowWiring parts, QWidget* parent)
     : CDialogEx(res::IDD_ORVORADIO2_DIALOG, parts.services, parent), m_parts(std::move(parts)),
-      m_ownRecorder(m_parts.recorder != nullptr ? nullptr : std::make_unique<recording::Recorder>()),
-      m_recorder(m_parts.recorder != nullptr ? m_parts.recorder : m_ownRecorder.get()),
       m_commands(std::make_unique<MenuCommands>([this](int command) { onMenuCommand(command); }))
 {
     // A main window with its own taskbar button, not a dialog hanging off another window.
@@ -116,28 +115,16 @@ COrvoRadio2Dlg::COrvoRadio2Dlg(MainWindowWiring parts, QWidget* parent)
     connect(&m_parts.hotkeys, &platform::GlobalHotkeys::activated, this, &COrvoRadio2Dlg::onHotkey);
     connect(&m_parts.tray, &platform::TrayIcon::rightButtonDown, this, &COrvoRadio2Dlg::onTrayRightButton);
     connect(&m_parts.tray, &platform::TrayIcon::doubleClicked, this, &COrvoRadio2Dlg::showFromTray);
-    connect(&m_parts.player, &player::Player::statusChanged, this,
+    connect(&m_parts.keeper, &playback::StationKeeper::statusChanged, this,
             [this](int, const QString& status) { showStatusInTrayTip(status); });
-    // The player bar's own buttons: the player has stopped (played) already, the hold follows.
-    connect(&m_parts.player, &player::Player::userStopped, this, [this] {
-        stopRecording();
-        m_stopHeld = true;
-    });
-    connect(&m_parts.player, &player::Player::userPlayed, this, [this] { m_stopHeld = false; });
+    connect(&m_parts.keeper, &playback::StationKeeper::statusChecked, this, &COrvoRadio2Dlg::showStatusAsTitle);
     // The check mark follows the player whoever mutes it: the bar's own button, MPRIS, Alt+W.
     connect(&m_parts.player, &player::Player::audioChanged, this, [this](bool mute, int) { showMuteCheck(mute); });
-    connect(m_recorder, &recording::Recorder::recordingChanged, this, &COrvoRadio2Dlg::onRecordingChanged);
-    connect(m_recorder, &recording::Recorder::failed, this,
+    connect(&m_parts.recorder, &recording::Recorder::recordingChanged, this, &COrvoRadio2Dlg::onRecordingChanged);
+    connect(&m_parts.recorder, &recording::Recorder::failed, this,
             [this](recording::RecordingProblem problem, const QString& detail) {
                 message(res::text(language(), recording::recordingMessage(problem)).arg(detail));
             });
-    // Recording follows the station the user chose: another station ends it, the same one
-    // again (the reconnect timer's restarts included) does not.
-    connect(&m_parts.player, &player::Player::urlChanged, this, [this](const QString& url) {
-        if (m_recorder->isRecording() && url != m_recorder->address()) {
-            stopRecording();
-        }
-    });
 }
 
 COrvoRadio2Dlg::~COrvoRadio2Dlg()
@@ -178,13 +165,9 @@ bool COrvoRadio2Dlg::OnInitDialog()
     setAppIcon();
 
     applyGeneralSettings();
-    if (!m_parts.startedAddress.isEmpty()) {
-        m_currentAddress = m_parts.startedAddress;
-    }
-    SetTimer(kReconnectTimer, kPlayerTimerPeriodMs);
-    SetTimer(kStatusTimer, kPlayerTimerPeriodMs);
+    m_parts.keeper.startChecks();
     applyLanguage();
-    onRecordingChanged(m_recorder->isRecording());
+    onRecordingChanged(m_parts.recorder.isRecording());
     return true;
 }
 
@@ -226,7 +209,7 @@ void COrvoRadio2Dlg::buildSystemMenu()
     const QString about = QString::fromUtf8(res::stringResource(res::IDS_ABOUTBOX));
     if (!about.isEmpty()) {
         m_systemMenu->addSeparator();
-        m_systemMenu->addAction(about, this, [this] { onMenuCommand(res::ID_ABOUT_SYSMENU); });
+        m_systemMenu->addAction(about, this, [this] { m_parts.runAboutModal(this); });
     }
     auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
     connect(shortcut, &QShortcut::activated, this, [this] { m_systemMenu->popup(mapToGlobal(QPoint(0, 0))); });
@@ -250,10 +233,7 @@ void COrvoRadio2Dlg::applyGeneralSettings()
             break;
         case ConfigKey::AutoPlayOnStart:
             if (on) {
-                m_currentAddress = m_parts.startupStream;
-                if (m_parts.startedAddress.isEmpty()) {
-                    m_parts.player.setUrl(m_currentAddress);
-                }
+                m_parts.keeper.playAtStartUp({m_parts.startupStream, {}, {}});
             }
             break;
         case ConfigKey::StartHidden:
@@ -320,24 +300,6 @@ void COrvoRadio2Dlg::unregisterHotkeys()
     }
 }
 
-void COrvoRadio2Dlg::OnTimer(int id)
-{
-    switch (id) {
-    case kReconnectTimer:
-        // Whatever stopped it (a drop, a stall, a failed start), the chosen station comes back;
-        // only a stop the user asked for stays until the user asks for sound again.
-        if (!m_stopHeld && m_parts.player.playState() != player::kPlaying) {
-            m_parts.player.setUrl(m_currentAddress);
-        }
-        break;
-    case kStatusTimer:
-        showStatusAsTitle();
-        break;
-    default:
-        break;
-    }
-}
-
 void COrvoRadio2Dlg::OnOK()
 {
     EndDialog(platform::IDOK);
@@ -352,7 +314,7 @@ void COrvoRadio2Dlg::onMenuCommand(int command)
 {
     using namespace res;
     if (command >= ID_FAVORITE_FIRST && command <= ID_FAVORITE_LAST) {
-        playFavorite(command - ID_FAVORITE_FIRST + 1);
+        playFavorite(command - ID_FAVORITE_FIRST + 1, playback::Why::Favorite);
         return;
     }
     if (command >= ID_HISTORY_FIRST && command <= ID_HISTORY_LAST) {
@@ -360,7 +322,7 @@ void COrvoRadio2Dlg::onMenuCommand(int command)
         return;
     }
     if (command >= ID_TRAY_FAVORITE_FIRST && command <= ID_TRAY_FAVORITE_LAST) {
-        playFavorite(command - ID_TRAY_FAVORITE_FIRST + 1);
+        playFavorite(command - ID_TRAY_FAVORITE_FIRST + 1, playback::Why::Favorite);
         return;
     }
     switch (command) {
@@ -389,20 +351,20 @@ void COrvoRadio2Dlg::onMenuCommand(int command)
         openRecordingFolder();
         break;
     case ID_PLAYING_STOP:
-        onHotkey(ID_HOTKEY_STOP);
+        m_parts.keeper.stop();
         break;
     case ID_PLAYING_PLAY:
-        onHotkey(ID_HOTKEY_PLAY);
+        m_parts.keeper.resume();
         break;
     case ID_PLAYING_MUTE:
-        onHotkey(ID_HOTKEY_MUTE);
+        toggleMute();
         break;
     case ID_PLAYING_NEXTSTATION:
     case ID_MODE_OVERTIME:
-        rotationStep();
+        m_parts.keeper.next();
         break;
     case ID_MODE_SIMPLY:
-        playCurrentAddress();
+        m_parts.keeper.playCurrent();
         break;
     case ID_PRESET_LOVE_SONGS:
     case ID_PRESET_KSL_RADIO:
@@ -463,7 +425,7 @@ void COrvoRadio2Dlg::onHotkey(int id)
         toggleMute();
         break;
     case res::ID_HOTKEY_NEXT:
-        rotationStep();
+        m_parts.keeper.next();
         break;
     case res::ID_HOTKEY_VOLUP:
         player.settings().setVolume(player.settings().volume() + kVolumeStep);
@@ -472,10 +434,10 @@ void COrvoRadio2Dlg::onHotkey(int id)
         player.settings().setVolume(player.settings().volume() - kVolumeStep);
         break;
     case res::ID_HOTKEY_STOP:
-        stopByUser();
+        m_parts.keeper.stop();
         break;
     case res::ID_HOTKEY_PLAY:
-        playByUser();
+        m_parts.keeper.resume();
         break;
     default:
         break;
@@ -497,62 +459,27 @@ void COrvoRadio2Dlg::showMuteCheck(bool mute)
     }
 }
 
-void COrvoRadio2Dlg::stopByUser()
-{
-    stopRecording();
-    m_parts.player.controls().stop();
-    m_stopHeld = true;
-}
-
-void COrvoRadio2Dlg::playByUser()
-{
-    m_stopHeld = false;
-    m_parts.player.controls().play();
-}
-
-void COrvoRadio2Dlg::playChosen(const QString& address)
-{
-    m_stopHeld = false;
-    m_parts.player.setUrl(address);
-}
-
-void COrvoRadio2Dlg::playCurrentAddress()
-{
-    playChosen(m_currentAddress);
-}
-
-void COrvoRadio2Dlg::playAddress(const QString& address)
-{
-    m_currentAddress = address;
-    playCurrentAddress();
-}
-
 void COrvoRadio2Dlg::playPreset(int command)
 {
     for (const auto& preset : res::presets()) {
-        if (preset.command != command) {
-            continue;
+        if (preset.command == command) {
+            m_parts.keeper.play({QString::fromUtf8(preset.address), QString::fromUtf8(preset.name), {}},
+                                playback::Why::Preset);
+            return;
         }
-        // Restarting both timers gives the new station a full period before it is judged.
-        KillTimer(kReconnectTimer);
-        KillTimer(kStatusTimer);
-        m_currentAddress = QString::fromUtf8(preset.address);
-        playCurrentAddress();
-        SetTimer(kReconnectTimer, kPlayerTimerPeriodMs);
-        SetTimer(kStatusTimer, kPlayerTimerPeriodMs);
-        return;
     }
 }
 
-void COrvoRadio2Dlg::playFavorite(int number)
+void COrvoRadio2Dlg::playFavorite(int number, playback::Why why)
 {
-    const std::optional<QString> address =
-        favorites::FavoriteAddressAt(number, m_parts.dataFolder.file(favorites::kFavoritesFileName));
+    const document::DocumentFile file = m_parts.dataFolder.file(favorites::kFavoritesFileName);
+    const std::optional<QString> address = favorites::FavoriteAddressAt(number, file);
     if (!address) {
         return; // no stations at all: nothing changes
     }
-    m_currentAddress = *address;
-    playCurrentAddress();
+    // The name is the title of the submenu's item `number` (the address walk may give the
+    // address of another station).
+    m_parts.keeper.play({*address, favorites::ReadFavoriteTitles(file).value(number - 1), {}}, why);
 }
 
 void COrvoRadio2Dlg::playHistoryEntry(int index)
@@ -569,29 +496,21 @@ void COrvoRadio2Dlg::playHistoryEntry(int index)
     if (position < 0 || position > res::ID_FAVORITE_LAST - res::ID_FAVORITE_FIRST) {
         return;
     }
-    playFavorite(static_cast<int>(position) + 1);
-}
-
-void COrvoRadio2Dlg::rotationStep()
-{
-    if (const std::optional<QString> address =
-            m_rotation.stepFromFile(m_parts.dataFolder.file(overtime::kOverTimeFileName))) {
-        playChosen(*address);
-    }
+    playFavorite(static_cast<int>(position) + 1, playback::Why::History);
 }
 
 void COrvoRadio2Dlg::openUrl()
 {
     if (const std::optional<QString> typed = m_parts.runOpenUrl(this)) {
-        m_currentAddress = *typed;
+        m_parts.keeper.play({*typed, {}, {}}, playback::Why::OpenUrl);
+    } else {
+        m_parts.keeper.playCurrent(); // Cancel too: it restarts the current station
     }
-    // Cancel too: it restarts the current station.
-    playCurrentAddress();
 }
 
 void COrvoRadio2Dlg::showCurrentAddress()
 {
-    message(m_currentAddress);
+    message(m_parts.keeper.current().address);
 }
 
 void COrvoRadio2Dlg::openHelpPage()
@@ -875,7 +794,7 @@ void COrvoRadio2Dlg::message(const QString& text)
 void COrvoRadio2Dlg::showStatusInTrayTip(const QString& status)
 {
     // The station and its title, where the tip once said only that something plays.
-    const QString mark = m_recorder->isRecording() ? QString::fromUtf8(kRecordingMark) : QString();
+    const QString mark = m_parts.recorder.isRecording() ? QString::fromUtf8(kRecordingMark) : QString();
     m_parts.tray.setTip(status.isEmpty() ? mark + QString::fromLatin1(kTrayTip)
                                          : mark + QString::fromLatin1(kTrayTip) + u'\n' + status);
 }
@@ -885,7 +804,7 @@ void COrvoRadio2Dlg::showStatusAsTitle()
     if (m_parts.player.playState() != player::kPlaying) {
         return;
     }
-    const QString mark = m_recorder->isRecording() ? QString::fromUtf8(kRecordingMark) : QString();
+    const QString mark = m_parts.recorder.isRecording() ? QString::fromUtf8(kRecordingMark) : QString();
     // Qt takes "[*]" in a title for its modified-mark placeholder and drops it; a station's
     // title keeps it when written twice.
     setWindowTitle(mark + m_parts.player.status().replace(u"[*]"_s, u"[*][*]"_s));
@@ -904,7 +823,7 @@ document::DocumentFile COrvoRadio2Dlg::configFile() const
 
 void COrvoRadio2Dlg::beginRecording()
 {
-    if (m_recorder->isRecording()) {
+    if (m_parts.recorder.isRecording()) {
         return;
     }
     // What plays now, which the OverTime rotation may have chosen instead of the current address.
@@ -913,12 +832,12 @@ void COrvoRadio2Dlg::beginRecording()
         message(res::text(language(), recording::recordingMessage(recording::RecordingProblem::NothingPlays)));
         return;
     }
-    m_recorder->start(address, recordingFolder());
+    m_parts.recorder.start(address, recordingFolder());
 }
 
 void COrvoRadio2Dlg::stopRecording()
 {
-    m_recorder->stop();
+    m_parts.recorder.stop();
 }
 
 void COrvoRadio2Dlg::openRecordingFolder()

@@ -4,7 +4,6 @@
 
 #include "app/menu_titles.h"
 #include "document/data_folder.h"
-#include "overtime/overtime_rotation.h"
 #include "platform/dialog_ex.h"
 
 #include <QPointer>
@@ -21,6 +20,11 @@ namespace orvo::player {
 class Player;
 }
 
+namespace orvo::playback {
+class StationKeeper;
+enum class Why;
+} // namespace orvo::playback
+
 namespace orvo::recording {
 class Recorder;
 }
@@ -34,12 +38,16 @@ namespace orvo::app {
 
 class MenuCommands;
 
-// What the main window is given by whoever builds it: the seams and the player, plus a way
-// to open the modeless dialogs of its menu (template id, parent).
+// What the main window is given by whoever builds it: the seams, the player, the keeper of
+// the station it plays and the recorder, plus a way to open the modeless dialogs of its menu
+// (template id, parent).
 struct MainWindowWiring {
     platform::Services& services;
     document::DataFolder dataFolder; // where the window's files are
     player::Player& player;
+    playback::StationKeeper& keeper;
+    // Records what plays (Recording menu); the keeper ends what no longer follows the station.
+    recording::Recorder& recorder;
     platform::GlobalHotkeys& hotkeys;
     platform::TrayIcon& tray;
     QString startupStream;
@@ -47,25 +55,16 @@ struct MainWindowWiring {
     // Runs the modal dialogs: Open URL (gives the typed text, or nullopt on Cancel) and About.
     std::function<std::optional<QString>(QWidget* owner)> runOpenUrl;
     std::function<void(QWidget* owner)> runAboutModal;
-    // The address start-up gave the player before the window was built (the command line's,
-    // else the start-up stream of AutoPlayOnStart); empty when it gave none. The window makes it
-    // its current address and does not give it to the player again.
-    QString startedAddress = {};
-    // Records what plays (Recording menu); null: the window makes its own.
-    recording::Recorder* recorder = nullptr;
 };
 
-inline constexpr int kReconnectTimer = 1;
-inline constexpr int kStatusTimer = 2;
-inline constexpr int kPlayerTimerPeriodMs = 7000;
 inline constexpr QSize kTopmostOuterSize{389, 97};
 // The first line of the tray icon's tip; the player's status follows it.
 inline constexpr char kTrayTip[] = "Now Playing..";
 // Leads the window title, the player's status line and the tray tip while recording.
 inline constexpr char kRecordingMark[] = "\u25CF REC ";
 
-// The main window: hosts the player, keeps the chosen station going, carries the menus, the
-// tray icon and the hotkeys.
+// The main window: hosts the player's view, carries the menus, the tray icon and the hotkeys,
+// and turns their commands into the keeper's verbs; shows the status as its title.
 class COrvoRadio2Dlg final : public platform::CDialogEx {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(COrvoRadio2Dlg)
@@ -76,10 +75,6 @@ public:
     // Builds and initialises the window and shows it unless start-up hid it to the tray.
     void start();
 
-    const QString& currentAddress() const { return m_currentAddress; }
-    // The user stopped playback: the reconnect check leaves the player alone until the user
-    // asks for sound again (Play, or any station chosen).
-    bool isStopHeld() const { return m_stopHeld; }
     bool alwaysOnTop() const { return m_alwaysOnTop; }
     bool isHiddenToTray() const { return m_hiddenToTray; }
     int favoritesItemCount() const { return m_favoritesItemCount; }
@@ -87,10 +82,7 @@ public:
     QMenu* trayPopup() const { return m_trayPopup; }
     QMenu* systemMenu() const { return m_systemMenu; }
     MenuCommands& commands() { return *m_commands; }
-    recording::Recorder& recorder() { return *m_recorder; }
-
-    // An address given from outside (the command line) becomes the current address and plays.
-    void playAddress(const QString& address);
+    recording::Recorder& recorder() { return m_parts.recorder; }
 
     // Every command of the menus, the tray menu and the system menu stand-in.
     void onMenuCommand(int command);
@@ -98,8 +90,10 @@ public:
     // Rebuilds the Favorites and History submenus from the files, as any opening menu does.
     void rebuildSubmenus();
     void hideToTray();
-    // The reconnect and status timers' handler; public so tests can tick it.
-    void OnTimer(int id) override;
+    // Shows the window from the tray and brings it to the front (the tray's Show Window).
+    void showWindowFromTray();
+    // Hides the window and ends it, and with it the program (File › Exit).
+    void exitProgram();
 
 protected:
     bool OnInitDialog() override;
@@ -120,24 +114,16 @@ private:
     void registerHotkeys();
     void unregisterHotkeys();
 
-    void stopByUser();
-    void playByUser();
-    // Gives the player a station the user chose; that ends a held stop.
-    void playChosen(const QString& address);
-    void playCurrentAddress();
     void playPreset(int command);
-    void playFavorite(int number);
+    void playFavorite(int number, playback::Why why);
     void playHistoryEntry(int index);
-    void rotationStep();
     void openUrl();
     void showCurrentAddress();
     void openHelpPage();
     void showFromTray();
-    void showWindowFromTray();
     void toggleAlwaysOnTop();
     void toggleMute();
     void showMuteCheck(bool mute);
-    void exitProgram();
     void onTrayRightButton(const QPoint& globalPos);
     // The tray menu, loaded once and kept.
     void loadTrayMenu();
@@ -158,11 +144,6 @@ private:
     document::DocumentFile configFile() const;
 
     MainWindowWiring m_parts;
-    std::unique_ptr<recording::Recorder> m_ownRecorder;
-    recording::Recorder* m_recorder;
-    QString m_currentAddress;
-    bool m_stopHeld = false;
-    overtime::OverTimeRotation m_rotation;
     int m_favoritesItemCount = 0;
     bool m_alwaysOnTop = false;
     bool m_hiddenToTray = false;

@@ -24,9 +24,9 @@ QString startupAddress(const AppOptions& options, const document::DocumentFile& 
 // Start-up's playback, begun before the toolkit and the main window are built.
 //
 // Building them takes longer than a station takes to answer, so the player asks for the
-// stream first and it connects meanwhile. The window then takes the address that plays as its
-// current address instead of giving it to the player again: what the user sees is the same,
-// only the sound comes sooner.
+// stream first and it connects meanwhile. The station keeper then adopts the address that plays
+// as its current station instead of giving it to the player again: what the user sees is the
+// same, only the sound comes sooner.
 class StartupPlayback final {
 public:
     // Makes sure the data folder is there (createDataFolder), makes the player and gives it

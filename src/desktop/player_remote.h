@@ -7,8 +7,8 @@
 namespace orvo::desktop {
 
 // What a remote control on the desktop (media keys, the shell's media controls, phone
-// remotes, playerctl) may read and do. The application implements it over its main window and
-// player; nothing in this folder knows either.
+// remotes, playerctl) may read and do. The application implements it over its station keeper,
+// main window and player; nothing in this folder knows them.
 class PlayerRemote {
 public:
     virtual ~PlayerRemote() = default;

@@ -10,8 +10,8 @@
 
 namespace orvo::overtime {
 
-// Walks the OverTime list one entry per Next Station / OverTime Mode / Alt+C. Holds the main
-// window's two numbers for its lifetime; they are never saved, so each run starts at entry 1.
+// Walks the OverTime list one entry per Next Station / OverTime Mode / Alt+C. Holds the station
+// keeper's two numbers for its lifetime; they are never saved, so each run starts at entry 1.
 //
 // The list is read anew at every step. Entries are numbered from 1; the slot after the last
 // entry holds the end marker "Empty" and every slot beyond it is empty text, which is also
@@ -19,7 +19,7 @@ namespace orvo::overtime {
 class OverTimeRotation final {
 public:
     // The address to give the player, or nullopt when the player must not be called (the
-    // slot holds the end marker). Never touches the main window's current address.
+    // slot holds the end marker). Never touches the keeper's current station.
     std::optional<QString> step(const OverTimeAddresses& found);
     // The same, reading the list from `fileName`.
     std::optional<QString> stepFromFile(const document::DocumentFile& file);

@@ -10,7 +10,7 @@
 namespace orvo::player::limits {
 
 // A playing stream that decodes no new audio for this long has stalled: it ends as a dropped
-// stream does, and the main window's reconnect check asks the station again. An attempt
+// stream does, and the station keeper's reconnect check asks the station again. An attempt
 // that has not played yet counts as still on its way while bytes arrive within this period.
 inline constexpr qint64 kStallPeriodMs = 10000;
 

@@ -45,50 +45,27 @@ PlaybackState::PlaybackState(res::Language language)
 void PlaybackState::reset(quint64 generation)
 {
     m_generation = generation;
-    m_started = false;
-    m_buffered = false;
-    m_failed = false;
-    m_ended = false;
-    m_percent = 0;
-    m_reason = {};
-    m_chain.clear();
-    m_playlists.clear();
-    m_entry = {};
-    m_itemAddress.clear();
-    m_lastFailure = {};
-    m_itemStartMs = 0;
-    m_itemCpuMs = 0;
-    m_lastProbeCpuMs = 0;
-    m_itemPlayed = false;
-    m_audioSeen = false;
-    m_lastProbeMs = 0;
-    m_audioAtMs = 0;
-    m_progressAtMs.reset();
-    forgetMedia();
+    m_start = {};
+    m_item = {};
+    m_media = {};
 }
 
 void PlaybackState::begin(const QString& address)
 {
-    m_chain = {addressKey(address)};
-    m_itemAddress = address;
+    m_start.chain = {addressKey(address)};
+    m_start.itemAddress = address;
     showConnecting();
 }
 
 void PlaybackState::follow(quint64 generation)
 {
     m_generation = generation;
-    m_started = false;
-    m_buffered = false;
-    m_failed = false;
-    m_ended = false;
-    m_itemPlayed = false;
-    m_percent = 0;
-    m_reason = {};
     // Each entry gets the whole start limits: a mirror that is down must not eat the next
     // one's time.
-    m_itemStartMs = m_lastProbeMs;
-    m_itemCpuMs = m_lastProbeCpuMs;
-    forgetMedia();
+    m_item = {};
+    m_item.startMs = m_start.lastProbeMs;
+    m_item.cpuMs = m_start.lastProbeCpuMs;
+    m_media = {};
 }
 
 bool PlaybackState::isMakingProgress(qint64 elapsedMs) const
@@ -98,10 +75,10 @@ bool PlaybackState::isMakingProgress(qint64 elapsedMs) const
     }
     // A playlist's entry just begun has its stall period to answer: asking the playlist again
     // would only try its first entry once more, never the one after.
-    if (!m_playlists.isEmpty() && elapsedMs - m_itemStartMs < limits::kStallPeriodMs) {
+    if (!m_start.playlists.isEmpty() && elapsedMs - m_item.startMs < limits::kStallPeriodMs) {
         return true;
     }
-    return m_progressAtMs.has_value() && elapsedMs - *m_progressAtMs < limits::kStallPeriodMs;
+    return m_start.progressAtMs.has_value() && elapsedMs - *m_start.progressAtMs < limits::kStallPeriodMs;
 }
 
 void PlaybackState::showIdle()
@@ -127,38 +104,34 @@ PlaybackState::Effect PlaybackState::handle(const PlaybackEvent& event)
     using Type = PlaybackEvent::Type;
     switch (event.type) {
     case Type::MediaChanged:
-        m_started = false;
-        m_buffered = false;
-        m_failed = false;
-        m_ended = false;
-        m_percent = 0;
+        m_media = {};
         showConnecting();
         return Effect::None;
     case Type::Opening:
-        m_failed = false;
-        m_ended = false;
+        m_media.failed = false;
+        m_media.ended = false;
         showConnecting();
         return Effect::None;
     case Type::Buffering:
-        if (m_failed) {
+        if (m_media.failed) {
             return Effect::None;
         }
-        m_percent = std::clamp(static_cast<int>(event.cache), 0, 100);
-        m_buffered = event.cache >= 100.0F;
-        if (!m_started) {
+        m_media.percent = std::clamp(static_cast<int>(event.cache), 0, 100);
+        m_media.buffered = event.cache >= 100.0F;
+        if (!m_media.started) {
             return Effect::None; // still connecting; the cache fills only once the stream opened
         }
-        if (m_buffered) {
+        if (m_media.buffered) {
             showPlaying(event.title);
             return Effect::ApplyAudio;
         }
         showBuffering();
         return Effect::None;
     case Type::Playing:
-        m_started = true;
-        m_failed = false;
+        m_media.started = true;
+        m_media.failed = false;
         // The engine says Playing before the cache filled; audio flows only at 100 %.
-        if (m_buffered) {
+        if (m_media.buffered) {
             showPlaying(event.title);
         } else {
             showBuffering();
@@ -170,12 +143,12 @@ PlaybackState::Effect PlaybackState::handle(const PlaybackEvent& event)
     case Type::Stopped:
         // Our own stops are stale by the time this arrives; this one is the engine closing
         // up after an end or an error, which says more than "stopped".
-        if (!m_failed && !m_ended) {
+        if (!m_media.failed && !m_media.ended) {
             showStopped();
         }
         return Effect::None;
     case Type::Ended:
-        if (m_failed) {
+        if (m_media.failed) {
             return Effect::None;
         }
         // A playlist file "ends" as soon as it is read; its entry plays next.
@@ -186,27 +159,27 @@ PlaybackState::Effect PlaybackState::handle(const PlaybackEvent& event)
             return reread(PlaylistEntry::ReadAs::M3uList);
         }
         // An entry that ends before it ever played did not open; the next one may.
-        if (!m_itemPlayed && !m_playlists.isEmpty()) {
-            return failItem(m_reason);
+        if (!m_item.played && !m_start.playlists.isEmpty()) {
+            return failItem(m_item.reason);
         }
-        m_ended = true;
+        m_media.ended = true;
         set(kMediaEnded, statusText(m_language, StatusKind::Ended));
         return Effect::None;
     case Type::Error:
-        if (m_failed) {
+        if (m_media.failed) {
             return Effect::None;
         }
         if (mayNeedIcyAccess()) {
             return reread(PlaylistEntry::ReadAs::IcyStream);
         }
-        if (!m_playlists.isEmpty() && !m_itemPlayed) {
-            return failItem(m_reason);
+        if (!m_start.playlists.isEmpty() && !m_item.played) {
+            return failItem(m_item.reason);
         }
         // Latched: the engine follows an error with Stopped or Ended, which must not hide it.
-        m_failed = true;
-        m_started = false;
-        m_buffered = false;
-        showFailure(m_reason);
+        m_media.failed = true;
+        m_media.started = false;
+        m_media.buffered = false;
+        showFailure(m_item.reason);
         return Effect::None;
     case Type::MetaChanged:
         if (m_state == kPlaying) {
@@ -223,10 +196,10 @@ PlaybackState::Effect PlaybackState::handle(const PlaybackEvent& event)
     case Type::LogError: {
         FailureReason reason = failureReasonFromLog(
             std::string_view(event.message.constData(), static_cast<std::size_t>(event.message.size())));
-        if (reason.strength() > m_reason.strength()) {
-            m_reason = std::move(reason);
-            if (m_failed) {
-                showFailure(m_reason);
+        if (reason.strength() > m_item.reason.strength()) {
+            m_item.reason = std::move(reason);
+            if (m_media.failed) {
+                showFailure(m_item.reason);
             }
         }
         return Effect::None;
@@ -242,7 +215,7 @@ PlaybackState::Effect PlaybackState::followPlaylist(const PlaybackEvent& event)
         reason.kind = FailureReason::Kind::PlaylistTooLarge;
         return failItem(reason);
     }
-    if (m_chain.size() >= limits::kMaxPlaylistDepth) {
+    if (m_start.chain.size() >= limits::kMaxPlaylistDepth) {
         reason.kind = FailureReason::Kind::PlaylistTooDeep;
         return failItem(reason);
     }
@@ -251,51 +224,51 @@ PlaybackState::Effect PlaybackState::followPlaylist(const PlaybackEvent& event)
     for (qsizetype i = 0; i < count; ++i) {
         playlist.entries.append({event.entryAddresses[i], event.entryTitles.value(i)});
     }
-    m_playlists.append(std::move(playlist));
+    m_start.playlists.append(std::move(playlist));
     return nextEntry();
 }
 
 PlaybackState::Effect PlaybackState::failItem(FailureReason reason)
 {
-    m_lastFailure = std::move(reason);
-    if (m_playlists.isEmpty()) {
-        return fail(m_lastFailure);
+    m_start.lastFailure = std::move(reason);
+    if (m_start.playlists.isEmpty()) {
+        return fail(m_start.lastFailure);
     }
-    m_chain.removeLast(); // the entry that failed; its playlist may have another
+    m_start.chain.removeLast(); // the entry that failed; its playlist may have another
     return nextEntry();
 }
 
 PlaybackState::Effect PlaybackState::nextEntry()
 {
-    while (!m_playlists.isEmpty()) {
-        Playlist& playlist = m_playlists.last();
+    while (!m_start.playlists.isEmpty()) {
+        Playlist& playlist = m_start.playlists.last();
         if (playlist.next >= playlist.entries.size()) {
             // Every entry of this playlist failed: so did the playlist, as an entry of the one
             // that named it.
-            m_playlists.removeLast();
-            m_chain.removeLast();
+            m_start.playlists.removeLast();
+            m_start.chain.removeLast();
             continue;
         }
         const PlaylistEntry& entry = playlist.entries[playlist.next++];
         const QString key = addressKey(entry.address);
-        if (m_chain.contains(key)) {
+        if (m_start.chain.contains(key)) {
             // Asking again would only fetch the same playlist once more, as fast as it answers.
-            m_lastFailure = {};
-            m_lastFailure.kind = FailureReason::Kind::PlaylistLoop;
+            m_start.lastFailure = {};
+            m_start.lastFailure.kind = FailureReason::Kind::PlaylistLoop;
             continue;
         }
-        m_chain.append(key);
-        m_entry = entry;
-        m_itemAddress = entry.address;
+        m_start.chain.append(key);
+        m_start.entry = entry;
+        m_start.itemAddress = entry.address;
         showConnecting();
         return Effect::PlayEntry;
     }
-    return fail(m_lastFailure);
+    return fail(m_start.lastFailure);
 }
 
 bool PlaybackState::isSilentFirstReading() const
 {
-    return !m_itemPlayed && !m_audioSeen && m_entry.readAs == PlaylistEntry::ReadAs::Given;
+    return !m_item.played && !m_start.audioSeen && m_start.entry.readAs == PlaylistEntry::ReadAs::Given;
 }
 
 bool PlaybackState::mayBeUnreadList(const PlaybackEvent& ended) const
@@ -307,7 +280,7 @@ bool PlaybackState::mayBeUnreadList(const PlaybackEvent& ended) const
     }
     // Only what is named as a list: anything else that no reader took (a web page, junk)
     // would be read as lines of addresses, each asked for in turn.
-    const QString path = QUrl(m_itemAddress.trimmed()).path();
+    const QString path = QUrl(m_start.itemAddress.trimmed()).path();
     return path.endsWith(".m3u8"_L1, Qt::CaseInsensitive) || path.endsWith(".m3u"_L1, Qt::CaseInsensitive);
 }
 
@@ -316,14 +289,14 @@ bool PlaybackState::mayNeedIcyAccess() const
     if (!isSilentFirstReading()) {
         return false;
     }
-    const QUrl url(m_itemAddress.trimmed());
+    const QUrl url(m_start.itemAddress.trimmed());
     return url.scheme().compare("http"_L1, Qt::CaseInsensitive) == 0 && !url.userName().isEmpty();
 }
 
 PlaybackState::Effect PlaybackState::reread(PlaylistEntry::ReadAs how)
 {
     // The same item, under its place in the chain: a list that names itself is still seen.
-    m_entry = {m_itemAddress, m_entry.title, how};
+    m_start.entry = {m_start.itemAddress, m_start.entry.title, how};
     showConnecting();
     return Effect::PlayEntry;
 }
@@ -333,37 +306,38 @@ PlaybackState::Effect PlaybackState::probe(const PlaybackEvent& event)
     if (!isRunning()) {
         return Effect::None;
     }
-    m_lastProbeMs = event.elapsedMs;
-    m_lastProbeCpuMs = event.cpuMs;
+    m_start.lastProbeMs = event.elapsedMs;
+    m_start.lastProbeCpuMs = event.cpuMs;
     const bool countersKnown = event.audioBlocks >= 0;
-    if (event.audioBlocks > m_audioBlocks) {
-        m_audioBlocks = event.audioBlocks;
-        m_audioSeen = true;
-        m_audioAtMs = event.elapsedMs;
-        m_progressAtMs = event.elapsedMs;
+    if (event.audioBlocks > m_item.audioBlocks) {
+        m_item.audioBlocks = event.audioBlocks;
+        m_start.audioSeen = true;
+        m_start.audioAtMs = event.elapsedMs;
+        m_start.progressAtMs = event.elapsedMs;
     }
-    if (event.bytes > m_bytes) {
-        m_bytes = event.bytes;
-        m_progressAtMs = event.elapsedMs;
+    if (event.bytes > m_item.bytes) {
+        m_item.bytes = event.bytes;
+        m_start.progressAtMs = event.elapsedMs;
     }
-    if (countersKnown && m_state == kPlaying && event.elapsedMs - m_audioAtMs >= limits::kStallPeriodMs) {
+    if (countersKnown && m_state == kPlaying && event.elapsedMs - m_start.audioAtMs >= limits::kStallPeriodMs) {
         // The station stopped sending but kept the connection: libVLC would wait for ever.
-        m_ended = true;
+        m_media.ended = true;
         set(kMediaEnded, statusText(m_language, StatusKind::Ended));
         return Effect::Halt;
     }
-    if (m_audioSeen) {
+    if (m_start.audioSeen) {
         return Effect::None;
     }
-    if (!m_playlists.isEmpty() && m_bytes == 0 && event.elapsedMs - m_itemStartMs >= limits::kStallPeriodMs) {
+    if (!m_start.playlists.isEmpty() && m_item.bytes == 0 &&
+        event.elapsedMs - m_item.startMs >= limits::kStallPeriodMs) {
         // An entry that sends nothing for the stall period (a mirror that accepts and never
         // answers) gives way to the next one long before the start limit.
         FailureReason reason;
         reason.kind = FailureReason::Kind::NoAudio;
         return failItem(reason);
     }
-    if (event.elapsedMs - m_itemStartMs >= limits::kStartLimitMs ||
-        event.cpuMs - m_itemCpuMs >= limits::kStartCpuLimitMs || event.memoryGrowthKb >= limits::kStartMemoryLimitKb) {
+    if (event.elapsedMs - m_item.startMs >= limits::kStartLimitMs ||
+        event.cpuMs - m_item.cpuMs >= limits::kStartCpuLimitMs || event.memoryGrowthKb >= limits::kStartMemoryLimitKb) {
         FailureReason reason;
         reason.kind = FailureReason::Kind::NoAudio;
         return failItem(reason);
@@ -373,23 +347,18 @@ PlaybackState::Effect PlaybackState::probe(const PlaybackEvent& event)
 
 PlaybackState::Effect PlaybackState::fail(FailureReason reason)
 {
-    m_failed = true;
-    m_started = false;
-    m_buffered = false;
-    m_reason = std::move(reason);
-    showFailure(m_reason);
+    m_media.failed = true;
+    m_media.started = false;
+    m_media.buffered = false;
+    m_item.reason = std::move(reason);
+    showFailure(m_item.reason);
     return Effect::Halt;
 }
 
 bool PlaybackState::isRunning() const
 {
-    return !m_failed && !m_ended && (m_state == kTransitioning || m_state == kBuffering || m_state == kPlaying);
-}
-
-void PlaybackState::forgetMedia()
-{
-    m_audioBlocks = 0;
-    m_bytes = 0;
+    return !m_media.failed && !m_media.ended &&
+           (m_state == kTransitioning || m_state == kBuffering || m_state == kPlaying);
 }
 
 void PlaybackState::set(int state, QString status)
@@ -405,18 +374,18 @@ void PlaybackState::showConnecting()
 
 void PlaybackState::showPlaying(const QString& title)
 {
-    m_itemPlayed = true;
+    m_item.played = true;
     if (m_state != kPlaying) {
         // Audio flows from here; the stall watch counts from the last look at the engine.
-        m_audioSeen = true;
-        m_audioAtMs = m_lastProbeMs;
+        m_start.audioSeen = true;
+        m_start.audioAtMs = m_start.lastProbeMs;
     }
     set(kPlaying, statusText(m_language, StatusKind::Playing, title));
 }
 
 void PlaybackState::showBuffering()
 {
-    set(kBuffering, statusText(m_language, StatusKind::Buffering, {}, m_percent));
+    set(kBuffering, statusText(m_language, StatusKind::Buffering, {}, m_media.percent));
 }
 
 } // namespace orvo::player

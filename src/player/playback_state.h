@@ -63,7 +63,7 @@ struct PlaylistEntry {
     ReadAs readAs = ReadAs::Given;
 };
 
-// The play state of one player, fed with engine events: the state the main window polls,
+// The play state of one player, fed with engine events: the state the station keeper reads,
 // the status text it shows and the buffering percent. It also keeps a start within the
 // bounds of limits.h: it follows playlists no deeper than allowed and never in a circle,
 // trying their entries in order until one plays (mirror lists name stations that are down),
@@ -84,12 +84,12 @@ public:
 
     int state() const { return m_state; }
     const QString& status() const { return m_status; }
-    int percent() const { return m_percent; }
+    int percent() const { return m_media.percent; }
     // The engine said Playing for this start, so an audio output exists.
-    bool started() const { return m_started; }
+    bool started() const { return m_media.started; }
     quint64 generation() const { return m_generation; }
     // What Effect::PlayEntry asks the engine to play.
-    const PlaylistEntry& entryToPlay() const { return m_entry; }
+    const PlaylistEntry& entryToPlay() const { return m_start.entry; }
 
     // A new start or a stop: events of earlier generations are ignored from now on, and
     // nothing of the previous start is remembered. The state and status stay as they are.
@@ -119,7 +119,6 @@ private:
     void showConnecting();
     void showPlaying(const QString& title);
     void showBuffering();
-    void forgetMedia();
     Effect fail(FailureReason reason);
     Effect followPlaylist(const PlaybackEvent& event);
     // The item being tried did not open: the next entry of the innermost playlist that has
@@ -148,36 +147,47 @@ private:
     int m_state = kReady;
     QString m_status;
 
-    // Per start.
-    bool m_started = false;  // the engine said Playing
-    bool m_buffered = false; // the cache filled: audio flows
-    bool m_failed = false;   // an error was reported; later Stopped/Ended must not hide it
-    bool m_ended = false;    // the stream ended by itself; a Stopped follows
-    int m_percent = 0;
-    FailureReason m_reason;
+    // What the engine said of the media it has now; anew with every media it takes.
+    struct Media {
+        bool started = false;  // the engine said Playing
+        bool buffered = false; // the cache filled: audio flows
+        bool failed = false;   // an error was reported; later Stopped/Ended must not hide it
+        bool ended = false;    // the stream ended by itself; a Stopped follows
+        int percent = 0;
+    };
+    // The item being tried (the address, a playlist's entry, the item read again); anew with each.
+    struct Item {
+        FailureReason reason;
+        bool played = false; // reached Playing with a full cache
+        // The probe's time and processor time when it began.
+        qint64 startMs = 0;
+        qint64 cpuMs = 0;
+        // The engine's counters at the last probe; they start from 0 with every item.
+        qint64 audioBlocks = 0;
+        qint64 bytes = 0;
+    };
     // The playlists being followed, outermost first, each with the entries still to try.
     struct Playlist {
         QList<PlaylistEntry> entries;
         qsizetype next = 0;
     };
-    QList<Playlist> m_playlists;
-    // The address and the entry tried at each level of m_playlists; the last is being tried.
-    QStringList m_chain;
-    PlaylistEntry m_entry;
-    QString m_itemAddress;       // the address or entry being tried
-    FailureReason m_lastFailure; // of the last entry that did not open
-    // The probe's time and processor time when the item being tried began.
-    qint64 m_itemStartMs = 0;
-    qint64 m_itemCpuMs = 0;
-    qint64 m_lastProbeCpuMs = 0;
-    bool m_itemPlayed = false; // the item being tried reached Playing with a full cache
-    bool m_audioSeen = false;
-    qint64 m_lastProbeMs = 0;
-    qint64 m_audioAtMs = 0; // when audio was last decoded (or began to play)
-    std::optional<qint64> m_progressAtMs;
-    // The engine's counters at the last probe; they start from 0 with every item.
-    qint64 m_audioBlocks = 0;
-    qint64 m_bytes = 0;
+    // One start, from reset() to the next: nothing of it outlives it.
+    struct Start {
+        QList<Playlist> playlists;
+        // The address and the entry tried at each level of `playlists`; the last is being tried.
+        QStringList chain;
+        PlaylistEntry entry;
+        QString itemAddress;       // the address or entry being tried
+        FailureReason lastFailure; // of the last entry that did not open
+        qint64 lastProbeMs = 0;
+        qint64 lastProbeCpuMs = 0;
+        bool audioSeen = false;
+        qint64 audioAtMs = 0; // when audio was last decoded (or began to play)
+        std::optional<qint64> progressAtMs;
+    };
+    Start m_start;
+    Item m_item;
+    Media m_media;
 };
 
 } // namespace orvo::player

@@ -9,7 +9,7 @@ class QWidget;
 
 namespace orvo::player {
 
-// Play states as the main window reads them: only kPlaying counts as playing.
+// Play states as the station keeper reads them: only kPlaying counts as playing.
 enum PlayState : int {
     kUndefined = 0,
     kStopped = 1,
@@ -38,8 +38,8 @@ public:
     virtual void setVolume(int volume) = 0;
 };
 
-// The player control the main window hosts: it fetches, resolves playlists, decodes and
-// plays. The main window only hands it addresses and reads its state.
+// The player control: it fetches, resolves playlists, decodes and plays. The station keeper
+// hands it addresses and reads its state; the main window hosts its view.
 class Player : public QObject {
     Q_OBJECT
 public:
@@ -69,7 +69,7 @@ signals:
     // Every change of mute or volume, whoever made it.
     void audioChanged(bool mute, int volume);
     // The user pressed the view's own Stop (Play) button; the player has already acted on it.
-    // The main window holds a stop the user asked for until the user asks for sound again.
+    // The station keeper holds a stop the user asked for until the user asks for sound again.
     void userStopped();
     void userPlayed();
 };

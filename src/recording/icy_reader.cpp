@@ -98,20 +98,8 @@ void IcyReader::request(const QUrl& url)
 {
     close();
     m_url = url;
-    m_head.clear();
-    m_checked = false;
-    m_started = false;
-    m_playlist = false;
-    m_contentType.clear();
-    m_stationName.clear();
-    m_sniffed.clear();
-    m_metaInterval = 0;
-    m_untilMeta = 0;
-    m_metaRemaining = -1;
-    m_meta.clear();
-    m_lastMeta.clear();
-    m_lastTitle.reset();
-    m_sniffLimit = m_limits.sniffBytes;
+    m_reply = {};
+    m_reply.sniffLimit = m_limits.sniffBytes;
     const QString scheme = url.scheme().toLower();
     const bool secure = scheme == "https"_L1;
     m_secure = secure;
@@ -136,7 +124,7 @@ void IcyReader::request(const QUrl& url)
         m_socket->connectToHost(url.host(), static_cast<quint16>(url.port(80)), mode);
     }
     connect(m_socket.get(), &QTcpSocket::readyRead, this, [this] {
-        if (!m_checked) {
+        if (!m_reply.checked) {
             readHeaders();
         }
     });
@@ -167,25 +155,25 @@ void IcyReader::onConnected()
 
 void IcyReader::readHeaders()
 {
-    m_head.append(m_socket->read(m_limits.maxHeaderBytes + 1 - m_head.size()));
-    qsizetype end = m_head.indexOf("\r\n\r\n");
+    m_reply.head.append(m_socket->read(m_limits.maxHeaderBytes + 1 - m_reply.head.size()));
+    qsizetype end = m_reply.head.indexOf("\r\n\r\n");
     qsizetype skip = 4;
     if (end < 0) {
-        end = m_head.indexOf("\n\n");
+        end = m_reply.head.indexOf("\n\n");
         skip = 2;
     }
     if (end < 0) {
-        if (m_head.size() > m_limits.maxHeaderBytes) {
+        if (m_reply.head.size() > m_limits.maxHeaderBytes) {
             fail(u"headers too long"_s);
         }
         return;
     }
-    const QByteArray body = m_head.sliced(end + skip);
-    if (!acceptHeaders(QByteArrayView(m_head).first(end)) || !m_socket) {
+    const QByteArray body = m_reply.head.sliced(end + skip);
+    if (!acceptHeaders(QByteArrayView(m_reply.head).first(end)) || !m_socket) {
         return;
     }
-    m_checked = true;
-    m_head.clear();
+    m_reply.checked = true;
+    m_reply.head.clear();
     m_stall.stop();
     m_sinceBytes.start();
     takeBody(body);
@@ -223,13 +211,13 @@ bool IcyReader::acceptHeaders(QByteArrayView head)
         fail(u"HTTP %1"_s.arg(code));
         return false;
     }
-    m_contentType = QString::fromLatin1(fields.value("content-type"));
-    m_stationName = plainTitle(decodeText(fields.value("icy-name")));
+    m_reply.contentType = QString::fromLatin1(fields.value("content-type"));
+    m_reply.stationName = plainTitle(decodeText(fields.value("icy-name")));
     const QByteArray metaint = fields.value("icy-metaint");
     const qsizetype interval = metaint.toLongLong(&ok);
     if (ok && interval > 0 && interval <= m_limits.maxMetaInterval) {
-        m_metaInterval = interval;
-        m_untilMeta = interval;
+        m_reply.metaInterval = interval;
+        m_reply.untilMeta = interval;
     } else if (!metaint.isEmpty()) {
         close();
         emit unrecordable(u"icy-metaint"_s);
@@ -251,7 +239,7 @@ void IcyReader::poll()
     if (m_socket->state() != QAbstractSocket::ConnectedState) {
         return;
     }
-    if (!m_checked) {
+    if (!m_reply.checked) {
         readHeaders();
         return;
     }
@@ -313,10 +301,10 @@ std::optional<QString> IcyReader::readSecure()
 
 void IcyReader::takeBody(QByteArrayView data)
 {
-    if (m_playlist) {
+    if (m_reply.playlist) {
         // Gathered whole, within its bound, and read when the connection ends.
-        m_sniffed.append(data);
-        if (m_sniffed.size() > m_limits.maxPlaylistBytes) {
+        m_reply.sniffed.append(data);
+        if (m_reply.sniffed.size() > m_limits.maxPlaylistBytes) {
             close();
             emit unrecordable(u"playlist"_s);
         }
@@ -334,58 +322,58 @@ void IcyReader::fail(const QString& reason)
 void IcyReader::take(QByteArrayView data)
 {
     while (!data.isEmpty() && m_socket) {
-        if (m_metaRemaining >= 0) {
-            const qsizetype n = std::min(m_metaRemaining, data.size());
-            m_meta.append(data.first(n));
+        if (m_reply.metaRemaining >= 0) {
+            const qsizetype n = std::min(m_reply.metaRemaining, data.size());
+            m_reply.meta.append(data.first(n));
             data = data.sliced(n);
-            m_metaRemaining -= n;
-            if (m_metaRemaining == 0) {
-                metaBlock(m_meta);
-                m_meta.clear();
-                m_metaRemaining = -1;
-                m_untilMeta = m_metaInterval;
+            m_reply.metaRemaining -= n;
+            if (m_reply.metaRemaining == 0) {
+                metaBlock(m_reply.meta);
+                m_reply.meta.clear();
+                m_reply.metaRemaining = -1;
+                m_reply.untilMeta = m_reply.metaInterval;
             }
             continue;
         }
-        if (m_metaInterval > 0 && m_untilMeta == 0) {
-            m_metaRemaining = static_cast<unsigned char>(data[0]) * 16;
+        if (m_reply.metaInterval > 0 && m_reply.untilMeta == 0) {
+            m_reply.metaRemaining = static_cast<unsigned char>(data[0]) * 16;
             data = data.sliced(1);
-            if (m_metaRemaining == 0) {
-                m_metaRemaining = -1;
-                m_untilMeta = m_metaInterval;
+            if (m_reply.metaRemaining == 0) {
+                m_reply.metaRemaining = -1;
+                m_reply.untilMeta = m_reply.metaInterval;
             }
             continue;
         }
-        const qsizetype n = m_metaInterval > 0 ? std::min(m_untilMeta, data.size()) : data.size();
+        const qsizetype n = m_reply.metaInterval > 0 ? std::min(m_reply.untilMeta, data.size()) : data.size();
         emitAudio(data.first(n));
         data = data.sliced(n);
-        m_untilMeta -= m_metaInterval > 0 ? n : 0;
+        m_reply.untilMeta -= m_reply.metaInterval > 0 ? n : 0;
     }
 }
 
 void IcyReader::emitAudio(QByteArrayView data)
 {
-    if (m_started) {
+    if (m_reply.started) {
         emit audio(data.toByteArray());
         return;
     }
-    m_sniffed.append(data);
-    if (m_sniffed.size() < m_sniffLimit) {
+    m_reply.sniffed.append(data);
+    if (m_reply.sniffed.size() < m_reply.sniffLimit) {
         return;
     }
-    const StreamKind kind = detectStreamKind(m_contentType, m_sniffed);
-    if (kind == StreamKind::Playlist && m_metaInterval == 0) {
-        m_playlist = true; // the rest of the body follows through takeBody
+    const StreamKind kind = detectStreamKind(m_reply.contentType, m_reply.sniffed);
+    if (kind == StreamKind::Playlist && m_reply.metaInterval == 0) {
+        m_reply.playlist = true; // the rest of the body follows through takeBody
         return;
     }
     if (!isRecordable(kind)) {
         close();
-        emit unrecordable(kind == StreamKind::Hls ? u"HLS"_s : m_contentType.section(u';', 0, 0).trimmed());
+        emit unrecordable(kind == StreamKind::Hls ? u"HLS"_s : m_reply.contentType.section(u';', 0, 0).trimmed());
         return;
     }
-    m_started = true;
-    emit started(kind, m_stationName);
-    const QByteArray held = std::exchange(m_sniffed, {});
+    m_reply.started = true;
+    emit started(kind, m_reply.stationName);
+    const QByteArray held = std::exchange(m_reply.sniffed, {});
     if (m_socket) {
         emit audio(held);
     }
@@ -393,16 +381,16 @@ void IcyReader::emitAudio(QByteArrayView data)
 
 void IcyReader::metaBlock(QByteArrayView block)
 {
-    if (block != m_lastMeta) {
-        m_lastMeta = block.toByteArray();
-        m_lastTitle = icyStreamTitle(block);
+    if (block != m_reply.lastMeta) {
+        m_reply.lastMeta = block.toByteArray();
+        m_reply.lastTitle = icyStreamTitle(block);
     }
-    if (const std::optional<QString> streamTitle = m_lastTitle) {
-        if (!m_started) {
+    if (const std::optional<QString> streamTitle = m_reply.lastTitle) {
+        if (!m_reply.started) {
             // The kind is decided on fewer bytes than usual: the title belongs after them.
-            m_sniffLimit = 0;
+            m_reply.sniffLimit = 0;
             emitAudio({});
-            if (!m_socket || !m_started) {
+            if (!m_socket || !m_reply.started) {
                 return;
             }
         }
@@ -412,7 +400,7 @@ void IcyReader::metaBlock(QByteArrayView block)
 
 void IcyReader::resolvePlaylist()
 {
-    const QString entry = firstPlaylistEntry(m_sniffed);
+    const QString entry = firstPlaylistEntry(m_reply.sniffed);
     const QUrl base = m_url;
     close();
     if (entry.isEmpty() || m_depth >= m_limits.maxPlaylistDepth) {
@@ -428,9 +416,9 @@ void IcyReader::onClosed(const QString& reason)
     if (!m_socket) {
         return;
     }
-    if (!m_checked) {
+    if (!m_reply.checked) {
         readHeaders(); // a short reply may close before its headers were looked at
-        if (!m_socket || !m_checked) {
+        if (!m_socket || !m_reply.checked) {
             if (m_socket) {
                 fail(reason);
             }
@@ -450,13 +438,13 @@ void IcyReader::onClosed(const QString& reason)
 
 void IcyReader::endStream(const QString& reason)
 {
-    if (!m_started && !m_sniffed.isEmpty()) {
-        const StreamKind kind = detectStreamKind(m_contentType, m_sniffed);
-        if (m_playlist || kind == StreamKind::Playlist) {
+    if (!m_reply.started && !m_reply.sniffed.isEmpty()) {
+        const StreamKind kind = detectStreamKind(m_reply.contentType, m_reply.sniffed);
+        if (m_reply.playlist || kind == StreamKind::Playlist) {
             resolvePlaylist();
             return;
         }
-        m_sniffLimit = 0;
+        m_reply.sniffLimit = 0;
         emitAudio({});
         if (!m_socket) {
             return;

@@ -90,21 +90,26 @@ private:
     QUrl m_url;
     int m_depth = 0;
     int m_redirects = 0;
-    QByteArray m_head; // the reply's headers, until they are whole
-    bool m_checked = false;
-    bool m_started = false;
-    bool m_playlist = false;
-    QString m_contentType;
-    QString m_stationName;
-    qsizetype m_sniffLimit = 0;
-    QByteArray m_sniffed; // audio held back until its kind is known, or a playlist's body
-    qsizetype m_metaInterval = 0;
-    qsizetype m_untilMeta = 0;
-    qsizetype m_metaRemaining = -1; // -1: not inside a metadata block
-    QByteArray m_meta;
-    // Stations repeat the same block until the song changes: it is read once.
-    QByteArray m_lastMeta;
-    std::optional<QString> m_lastTitle;
+    // What one request's reply has shown so far; anew with every request (a redirect, a
+    // playlist's entry).
+    struct Reply {
+        QByteArray head; // the headers, until they are whole
+        bool checked = false;
+        bool started = false;
+        bool playlist = false;
+        QString contentType;
+        QString stationName;
+        qsizetype sniffLimit = 0;
+        QByteArray sniffed; // audio held back until its kind is known, or a playlist's body
+        qsizetype metaInterval = 0;
+        qsizetype untilMeta = 0;
+        qsizetype metaRemaining = -1; // -1: not inside a metadata block
+        QByteArray meta;
+        // Stations repeat the same block until the song changes: it is read once.
+        QByteArray lastMeta;
+        std::optional<QString> lastTitle;
+    };
+    Reply m_reply;
 };
 
 // The StreamTitle of an ICY metadata block, as plain text; nullopt when the block has none.

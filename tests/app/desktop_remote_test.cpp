@@ -1,10 +1,9 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the desktop sees of the main window: the remote control's requests land on the same
-// commands as the menu's, and the tray tip follows the player's status.
+// keeper verbs as the menu's, and the tray tip follows the player's status.
 #include "app/desktop_remote.h"
 #include "app/main_window_fixture.h"
-#include "resources/resource_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -31,42 +30,42 @@ TEST_F(MainWindowTest, RemoteNextWalksTheOverTimeListAndKeepsTheCurrentAddress)
 {
     writeFile(u"Playlist.xml"_s, kTwoEntries);
     auto& w = start();
-    app::WindowRemote remote(w, player);
-    w.playAddress(u"http://current/"_s);
+    app::WindowRemote remote(w, *keeper, player);
+    playAddress(u"http://current/"_s);
     player.clearCalls();
     remote.next();
     EXPECT_EQ(remote.address(), u"http://a/"_s);
     remote.next();
     EXPECT_EQ(player.urls(), (QStringList{u"http://a/"_s, u"http://b/"_s}));
-    EXPECT_EQ(w.currentAddress(), u"http://current/"_s);
+    EXPECT_EQ(currentAddress(), u"http://current/"_s);
 }
 
 // MPRIS shows the address to every program of the session: a password in it stays out.
 TEST_F(MainWindowTest, RemoteAddressLeavesOutAPassword)
 {
     auto& w = start();
-    app::WindowRemote remote(w, player);
-    w.playAddress(u"http://listener:secret@radio.test:8000/live"_s);
+    app::WindowRemote remote(w, *keeper, player);
+    playAddress(u"http://listener:secret@radio.test:8000/live"_s);
     EXPECT_EQ(remote.address(), u"http://listener@radio.test:8000/live"_s);
 }
 
 TEST_F(MainWindowTest, RemoteOpenPlaysTheAddressAsTheCurrentOne)
 {
     auto& w = start();
-    app::WindowRemote remote(w, player);
+    app::WindowRemote remote(w, *keeper, player);
     remote.openAddress(u"http://127.0.0.1:8000/list.pls"_s);
-    EXPECT_EQ(w.currentAddress(), u"http://127.0.0.1:8000/list.pls"_s);
+    EXPECT_EQ(currentAddress(), u"http://127.0.0.1:8000/list.pls"_s);
     EXPECT_EQ(player.urls(), QStringList{u"http://127.0.0.1:8000/list.pls"_s});
     // The reconnect check brings it back, as after Open URL.
     player.clearCalls();
-    w.OnTimer(app::kReconnectTimer);
+    reconnectCheck->tick();
     EXPECT_EQ(player.urls(), QStringList{u"http://127.0.0.1:8000/list.pls"_s});
 }
 
 TEST_F(MainWindowTest, RemotePlayStopVolumeAndStateGoThroughThePlayer)
 {
     auto& w = start();
-    app::WindowRemote remote(w, player);
+    app::WindowRemote remote(w, *keeper, player);
     remote.stop();
     remote.play();
     EXPECT_EQ(player.stopCalls(), 1);
@@ -84,7 +83,7 @@ TEST_F(MainWindowTest, RemotePlayStopVolumeAndStateGoThroughThePlayer)
 TEST_F(MainWindowTest, RemoteRaiseShowsTheWindowAndQuitEndsIt)
 {
     auto& w = start();
-    app::WindowRemote remote(w, player);
+    app::WindowRemote remote(w, *keeper, player);
     w.hideToTray();
     ASSERT_FALSE(w.isVisible());
     remote.raise();

@@ -3,7 +3,10 @@
 #pragma once
 
 #include "app/orvoradio2dlg.h"
+#include "playback/station_keeper.h"
+#include "recording/recorder.h"
 #include "support/data_folder_in.h"
+#include "support/fake_check_timer.h"
 #include "support/fake_hotkeys.h"
 #include "support/fake_player.h"
 #include "support/fake_services.h"
@@ -21,11 +24,16 @@ namespace orvo::test {
 
 inline const QString kStartupStream = QStringLiteral("http://127.0.0.1:1/startup.mp3");
 
-// A main window over fakes, its data folder one of its own.
+// A main window over fakes and the real station keeper (its checks ticked by hand), its data
+// folder one of its own.
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
-    void TearDown() override { window.reset(); }
+    void TearDown() override
+    {
+        window.reset();
+        keeper.reset();
+    }
 
     void writeFile(const QString& name, const QByteArray& content)
     {
@@ -51,13 +59,26 @@ protected:
                                                     children + "</General>\n</OrvoRadio>\n");
     }
 
+    // Makes the keeper, as the application does (adopting what start-up played), then the window.
     app::COrvoRadio2Dlg& start(int localeId = res::kLocaleInvariant)
     {
+        window.reset();
+        auto reconnect = std::make_unique<FakeCheckTimer>();
+        auto status = std::make_unique<FakeCheckTimer>();
+        reconnectCheck = reconnect.get();
+        statusCheck = status.get();
+        keeper = std::make_unique<playback::StationKeeper>(
+            player, playback::KeeperParts{std::move(reconnect), std::move(status), &recorder,
+                                          dataFolderIn(m_dir.path()).file(overtime::kOverTimeFileName)});
+        keeper->adoptStarted({startedAddress, {}, {}});
+
         fakes.locale = platform::SystemLocale(localeId);
         app::MainWindowWiring parts{
             fakes.services(),
             dataFolderIn(m_dir.path()),
             player,
+            *keeper,
+            recorder,
             hotkeys,
             tray,
             kStartupStream,
@@ -67,17 +88,24 @@ protected:
                 return openUrlAnswer;
             },
             [this](QWidget*) { ++aboutModalRuns; },
-            startedAddress,
         };
         window = std::make_unique<app::COrvoRadio2Dlg>(std::move(parts));
         window->start();
         return *window;
     }
 
+    // An address chosen from outside the window (as Web Presets, MPRIS or a second start give it).
+    void playAddress(const QString& address) { keeper->play({address, {}, {}}, playback::Why::OpenUrl); }
+    const QString& currentAddress() const { return keeper->current().address; }
+
     FakeServices fakes;
     FakePlayer player;
     FakeHotkeys hotkeys;
     FakeTray tray;
+    recording::Recorder recorder;
+    std::unique_ptr<playback::StationKeeper> keeper;
+    FakeCheckTimer* reconnectCheck = nullptr; // the keeper's
+    FakeCheckTimer* statusCheck = nullptr;
     std::unique_ptr<app::COrvoRadio2Dlg> window;
     std::optional<QString> openUrlAnswer;
     int openUrlRuns = 0;

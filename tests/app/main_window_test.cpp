@@ -3,6 +3,7 @@
 #include "app/main_menu.h"
 #include "app/main_window_fixture.h"
 #include "platform/language.h"
+#include "resources/menus.h"
 #include "resources/resource_ids.h"
 
 #include <QAction>
@@ -57,7 +58,7 @@ TEST_P(StartupSettings, AppliesEachKeyAsTheFileSays)
     EXPECT_EQ(w.commands().action(res::ID_SETTING_ALWAYSONTOP)->isChecked(), c.topmost);
     EXPECT_EQ(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.topmost);
     EXPECT_EQ(player.urls(), c.urls);
-    EXPECT_EQ(w.currentAddress(), c.urls.isEmpty() ? QString() : kStartupStream);
+    EXPECT_EQ(currentAddress(), c.urls.isEmpty() ? QString() : kStartupStream);
     EXPECT_EQ(w.isHiddenToTray(), c.hidden);
     EXPECT_EQ(w.isVisible(), !c.hidden);
     EXPECT_EQ(tray.isAdded(), c.hidden);
@@ -134,8 +135,8 @@ TEST_P(StartedBeforeTheWindow, BecomesTheCurrentAddressWithoutARestart)
     const StartedCase& c = GetParam();
     writeGeneral(c.children);
     startedAddress = c.started;
-    auto& w = start();
-    EXPECT_EQ(w.currentAddress(), c.current);
+    start();
+    EXPECT_EQ(currentAddress(), c.current);
     EXPECT_TRUE(player.urls().isEmpty());
 }
 
@@ -155,11 +156,12 @@ TEST_F(MainWindowTest, KeysOutsideGeneralAreNotRead)
     EXPECT_FALSE(start().alwaysOnTop());
 }
 
-TEST_F(MainWindowTest, StartsBothPlayerTimers)
+// The keeper's checks run from the window's initialisation on.
+TEST_F(MainWindowTest, StartsBothChecksOfTheKeeper)
 {
-    auto& w = start();
-    EXPECT_TRUE(w.hasTimer(app::kReconnectTimer));
-    EXPECT_TRUE(w.hasTimer(app::kStatusTimer));
+    start();
+    EXPECT_EQ(reconnectCheck->starts(), 1);
+    EXPECT_EQ(statusCheck->starts(), 1);
 }
 
 // ---- The language step ----
@@ -212,48 +214,24 @@ TEST_F(MainWindowTest, ChineseMenuKeepsPresetsPlaceholderAndEnglishItem)
     EXPECT_EQ(presets.count(u"-"_s), 3);
 }
 
-// ---- Timers ----
-
-TEST_F(MainWindowTest, ReconnectGivesTheCurrentAddressOnlyWhenNotPlaying)
-{
-    openUrlAnswer = u"http://example.invalid/a"_s;
-    auto& w = start();
-    w.onMenuCommand(res::ID_FILE_OPENURL);
-    for (const int state : {player::kStopped, player::kPaused, player::kBuffering, player::kMediaEnded,
-                            player::kTransitioning, player::kReady, player::kPlaying}) {
-        player.clearCalls();
-        player.setPlayState(state);
-        w.OnTimer(app::kReconnectTimer);
-        EXPECT_EQ(player.urls(), state == player::kPlaying ? QStringList{} : QStringList{*openUrlAnswer})
-            << "state " << state;
-    }
-}
-
-TEST_F(MainWindowTest, ReconnectWithNoAddressGivesAnEmptyAddressWithoutMessage)
-{
-    auto& w = start();
-    player.setPlayState(player::kReady);
-    w.OnTimer(app::kReconnectTimer);
-    EXPECT_EQ(player.urls(), QStringList{QString()});
-    EXPECT_TRUE(fakes.messages.shown().isEmpty());
-}
+// ---- The status check ----
 
 TEST_F(MainWindowTest, StatusBecomesTitleWhilePlayingAndStaysAfterwards)
 {
     auto& w = start();
     player.setStatus(u"Connecting..."_s);
     player.setPlayState(player::kTransitioning);
-    w.OnTimer(app::kStatusTimer);
+    statusCheck->tick();
     EXPECT_EQ(w.windowTitle(), u"OrvoRadio 2"_s);
 
     player.setStatus(u"Playing: Song A"_s);
     player.setPlayState(player::kPlaying);
-    w.OnTimer(app::kStatusTimer);
+    statusCheck->tick();
     EXPECT_EQ(w.windowTitle(), u"Playing: Song A"_s);
 
     player.setStatus(u"Stopped"_s);
     player.setPlayState(player::kStopped);
-    w.OnTimer(app::kStatusTimer);
+    statusCheck->tick();
     EXPECT_EQ(w.windowTitle(), u"Playing: Song A"_s);
 }
 
@@ -270,12 +248,12 @@ class OpenUrlCommand : public MainWindowTest, public ::testing::WithParamInterfa
 TEST_P(OpenUrlCommand, SetsTheAddressOnOkAndAlwaysPlaysTheCurrentOne)
 {
     auto& w = start();
-    w.playAddress(u"http://before/"_s);
+    playAddress(u"http://before/"_s);
     player.clearCalls();
     openUrlAnswer = GetParam().answer;
     w.onMenuCommand(res::ID_FILE_OPENURL);
     EXPECT_EQ(openUrlRuns, 1);
-    EXPECT_EQ(w.currentAddress(), GetParam().expectedCurrent);
+    EXPECT_EQ(currentAddress(), GetParam().expectedCurrent);
     EXPECT_EQ(player.urls(), QStringList{GetParam().expectedCurrent});
 }
 
@@ -287,18 +265,23 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, OpenUrlCommand,
 
 // ---- Presets ----
 
-TEST_F(MainWindowTest, PresetPlaysAndRestartsBothTimers)
+TEST_F(MainWindowTest, PresetPlaysAndRestartsBothChecks)
 {
     auto& w = start();
-    const int before1 = w.timerStarts(app::kReconnectTimer);
-    const int before2 = w.timerStarts(app::kStatusTimer);
+    const int before1 = reconnectCheck->starts();
+    const int before2 = statusCheck->starts();
     w.onMenuCommand(res::ID_PRESET_DOMAIN);
     ASSERT_EQ(player.urls().size(), 1);
-    EXPECT_EQ(w.currentAddress(), player.urls().first());
-    EXPECT_FALSE(w.currentAddress().isEmpty());
-    // Killed and set again: the next checks come a full period after the choice.
-    EXPECT_NE(w.timerStarts(app::kReconnectTimer), before1);
-    EXPECT_NE(w.timerStarts(app::kStatusTimer), before2);
+    EXPECT_EQ(currentAddress(), player.urls().first());
+    EXPECT_FALSE(currentAddress().isEmpty());
+    for (const auto& preset : res::presets()) {
+        if (preset.command == res::ID_PRESET_DOMAIN) {
+            EXPECT_EQ(keeper->current().name, QString::fromUtf8(preset.name));
+        }
+    }
+    // Chosen as a preset: the keeper starts its checks anew.
+    EXPECT_NE(reconnectCheck->starts(), before1);
+    EXPECT_NE(statusCheck->starts(), before2);
 }
 
 TEST_F(MainWindowTest, EveryPresetHasAnAddressAndWebPresetsOpensTheDirectory)
@@ -333,7 +316,7 @@ TEST_F(MainWindowTest, PlaceholdersAnswerUnderConstruction)
 TEST_F(MainWindowTest, ShowCurrentAddressFromEnglishItemAndHiddenCommand)
 {
     auto& w = start();
-    w.playAddress(u"http://shown/"_s);
+    playAddress(u"http://shown/"_s);
     w.onMenuCommand(res::ID_LANGUAGES_ENGLISH);
     w.onMenuCommand(res::ID_SHOW_CURRENT_ADDRESS);
     EXPECT_EQ(fakes.messages.texts(), (QStringList{u"http://shown/"_s, u"http://shown/"_s}));
@@ -458,7 +441,7 @@ TEST_P(HistoryEntry, PlaysWhatTheFavoritesItemOfItsTitlePlays)
     writeFile(u"Config.xml"_s, "<OrvoRadio><Session title=\"" + c.title.toUtf8() + "\"/></OrvoRadio>");
     writeFile(u"Favorites.xml"_s, "<OrvoRadio>" + c.favorites + "</OrvoRadio>");
     auto& w = start();
-    w.playAddress(u"http://before/"_s);
+    playAddress(u"http://before/"_s);
     player.clearCalls();
     w.rebuildSubmenus();
 
@@ -578,20 +561,20 @@ TEST_F(MainWindowTest, ChoosingAFavoritePlaysItsAddress)
     auto& w = start();
     w.rebuildSubmenus();
     w.commands().action(res::ID_FAVORITE_FIRST + 1)->trigger();
-    EXPECT_EQ(w.currentAddress(), u"http://two/"_s);
+    EXPECT_EQ(currentAddress(), u"http://two/"_s);
     EXPECT_EQ(player.urls(), QStringList{u"http://two/"_s});
 }
 
 TEST_F(MainWindowTest, FavoriteBeyondTheFileEmptiesTheAddressAndNoFileChangesNothing)
 {
     auto& w = start();
-    w.playAddress(u"http://kept/"_s);
+    playAddress(u"http://kept/"_s);
     w.onMenuCommand(res::ID_FAVORITE_FIRST + 5); // no file: nothing changes
-    EXPECT_EQ(w.currentAddress(), u"http://kept/"_s);
+    EXPECT_EQ(currentAddress(), u"http://kept/"_s);
 
     writeFile(u"Favorites.xml"_s, kThreeFavorites);
     w.onMenuCommand(res::ID_FAVORITE_FIRST + 5);
-    EXPECT_EQ(w.currentAddress(), QString());
+    EXPECT_EQ(currentAddress(), QString());
     EXPECT_EQ(player.urls().last(), QString());
 }
 
@@ -609,22 +592,20 @@ TEST_F(MainWindowTest, SubmenuListsEveryFavoriteItsCommandRangeCanNumber)
 
 // ---- Rotation commands ----
 
-TEST_F(MainWindowTest, NextStationOverTimeModeAndAltCShareOnePositionAndSimplyModeReturns)
+// The walk itself is the keeper's (tests/playback): each command reaches it.
+TEST_F(MainWindowTest, NextStationOverTimeModeAltCAndSimplyModeReachTheKeeper)
 {
     writeFile(u"Playlist.xml"_s, "<OrvoRadio><Playlist1><Station Name=\"a\">http://a/</Station>"
                                  "<Station Name=\"b\">http://b/</Station><Station Name=\"c\">http://c/</Station>"
                                  "</Playlist1></OrvoRadio>");
     auto& w = start();
-    w.playAddress(u"http://current/"_s);
+    playAddress(u"http://current/"_s);
     player.clearCalls();
     w.onMenuCommand(res::ID_PLAYING_NEXTSTATION);
     w.onMenuCommand(res::ID_MODE_OVERTIME);
     w.onHotkey(res::ID_HOTKEY_NEXT);
     w.onMenuCommand(res::ID_MODE_SIMPLY);
-    w.onMenuCommand(res::ID_PLAYING_NEXTSTATION);
-    EXPECT_EQ(player.urls(),
-              (QStringList{u"http://a/"_s, u"http://b/"_s, u"http://c/"_s, u"http://current/"_s, u"http://a/"_s}));
-    EXPECT_EQ(w.currentAddress(), u"http://current/"_s);
+    EXPECT_EQ(player.urls(), (QStringList{u"http://a/"_s, u"http://b/"_s, u"http://c/"_s, u"http://current/"_s}));
 }
 
 // ---- Hotkeys ----

@@ -54,7 +54,7 @@ protected:
     // The player plays `path` of the station, as the real one reports it.
     void play(const QString& path)
     {
-        window->playAddress(m_station->url(path));
+        playAddress(m_station->url(path));
         player.changeStatus(player::kPlaying, u"Orvo Test Station"_s);
     }
 
@@ -75,7 +75,7 @@ TEST_F(RecordingMenu, BeginAndStopShowWhatIsPossibleAndTheWindowSaysItRecords)
     EXPECT_FALSE(enabled(res::ID_RECORDING_BEGIN));
     EXPECT_TRUE(enabled(res::ID_RECORDING_STOP));
     EXPECT_TRUE(tray.tip.startsWith(u"\u25CF REC Now Playing.."_s)) << tray.tip.toStdString();
-    w.OnTimer(app::kStatusTimer);
+    statusCheck->tick();
     EXPECT_EQ(w.windowTitle(), u"\u25CF REC Orvo Test Station"_s);
     // The station sees one more connection, the recorder's, and the player is left alone.
     EXPECT_TRUE(runUntil([&] { return m_station->openCount(u"/songs.mp3"_s) == 1; }));
@@ -87,7 +87,7 @@ TEST_F(RecordingMenu, BeginAndStopShowWhatIsPossibleAndTheWindowSaysItRecords)
     EXPECT_TRUE(enabled(res::ID_RECORDING_BEGIN));
     EXPECT_FALSE(enabled(res::ID_RECORDING_STOP));
     EXPECT_FALSE(tray.tip.contains(u"REC"_s));
-    w.OnTimer(app::kStatusTimer);
+    statusCheck->tick();
     EXPECT_EQ(w.windowTitle(), u"Orvo Test Station"_s);
     EXPECT_TRUE(runUntil([&] { return m_station->openCount(u"/songs.mp3"_s) == 0; }));
     EXPECT_TRUE(QFile::exists(w.recorder().files().front()));
@@ -95,12 +95,16 @@ TEST_F(RecordingMenu, BeginAndStopShowWhatIsPossibleAndTheWindowSaysItRecords)
     EXPECT_TRUE(fakes.messages.texts().isEmpty());
 }
 
-// Recording follows the chosen station: the same one again goes on, another one or Stop ends it.
-TEST_F(RecordingMenu, AnotherStationOrStopEndsTheRecording)
+// Recording follows the chosen station (the keeper's rule, tests/playback): the window's Stop
+// and a station chosen from its menu end it.
+TEST_F(RecordingMenu, AStationFromTheMenuOrStopEndsTheRecording)
 {
+    writeFile(u"Playlist.xml"_s, "<OrvoRadio><Playlist1><Station Name=\"a\">" +
+                                     m_station->url(u"/stream.mp3?other"_s).toUtf8() +
+                                     "</Station></Playlist1></OrvoRadio>");
     auto& w = start();
     const std::pair<const char*, std::function<void()>> endings[] = {
-        {"another station", [&] { w.playAddress(m_station->url(u"/stream.mp3?other"_s)); }},
+        {"Playing > Next Station", [&] { w.onMenuCommand(res::ID_PLAYING_NEXTSTATION); }},
         {"Playing > Stop", [&] { w.onMenuCommand(res::ID_PLAYING_STOP); }},
     };
     for (const auto& [name, end] : endings) {
@@ -108,7 +112,7 @@ TEST_F(RecordingMenu, AnotherStationOrStopEndsTheRecording)
         play(u"/stream.mp3"_s);
         w.onMenuCommand(res::ID_RECORDING_BEGIN);
         ASSERT_TRUE(w.recorder().isRecording());
-        w.playAddress(w.currentAddress()); // the same station again, as the reconnect timer does
+        keeper->playCurrent(); // the same station again
         EXPECT_TRUE(w.recorder().isRecording());
         end();
         EXPECT_FALSE(w.recorder().isRecording());

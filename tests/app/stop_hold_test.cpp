@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 OrvoRadio developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A stop the user asked for holds through the reconnect checks until the user asks for sound
-// again; a drop, a stall or a failed start is still asked again at the next check. The checks
-// are ticked by hand, so no case waits for the 7 s timer.
+// Every way the window, its tray menu, its hotkeys and the desktop's remote offer to stop, or to
+// ask for sound again, reaches the station keeper; the hold itself is the keeper's
+// (tests/playback/station_keeper_test.cpp).
 #include "app/desktop_remote.h"
 #include "app/main_menu.h"
 #include "app/main_window_fixture.h"
@@ -40,6 +40,7 @@ const QByteArray kPlaylist =
 class StopHoldTest : public MainWindowTest {
 public:
     // The cases of the tables below drive the window through these.
+    using MainWindowTest::keeper;
     using MainWindowTest::openUrlAnswer;
     using MainWindowTest::player;
     using MainWindowTest::window;
@@ -52,11 +53,11 @@ protected:
         writeFile(u"Favorites.xml"_s, kFavorites);
         writeFile(u"Playlist.xml"_s, kPlaylist);
         start();
-        remote = std::make_unique<app::WindowRemote>(*window, player);
+        remote = std::make_unique<app::WindowRemote>(*window, *keeper, player);
         mpris = std::make_unique<desktop::MprisService>(*remote, app::mprisDescription());
         mprisPlayer = mpris->findChild<desktop::MprisPlayerAdaptor*>();
         ASSERT_NE(mprisPlayer, nullptr);
-        window->playAddress(kCurrent);
+        playAddress(kCurrent);
         player.changeStatus(player::kPlaying, u"Playing: Test Tone"_s);
         player.clearCalls();
     }
@@ -67,7 +68,7 @@ protected:
         MainWindowTest::TearDown();
     }
 
-    void tick() { window->OnTimer(app::kReconnectTimer); }
+    void tick() { reconnectCheck->tick(); }
 
 public:
     // What the real player shows once it stopped, by a user or by a drop.
@@ -105,16 +106,14 @@ struct StopCase {
 
 class EveryStop : public StopHoldTest, public ::testing::WithParamInterface<StopCase> {};
 
-TEST_P(EveryStop, HoldsThroughTwoReconnectChecks)
+TEST_P(EveryStop, ReachesTheKeeperAndHolds)
 {
     GetParam().stop(*this);
     EXPECT_EQ(player.stopCalls(), 1);
     playerStops();
     tick();
-    tick();
     EXPECT_TRUE(player.urls().isEmpty()) << player.urls().join(u' ').toStdString();
-    EXPECT_EQ(player.playCalls(), 0);
-    EXPECT_TRUE(window->isStopHeld());
+    EXPECT_TRUE(keeper->isStopHeld());
     EXPECT_EQ(mpris->playbackStatus(), u"Stopped"_s);
 }
 
@@ -124,30 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"PlayingMenuStop",
                                [](StopHoldTest& f) { f.window->commands().action(res::ID_PLAYING_STOP)->trigger(); }},
                       StopCase{"TrayStop", [](StopHoldTest& f) { f.trayCommand(u"Stop"_s); }},
-                      StopCase{"PlayerBarStop", [](StopHoldTest& f) { f.player.pressStop(); }},
                       StopCase{"MprisStop", [](StopHoldTest& f) { f.mprisPlayer->Stop(); }},
                       StopCase{"MprisPause", [](StopHoldTest& f) { f.mprisPlayer->Pause(); }},
                       StopCase{"MprisPlayPauseWhilePlaying", [](StopHoldTest& f) { f.mprisPlayer->PlayPause(); }}),
     [](const auto& p) { return std::string(p.param.name); });
-
-// A stop while the station is still connecting (or coming back after a drop) holds as well.
-TEST_F(StopHoldTest, AStopWhileConnectingHoldsToo)
-{
-    player.changeStatus(player::kTransitioning, u"Connecting..."_s);
-    pressAlt(Qt::Key_S);
-    playerStops();
-    tick();
-    EXPECT_TRUE(player.urls().isEmpty());
-}
-
-// Without a user's stop nothing is held: a drop is asked again at the next check.
-TEST_F(StopHoldTest, ADropIsAskedAgainAtTheNextCheck)
-{
-    playerStops();
-    tick();
-    EXPECT_EQ(player.urls(), QStringList{kCurrent});
-    EXPECT_FALSE(window->isStopHeld());
-}
 
 // A command that finds no station to play leaves the stop as it was, not a stop that the next
 // check would undo.
@@ -161,7 +140,7 @@ TEST_F(StopHoldTest, ACommandThatPlaysNothingKeepsTheStopHeld)
     window->onMenuCommand(res::ID_PLAYING_NEXTSTATION);
     tick();
     EXPECT_TRUE(player.urls().isEmpty()) << player.urls().join(u' ').toStdString();
-    EXPECT_TRUE(window->isStopHeld());
+    EXPECT_TRUE(keeper->isStopHeld());
 }
 
 struct PlayCase {
@@ -173,12 +152,12 @@ struct PlayCase {
 
 class EveryPlay : public StopHoldTest, public ::testing::WithParamInterface<PlayCase> {};
 
-TEST_P(EveryPlay, EndsTheHoldAndADropAfterItIsAskedAgain)
+TEST_P(EveryPlay, ReachesTheKeeperAndEndsTheHold)
 {
     pressAlt(Qt::Key_S);
     playerStops();
     tick();
-    ASSERT_TRUE(window->isStopHeld());
+    ASSERT_TRUE(keeper->isStopHeld());
     player.clearCalls();
 
     GetParam().play(*this);
@@ -188,16 +167,9 @@ TEST_P(EveryPlay, EndsTheHoldAndADropAfterItIsAskedAgain)
     } else {
         EXPECT_EQ(player.urls(), QStringList{GetParam().plays});
     }
-    EXPECT_FALSE(window->isStopHeld());
-
-    // It plays, then drops: the next check asks for the current station again.
+    EXPECT_FALSE(keeper->isStopHeld());
     player.changeStatus(player::kPlaying, u"Playing: Test Tone"_s);
     EXPECT_EQ(mpris->playbackStatus(), u"Playing"_s);
-    player.clearCalls();
-    player.changeStatus(player::kMediaEnded, u"Ended"_s);
-    tick();
-    EXPECT_EQ(player.urls(), QStringList{window->currentAddress()});
-    EXPECT_FALSE(window->currentAddress().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -207,7 +179,6 @@ INSTANTIATE_TEST_SUITE_P(
         PlayCase{"PlayingMenuPlay",
                  [](StopHoldTest& f) { f.window->commands().action(res::ID_PLAYING_PLAY)->trigger(); },
                  {}},
-        PlayCase{"PlayerBarPlay", [](StopHoldTest& f) { f.player.pressPlay(); }, {}},
         PlayCase{"MprisPlay", [](StopHoldTest& f) { f.mprisPlayer->Play(); }, {}},
         PlayCase{"MprisPlayPauseWhileStopped", [](StopHoldTest& f) { f.mprisPlayer->PlayPause(); }, {}},
         PlayCase{"MprisOpenUri", [](StopHoldTest& f) { f.mprisPlayer->OpenUri(u"http://opened/"_s); },
@@ -229,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlayCase{"AltC", [](StopHoldTest& f) { f.pressAlt(Qt::Key_C); }, u"http://entry/"_s},
         PlayCase{"SimplyMode", [](StopHoldTest& f) { f.window->onMenuCommand(res::ID_MODE_SIMPLY); }, kCurrent},
         // A second start hands its address over to this one (the application wires it so).
-        PlayCase{"SecondStart", [](StopHoldTest& f) { f.window->playAddress(u"http://handed/"_s); },
+        PlayCase{"SecondStart", [](StopHoldTest& f) { app::takeHandOver(u"http://handed/"_s, *f.keeper, *f.window); },
                  u"http://handed/"_s}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -241,8 +212,8 @@ TEST_F(StopHoldTest, APresetEndsTheHold)
     player.clearCalls();
     window->onMenuCommand(res::ID_PRESET_DOMAIN);
     ASSERT_EQ(player.urls().size(), 1);
-    EXPECT_EQ(player.urls().first(), window->currentAddress());
-    EXPECT_FALSE(window->isStopHeld());
+    EXPECT_EQ(player.urls().first(), currentAddress());
+    EXPECT_FALSE(keeper->isStopHeld());
     playerStops();
     tick();
     EXPECT_EQ(player.urls().size(), 2);

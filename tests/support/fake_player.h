@@ -2,24 +2,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "player/player.h"
+#include "support/fake_headless_player.h"
 
 #include <QMouseEvent>
 #include <QPointer>
-#include <QStringList>
 #include <QWidget>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 
 namespace orvo::test {
 
-// Stands in for the player control in tests of the windows that drive it: records what it
-// is told, answers what the test set, plays nothing.
-class FakePlayer final : public player::Player, private player::PlayerControls, private player::PlayerSettings {
+// Stands in for the player control in tests of the windows that drive it: the headless fake
+// with a view that reports double clicks as the real one does.
+class FakePlayer final : public FakeHeadlessPlayer {
 public:
-    using Player::Player;
+    using FakeHeadlessPlayer::FakeHeadlessPlayer;
     ~FakePlayer() override
     {
         // Same ownership as the real player: ours until a window adopts the view.
@@ -30,19 +28,6 @@ public:
     FakePlayer(const FakePlayer&) = delete;
     FakePlayer& operator=(const FakePlayer&) = delete;
 
-    // Player
-    void setUrl(const QString& url) override
-    {
-        m_urls.append(url);
-        m_url = url;
-        emit urlChanged(url);
-    }
-    QString url() const override { return m_url; }
-    player::PlayerControls& controls() override { return *this; }
-    player::PlayerSettings& settings() override { return *this; }
-    int playState() const override { return m_playState; }
-    QString status() const override { return m_status; }
-    QString title() const override { return m_title; }
     QWidget* view() override
     {
         if (m_view == nullptr) {
@@ -50,42 +35,6 @@ public:
                 new View([this](short button, short shift, int x, int y) { emit doubleClick(button, shift, x, y); });
         }
         return m_view;
-    }
-
-    // What the test sets.
-    void setPlayState(int state) { m_playState = state; }
-    void setStatus(const QString& status) { m_status = status; }
-    void setTitle(const QString& title) { m_title = title; }
-    // As the real player reports a change: state and status at once, with the signal.
-    void changeStatus(int state, const QString& status)
-    {
-        m_playState = state;
-        m_status = status;
-        emit statusChanged(state, status);
-    }
-
-    // The view's own Stop and Play buttons, as the real player answers them: it acts, then
-    // reports that the user asked.
-    void pressStop()
-    {
-        stop();
-        emit userStopped();
-    }
-    void pressPlay()
-    {
-        play();
-        emit userPlayed();
-    }
-
-    // What the test reads.
-    const QStringList& urls() const { return m_urls; } // every setUrl, in order, repeats included
-    int playCalls() const { return m_playCalls; }
-    int stopCalls() const { return m_stopCalls; }
-    void clearCalls()
-    {
-        m_urls.clear();
-        m_playCalls = 0;
-        m_stopCalls = 0;
     }
 
 private:
@@ -125,32 +74,6 @@ private:
         Handler m_handler;
     };
 
-    // PlayerControls
-    void play() override { ++m_playCalls; }
-    void stop() override { ++m_stopCalls; }
-    // PlayerSettings
-    bool mute() const override { return m_mute; }
-    void setMute(bool on) override
-    {
-        m_mute = on;
-        emit audioChanged(m_mute, m_volume);
-    }
-    int volume() const override { return m_volume; }
-    void setVolume(int volume) override
-    {
-        m_volume = std::clamp(volume, 0, 100);
-        emit audioChanged(m_mute, m_volume);
-    }
-
-    QString m_url;
-    QStringList m_urls;
-    int m_playState = player::kReady;
-    QString m_status;
-    QString m_title;
-    bool m_mute = false;
-    int m_volume = 100;
-    int m_playCalls = 0;
-    int m_stopCalls = 0;
     QPointer<QWidget> m_view;
 };
 
