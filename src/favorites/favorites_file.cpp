@@ -28,6 +28,10 @@ const QString kStationTag = u"Station"_s;
 const QString kTitleAttr = u"title"_s;
 const QString kUrlAttr = u"url"_s;
 const QString kSourceTag = u"Source"_s;
+// The directory's identity of the station, only where it is known: after `url`, so a station
+// without one is written exactly as before, and every reader that walks the elements or takes
+// `title` passes it over.
+const QString kUuidAttr = u"stationuuid"_s;
 
 // Shown the same in every system language.
 const QString kLoadFailedText = u"Favorite Configura fail to load!"_s;
@@ -123,6 +127,9 @@ void addStation(Markup& doc, const Station& station)
     doc.addElem(kStationTag);
     doc.setAttrib(kTitleAttr, station.name);
     doc.setAttrib(kUrlAttr, QString());
+    if (!station.stationUuid.isEmpty()) {
+        doc.setAttrib(kUuidAttr, station.stationUuid);
+    }
     doc.addChildElem(kSourceTag, station.address);
 }
 
@@ -130,7 +137,7 @@ void addStation(Markup& doc, const Station& station)
 // as the editor's rows read it back.
 bool isWrittenAs(Markup& doc, const Station& station)
 {
-    if (doc.attrib(kTitleAttr) != station.name) {
+    if (doc.attrib(kTitleAttr) != station.name || doc.attrib(kUuidAttr) != station.stationUuid) {
         return false;
     }
     return doc.findChildElem(kSourceTag) ? doc.childData() == station.address : station.address.isEmpty();
@@ -151,6 +158,7 @@ QList<Station> ReadFavorites(const QString& fileName)
     while (doc.findElem(kStationTag)) {
         Station station;
         station.name = doc.attrib(kTitleAttr);
+        station.stationUuid = doc.attrib(kUuidAttr);
         if (doc.findChildElem(kSourceTag)) {
             station.address = doc.childData();
         }

@@ -24,6 +24,9 @@ const QString kStationTag = u"Station"_s;
 const QString kNameAttr = u"Name"_s;
 const QString kIconAttr = u"Icon"_s;
 const QString kDetailAttr = u"Detail"_s;
+// The directory's identity of the station, only where it is known: after `Detail`, so a
+// station without one is written exactly as before; the readers take `Name` and the text.
+const QString kUuidAttr = u"StationUuid"_s;
 
 // The writers' document, ready for the rows: a missing or 0-byte file starts as the skeleton
 // (declaration, `OrvoRadio`, an empty `Playlist1`); a root without a list element gets one;
@@ -126,7 +129,19 @@ template <typename Edit> void forEachWritableList(Markup& doc, const Edit& edit)
 bool isWrittenAs(Markup& doc, const Station& station)
 {
     return doc.attrib(kNameAttr) == station.name && doc.data() == station.address && doc.attrib(kIconAttr).isEmpty() &&
-           doc.attrib(kDetailAttr).isEmpty();
+           doc.attrib(kDetailAttr).isEmpty() && doc.attrib(kUuidAttr) == station.stationUuid;
+}
+
+// A new `Station` after the current element, as every writer here makes it.
+void addStation(Markup& doc, const Station& station)
+{
+    doc.addElem(kStationTag, station.address);
+    doc.setAttrib(kNameAttr, station.name);
+    doc.setAttrib(kIconAttr, QString());
+    doc.setAttrib(kDetailAttr, QString());
+    if (!station.stationUuid.isEmpty()) {
+        doc.setAttrib(kUuidAttr, station.stationUuid);
+    }
 }
 
 // Removes the `Station` elements after the current element.
@@ -167,7 +182,7 @@ QList<Station> ReadOverTimeStations(const QString& fileName)
         doc.intoElem();
         while (doc.findElem()) {
             while (doc.findChildElem(kStationTag)) {
-                stations.append(Station{doc.childAttrib(kNameAttr), doc.childData()});
+                stations.append(Station{doc.childAttrib(kNameAttr), doc.childData(), doc.childAttrib(kUuidAttr)});
             }
         }
         doc.outOfElem();
@@ -219,10 +234,7 @@ SaveResult ReplaceOverTimeStations(const QList<Station>& stations, const QString
         while (doc.findElem()) {
         }
         for (const Station& station : stations.mid(kept)) {
-            doc.addElem(kStationTag, station.address);
-            doc.setAttrib(kNameAttr, station.name);
-            doc.setAttrib(kIconAttr, QString());
-            doc.setAttrib(kDetailAttr, QString());
+            addStation(doc, station);
         }
     });
     return saveAndTell(list, fileName, notify);
@@ -241,10 +253,7 @@ SaveResult AppendOverTimeStation(const Station& station, const QString& fileName
         doc.resetPos();
         while (doc.findElem()) {
         }
-        doc.addElem(kStationTag, station.address);
-        doc.setAttrib(kNameAttr, station.name);
-        doc.setAttrib(kIconAttr, QString());
-        doc.setAttrib(kDetailAttr, QString());
+        addStation(doc, station);
     });
     return saveAndTell(list, fileName, notify);
 }
