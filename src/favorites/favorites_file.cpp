@@ -249,6 +249,39 @@ SaveResult RebuildFavoritesFile(const Notify& notify, const QString& fileName)
     return doc.save(fileName);
 }
 
+AddressUpdate UpdateFavoriteAddress(const QString& stationUuid, const QString& address, const QString& fileName)
+{
+    AddressUpdate update{succeeded(), 0};
+    if (stationUuid.isEmpty()) {
+        return update;
+    }
+    const document::FileLock lock(fileName);
+    if (!lock.mayWrite()) {
+        update.saved = lock.refusal();
+        return update;
+    }
+    Markup doc;
+    if (!doc.load(fileName) || !doc.findElem(kRootTag)) {
+        return update;
+    }
+    doc.intoElem();
+    while (doc.findElem(kStationTag)) {
+        if (doc.attrib(kUuidAttr) != stationUuid) {
+            continue;
+        }
+        doc.intoElem();
+        if (doc.findElem(kSourceTag) && doc.data() != address) {
+            doc.setData(address);
+            ++update.changed;
+        }
+        doc.outOfElem();
+    }
+    if (update.changed > 0) {
+        update.saved = doc.save(fileName);
+    }
+    return update;
+}
+
 QStringList readFavoriteTitles(const QString& fileName)
 {
     Markup doc;

@@ -53,6 +53,17 @@ SaveResult ReplaceFavorites(const Notify& notify, const QList<Station>& stations
 // written.
 SaveResult RebuildFavoritesFile(const Notify& notify, const QString& fileName = kFavoritesFileName);
 
+// Gives every station whose identity is `stationUuid` the address `address` (a station the
+// directory says has moved), under the file's lock and with the rules of every save; the
+// other bytes of the file stay. `changed` counts the stations given it; a file that does not
+// load cleanly, or holds no such station, is left alone (changed 0, nothing saved).
+struct AddressUpdate {
+    SaveResult saved;
+    int changed = 0;
+};
+AddressUpdate UpdateFavoriteAddress(const QString& stationUuid, const QString& address,
+                                    const QString& fileName = kFavoritesFileName);
+
 // For the Favorites submenu: `title` of each `Station` child of the root, whatever the root
 // is called. None when the file does not load.
 QStringList readFavoriteTitles(const QString& fileName = kFavoritesFileName);

@@ -258,4 +258,39 @@ SaveResult AppendOverTimeStation(const Station& station, const QString& fileName
     return saveAndTell(list, fileName, notify);
 }
 
+AddressUpdate UpdateOverTimeAddress(const QString& stationUuid, const QString& address, const QString& fileName)
+{
+    AddressUpdate update{SaveResult{true, {}}, 0};
+    if (stationUuid.isEmpty()) {
+        return update;
+    }
+    const document::FileLock lock(fileName);
+    if (!lock.mayWrite()) {
+        update.saved = lock.refusal();
+        return update;
+    }
+    Markup doc;
+    if (!doc.load(fileName)) {
+        return update;
+    }
+    while (doc.findElem(kRootTag)) {
+        doc.intoElem();
+        while (doc.findElem()) {
+            doc.intoElem();
+            while (doc.findElem(kStationTag)) {
+                if (doc.attrib(kUuidAttr) == stationUuid && doc.data() != address) {
+                    doc.setData(address);
+                    ++update.changed;
+                }
+            }
+            doc.outOfElem();
+        }
+        doc.outOfElem();
+    }
+    if (update.changed > 0) {
+        update.saved = doc.save(fileName);
+    }
+    return update;
+}
+
 } // namespace orvo::overtime
