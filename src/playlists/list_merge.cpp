@@ -40,7 +40,7 @@ QString chosen(const res::TextPair& text, bool chinese)
 
 QString counted(const CountedText& text, int count, bool chinese)
 {
-    return chosen(count == 1 ? text.one : text.many, chinese).arg(count);
+    return count == 1 ? chosen(text.one, chinese) : chosen(text.many, chinese).arg(count);
 }
 
 } // namespace
