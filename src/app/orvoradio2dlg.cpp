@@ -3,6 +3,7 @@
 #include "app/orvoradio2dlg.h"
 
 #include "app/main_menu.h"
+#include "favorites/empty_favorites.h"
 #include "favorites/favorites_file.h"
 #include "platform/hotkeys.h"
 #include "platform/message_boxes.h"
@@ -42,7 +43,6 @@ constexpr int kMenuBarPosFavorites = 1;
 constexpr int kMenuBarPosPlaying = 2;
 constexpr int kFilePosHistory = 2;
 
-const QString kUnderConstruction = u"再建中"_s;
 const QString kChineseTitle = u"洛塔收音机 2.1"_s;
 
 struct HotkeyBinding {
@@ -381,7 +381,7 @@ void COrvoRadio2Dlg::onMenuCommand(int command)
         m_parts.openModeless(IDD_ADDTOFAVORITE, this);
         break;
     case ID_FAVORITES_EMPTY:
-        message(kUnderConstruction);
+        favorites::emptyFavoritesList(services(), this);
         break;
     case ID_RECORDING_BEGIN:
         beginRecording();

@@ -249,6 +249,47 @@ SaveResult RebuildFavoritesFile(const Notify& notify, const QString& fileName)
     return doc.save(fileName);
 }
 
+EmptiedFavorites EmptyFavorites(const QString& fileName)
+{
+    EmptiedFavorites emptied{succeeded()};
+    const document::FileLock lock(fileName);
+    if (!lock.mayWrite()) {
+        emptied.saved = lock.refusal();
+        return emptied;
+    }
+    if (!QFileInfo::exists(fileName)) {
+        emptied.alreadyEmpty = true;
+        return emptied;
+    }
+    auto doc = std::make_unique<Markup>();
+    const bool usable = doc->load(fileName) && doc->findElem(kRootTag);
+    if (usable) {
+        doc->intoElem();
+        if (!doc->findElem(kStationTag)) {
+            emptied.alreadyEmpty = true;
+            return emptied;
+        }
+    }
+    const document::BackupCopy backup = document::keepBackupCopy(fileName);
+    if (!backup.result) {
+        emptied.saved = backup.result;
+        return emptied;
+    }
+    emptied.backupName = backup.name;
+    if (usable) {
+        doc->resetPos();
+        while (doc->findElem(kStationTag)) {
+            doc->removeElem();
+        }
+    } else {
+        // A new document: the copy of what the old one held is made already.
+        doc = std::make_unique<Markup>();
+        startNewFile(*doc);
+    }
+    emptied.saved = doc->save(fileName);
+    return emptied;
+}
+
 AddressUpdate UpdateFavoriteAddress(const QString& stationUuid, const QString& address, const QString& fileName)
 {
     AddressUpdate update{succeeded(), 0};

@@ -53,6 +53,18 @@ SaveResult ReplaceFavorites(const Notify& notify, const QList<Station>& stations
 // written.
 SaveResult RebuildFavoritesFile(const Notify& notify, const QString& fileName = kFavoritesFileName);
 
+// Empty Favorites List: keeps the file as a backup copy (Markup::backupFileName(), which no
+// earlier backup uses), then leaves the `OrvoRadio` root without stations (its other children
+// stay); a file that does not load, or whose root is another, becomes a new empty list. A
+// missing file, or one without stations, is left alone (`alreadyEmpty`) and no copy is made.
+// When the copy cannot be made, nothing is changed.
+struct EmptiedFavorites {
+    SaveResult saved;
+    bool alreadyEmpty = false;
+    QString backupName{}; // the copy's path, when one was made
+};
+EmptiedFavorites EmptyFavorites(const QString& fileName = kFavoritesFileName);
+
 // Gives every station whose identity is `stationUuid` the address `address` (a station the
 // directory says has moved), under the file's lock and with the rules of every save; the
 // other bytes of the file stay. `changed` counts the stations given it; a file that does not
