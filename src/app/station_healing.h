@@ -1,0 +1,48 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "directory/station_healer.h"
+
+#include <QObject>
+#include <QString>
+
+namespace orvo::directory {
+class DirectoryClient;
+}
+
+namespace orvo::app {
+
+// The identity of the first station of the favorites, else of the OverTime list, whose
+// address is `address`; empty when none has one. A station chosen from a menu is known by its
+// address alone.
+QString stationUuidFor(const QString& address, const QString& favoritesFile, const QString& overTimeFile);
+
+// What the program does for a station that failed: the healer, saving a moved station's new
+// address into both list files. Its wiring: the station keeper's dropped() calls
+// currentStationFailed() with the current station; addressChanged() plays the new address
+// when that station is still the current one; status() is a line for the user.
+class StationHealing final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StationHealing)
+public:
+    StationHealing(directory::DirectoryClient& client, bool chinese, QString favoritesFile, QString overTimeFile,
+                   QObject* parent = nullptr);
+    ~StationHealing() override;
+
+    // `stationUuid` may be empty: the lists are then asked for the address's identity.
+    void currentStationFailed(const QString& address, const QString& stationUuid);
+
+    directory::StationHealer& healer() { return m_healer; }
+
+signals:
+    void addressChanged(const QString& stationUuid, const QString& oldAddress, const QString& newAddress);
+    void status(const QString& text);
+
+private:
+    QString m_favoritesFile;
+    QString m_overTimeFile;
+    directory::StationHealer m_healer;
+};
+
+} // namespace orvo::app
