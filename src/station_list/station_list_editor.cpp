@@ -63,6 +63,7 @@ constexpr res::TextPair kFileChangedQuestion{
 constexpr res::TextPair kUploaded{"%1 stations were written to %2.", "已将 %1 个电台写入 %2。"};
 // Filled with the file's name and the system's reason.
 constexpr res::TextPair kFileUnreadable{"%1 could not be read: %2", "无法读取 %1：%2"};
+constexpr res::TextPair kNotAFile{"it is not a file", "它不是文件"};
 
 } // namespace
 
@@ -258,8 +259,16 @@ void StationListEditor::download()
 void StationListEditor::downloadFile(const QString& file)
 {
     const bool zh = chinese();
+    const QFileInfo info(file);
+    // A pipe or a device would block the window while it is read, or never end.
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        services().messages.show(
+            this, QString::fromUtf8(zh ? kFileUnreadable.chinese : kFileUnreadable.english)
+                      .arg(info.fileName(), QString::fromUtf8(zh ? kNotAFile.chinese : kNotAFile.english)));
+        return;
+    }
     // Bounded before it is read: a list is held whole in memory.
-    if (QFileInfo(file).size() > playlists::kMaxListBytes) {
+    if (info.size() > playlists::kMaxListBytes) {
         services().messages.show(this, playlists::readErrorText(playlists::ReadError::TooLarge, zh));
         return;
     }

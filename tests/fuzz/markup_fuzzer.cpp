@@ -217,6 +217,8 @@ void checkSaves(const Folder& folder, const QByteArray& original, const detail::
     require(folder.backups(u"Config.xml"_s).size() == backups, "the second save made another backup");
 }
 
+const QString kFuzzUuid = QStringLiteral("9617a958-0601-11e8-ae97-52543be04c81");
+
 // Each writer on its own copy of the file. A file not held exactly may change only with a backup
 // holding its bytes.
 void runWriters(const Folder& folder, const QByteArray& original, const detail::DecodedFile& decoded,
@@ -242,6 +244,11 @@ void runWriters(const Folder& folder, const QByteArray& original, const detail::
         {u"Favorites.xml"_s, [&](const QString& path) { orvo::favorites::RebuildFavoritesFile(ignore, path); }},
         {u"Playlist.xml"_s, [&](const QString& path) { orvo::overtime::ClearOverTimeStations(path); }},
         {u"Playlist.xml"_s, [&](const QString& path) { orvo::overtime::ReplaceOverTimeStations(stations, path); }},
+        {u"Favorites.xml"_s, [&](const QString& path) { orvo::favorites::EmptyFavorites(path); }},
+        // The identity of the corpus's stations that carry one.
+        {u"Favorites.xml"_s,
+         [&](const QString& path) { orvo::favorites::UpdateFavoriteAddress(kFuzzUuid, text, path); }},
+        {u"Playlist.xml"_s, [&](const QString& path) { orvo::overtime::UpdateOverTimeAddress(kFuzzUuid, text, path); }},
     };
     for (const Writer& writer : writers) {
         folder.clear();

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <deque>
 #include <memory>
 
@@ -237,17 +239,21 @@ TYPED_TEST(ListTransferTest, AFileThatGivesNoStationsSaysWhyAndAddsNothing)
     this->writeFile(u"page.html"_s, "<!DOCTYPE html><html><body>404</body></html>");
     this->writeFile(u"big.m3u"_s, QByteArray(playlists::kMaxListBytes + 1, '#'));
     ASSERT_TRUE(QDir(this->m_dir.path()).mkdir(u"folder.m3u"_s));
+    // A pipe nobody writes into would block the window for good.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(this->file(u"pipe.m3u"_s)).constData(), 0600), 0);
     const auto dialog = this->open();
     this->downloadFrom(*dialog, {this->file(u"page.html"_s), {}});
     this->downloadFrom(*dialog, {this->file(u"big.m3u"_s), {}});
     this->downloadFrom(*dialog, {this->file(u"folder.m3u"_s), {}});
     this->downloadFrom(*dialog, {this->file(u"gone.m3u"_s), {}});
+    this->downloadFrom(*dialog, {this->file(u"pipe.m3u"_s), {}});
     const QStringList texts = this->messages();
-    ASSERT_EQ(texts.size(), 4);
+    ASSERT_EQ(texts.size(), 5);
     EXPECT_TRUE(texts[0].startsWith(u"This is not a station list that can be read"_s)) << texts[0].toStdString();
     EXPECT_EQ(texts[1], u"The list is larger than 16 MB and was not read."_s);
     EXPECT_TRUE(texts[2].startsWith(u"folder.m3u could not be read: "_s)) << texts[2].toStdString();
     EXPECT_TRUE(texts[3].startsWith(u"gone.m3u could not be read: "_s)) << texts[3].toStdString();
+    EXPECT_EQ(texts[4], u"pipe.m3u could not be read: it is not a file"_s);
     EXPECT_EQ(dialog->rows(), kStored);
 }
 
@@ -278,6 +284,23 @@ TYPED_TEST(ListTransferTest, AnAddressThatGivesNoListSaysWhy)
     EXPECT_TRUE(this->messages()[1].startsWith(u"The list could not be downloaded: "_s))
         << this->messages()[1].toStdString();
     EXPECT_EQ(dialog->rows(), kStored);
+}
+
+// Closing the editor ends its download: nothing arrives afterwards in a dialog that is gone.
+TYPED_TEST(ListTransferTest, ClosingTheEditorEndsItsDownload)
+{
+    QTcpServer silent; // takes the connection and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    auto dialog = this->open();
+    this->downloadFrom(*dialog, {{}, u"http://127.0.0.1:%1/list.m3u"_s.arg(silent.serverPort())});
+    ASSERT_TRUE(silent.waitForNewConnection(5000));
+    QTcpSocket* connection = silent.nextPendingConnection();
+    ASSERT_NE(connection, nullptr);
+    dialog.reset();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return connection->state() != QAbstractSocket::ConnectedState || connection->waitForDisconnected(100); },
+        5000));
+    EXPECT_TRUE(this->messages().isEmpty());
 }
 
 // The identity belongs to a station, not to a row: it moves with Instead and goes with Delete.
