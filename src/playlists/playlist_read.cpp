@@ -102,7 +102,8 @@ bool looksBinary(const QString& text)
 {
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
         const char16_t u = c.unicode();
-        return u < 0x20 ? u != u'\t' && u != u'\n' && u != u'\r' && u != u'\f' : u == 0x7F;
+        // Form feeds and the DOS end-of-file mark turn up in old text files.
+        return u < 0x20 ? u != u'\t' && u != u'\n' && u != u'\r' && u != u'\f' && u != 0x1A : u == 0x7F;
     });
 }
 
@@ -640,7 +641,9 @@ ReadList readPlaylist(QByteArrayView bytes, const ReadOptions& options)
         list.format = ListFormat::DirectoryJson;
         readDirectoryJson(text, list, options);
     } else if (start.startsWith(u'<')) {
-        if (start.contains(u"<playlist"_s, Qt::CaseInsensitive) && start.contains(u"xspf"_s, Qt::CaseInsensitive)) {
+        // Some writers leave out XSPF's namespace; its track list still names it.
+        if (start.contains(u"<playlist"_s, Qt::CaseInsensitive) &&
+            (start.contains(u"xspf"_s, Qt::CaseInsensitive) || start.contains(u"<trackList"_s))) {
             list.format = ListFormat::Xspf;
             QString body = text;
             // The text is decoded already: the declaration's encoding no longer applies.

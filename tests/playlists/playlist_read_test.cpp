@@ -66,6 +66,10 @@ QList<Download> downloads()
          "</playlist>\n",
          {{u"Jazz Radio"_s, u"https://127.0.0.1/jazz.aac"_s}},
          1},
+        {"XSPF without its namespace, a DOS end-of-file mark after it",
+         "<playlist version=\"1\"><trackList><track><location>http://127.0.0.1/n</location>"
+         "<title>No namespace</title></track></trackList></playlist>\r\n\x1A",
+         {{u"No namespace"_s, u"http://127.0.0.1/n"_s}}},
         {"Strawberry PLS",
          "[playlist]\nFile1=http://127.0.0.1/one\nTitle1=Radio One\nLength1=-1\nNumberOfEntries=1\nVersion=2\n",
          {{u"Radio One"_s, u"http://127.0.0.1/one"_s}}},
