@@ -37,21 +37,41 @@ QString stationUuidFor(const QString& address, const QString& favoritesFile, con
 }
 
 StationHealing::StationHealing(directory::DirectoryClient& client, bool chinese, QString favoritesFile,
-                               QString overTimeFile, QObject* parent)
+                               QString overTimeFile, QObject* parent, int graceMs)
     : QObject(parent), m_favoritesFile(std::move(favoritesFile)), m_overTimeFile(std::move(overTimeFile)),
       m_healer(client, saverFor(m_favoritesFile, m_overTimeFile), directory::HealerOptions{chinese})
 {
     connect(&m_healer, &directory::StationHealer::addressChanged, this, &StationHealing::addressChanged);
     connect(&m_healer, &directory::StationHealer::status, this, &StationHealing::status);
+    m_grace.setSingleShot(true);
+    m_grace.setInterval(graceMs);
+    connect(&m_grace, &QTimer::timeout, this, &StationHealing::graceOver);
 }
 
 StationHealing::~StationHealing() = default;
 
 void StationHealing::currentStationFailed(const QString& address, const QString& stationUuid)
 {
-    const QString uuid = stationUuid.isEmpty() ? stationUuidFor(address, m_favoritesFile, m_overTimeFile) : stationUuid;
+    // Another station's failure starts its own grace; the same station's keeps the first.
+    if (m_grace.isActive() && address == m_failedAddress) {
+        return;
+    }
+    m_failedAddress = address;
+    m_failedUuid = stationUuid;
+    m_grace.start();
+}
+
+void StationHealing::currentStationPlays()
+{
+    m_grace.stop();
+}
+
+void StationHealing::graceOver()
+{
+    const QString uuid =
+        m_failedUuid.isEmpty() ? stationUuidFor(m_failedAddress, m_favoritesFile, m_overTimeFile) : m_failedUuid;
     if (!uuid.isEmpty()) {
-        m_healer.stationFailed(address, uuid);
+        m_healer.stationFailed(m_failedAddress, uuid);
     }
 }
 

@@ -3,11 +3,14 @@
 // A station chosen from a menu is known by its address alone: its identity comes from the
 // list that holds it.
 #include "app/station_healing.h"
+#include "directory/directory_client.h"
+#include "directory/directory_test_server.h"
 #include "favorites/favorites_file.h"
 #include "overtime/overtime_file.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +42,36 @@ TEST(StationHealing, TheIdentityOfAnAddressComesFromTheFavoritesThenTheOverTimeL
     EXPECT_EQ(stationUuidFor(u" http://127.0.0.1/three "_s, favoritesFile, overTimeFile), b);
     EXPECT_EQ(stationUuidFor(u"http://127.0.0.1/two"_s, favoritesFile, overTimeFile), QString());
     EXPECT_EQ(stationUuidFor(u"http://127.0.0.1/four"_s, favoritesFile, overTimeFile), QString());
+}
+
+// A drop that is over within the reconnect's next tries asks the directory nothing.
+TEST(StationHealing, TheDirectoryIsAskedOnlyWhenTheStationStaysSilent)
+{
+    QTemporaryDir dir;
+    orvo::test::DirectoryTestServer server(dir.path(), {});
+    ASSERT_TRUE(server.start()) << server.errorString().toStdString();
+    directory::ClientOptions options;
+    options.servers = {server.url()};
+    options.userAgent = u"OrvoRadio2 tests"_s;
+    directory::DirectoryClient client(options);
+    const QString favoritesFile = dir.filePath(u"Favorites.xml"_s);
+    const QString uuid = u"9617a958-0601-11e8-ae97-52543be04c81"_s;
+    ASSERT_TRUE(favorites::ReplaceFavorites([](const QString&) {}, {{u"one"_s, u"http://127.0.0.1:9/a"_s, uuid}},
+                                            favoritesFile));
+    constexpr int kGraceMs = 200;
+    StationHealing healing(client, false, favoritesFile, dir.filePath(u"Playlist.xml"_s), nullptr, kGraceMs);
+    const auto asked = [&server] { return server.requestsFor(u"/json/stations/byuuid"_s).size(); };
+
+    healing.currentStationFailed(u"http://127.0.0.1:9/a"_s, QString());
+    healing.currentStationPlays();
+    QTest::qWait(3 * kGraceMs);
+    EXPECT_EQ(asked(), 0);
+
+    // Known by its address alone (a favorite chosen from the menu): the list gives its identity.
+    healing.currentStationFailed(u"http://127.0.0.1:9/a"_s, QString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return asked() == 1; }, 5000));
+    EXPECT_EQ(server.requestsFor(u"/json/stations/byuuid"_s).first().value(u"query"_s).toObject().value(u"uuids"_s),
+              uuid);
 }
 
 } // namespace
