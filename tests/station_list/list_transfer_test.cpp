@@ -14,10 +14,15 @@
 #include "support/fake_services.h"
 #include "support/printers.h"
 
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMenu>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -315,6 +320,69 @@ TYPED_TEST(ListTransferTest, TheIdentityFollowsItsStation)
     dialog->list()->setCheck(0, false);
     clickItem(*dialog, res::IDC_BUTTON_DELETE);
     EXPECT_EQ(dialog->rows(), Stations{kStored[1]});
+}
+
+// The desktop's own prompts, as a user meets them: Download's menu, the line for an address, the
+// save dialog whose chosen type decides the format and gives the name its ending.
+TEST(DialogTransferPrompts, AskWhatDownloadAndUploadNeed)
+{
+    QTemporaryDir dir;
+    QWidget anchor;
+    anchor.show();
+    const std::unique_ptr<ListTransferPrompts> prompts = makeDialogTransferPrompts();
+
+    // The menu, then the address line, answered as they come up.
+    QTimer::singleShot(100, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 2);
+        EXPECT_EQ(menu->actions().at(1)->text(), u"从网址…"_s);
+        QTimer::singleShot(100, [] {
+            auto* line = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(line, nullptr);
+            line->setTextValue(u"  http://127.0.0.1/list.m3u "_s);
+            line->accept();
+        });
+        menu->setActiveAction(menu->actions().at(1));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    const std::optional<DownloadSource> source = prompts->askDownloadSource(&anchor, true);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->address, u"http://127.0.0.1/list.m3u"_s);
+    EXPECT_TRUE(source->file.isEmpty());
+
+    QTimer::singleShot(100, [] { QApplication::activePopupWidget()->close(); });
+    EXPECT_FALSE(prompts->askDownloadSource(&anchor, false));
+
+    struct Saved {
+        const char* typed;
+        const char* filter;
+        const char* file;
+        playlists::WriteFormat format;
+    };
+    const Saved cases[] = {
+        {"mine", "PLS (*.pls)", "mine.pls", playlists::WriteFormat::Pls},
+        {"mine.xspf", "M3U (*.m3u)", "mine.xspf", playlists::WriteFormat::Xspf},
+        {"mine.M3U8", "XSPF (*.xspf)", "mine.M3U8", playlists::WriteFormat::M3u},
+    };
+    for (const Saved& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QTimer::singleShot(200, [&] {
+            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(files, nullptr);
+            files->setDirectory(dir.path());
+            files->selectNameFilter(QString::fromLatin1(c.filter));
+            // Typed into the name line, as a user does.
+            auto* name = files->findChild<QLineEdit*>(u"fileNameEdit"_s);
+            ASSERT_NE(name, nullptr);
+            name->setText(QString::fromLatin1(c.typed));
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        const std::optional<UploadTarget> target = prompts->askUploadTarget(&anchor, false);
+        ASSERT_TRUE(target);
+        EXPECT_EQ(target->file, dir.filePath(QString::fromLatin1(c.file)));
+        EXPECT_EQ(target->format, c.format);
+    }
 }
 
 } // namespace
