@@ -3,6 +3,7 @@
 #include "app/orvoradio2dlg.h"
 
 #include "app/main_menu.h"
+#include "favorites/empty_favorites.h"
 #include "favorites/favorites_file.h"
 #include "platform/hotkeys.h"
 #include "platform/message_boxes.h"
@@ -339,7 +340,7 @@ void COrvoRadio2Dlg::onMenuCommand(int command)
         m_parts.openModeless(IDD_ADDTOFAVORITE, this);
         break;
     case ID_FAVORITES_EMPTY:
-        message(kUnderConstruction);
+        favorites::emptyFavoritesList(services(), this, m_parts.dataFolder.file(favorites::kFavoritesFileName));
         break;
     case ID_RECORDING_BEGIN:
         beginRecording();

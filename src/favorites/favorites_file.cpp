@@ -28,6 +28,10 @@ const QString kStationTag = u"Station"_s;
 const QString kTitleAttr = u"title"_s;
 const QString kUrlAttr = u"url"_s;
 const QString kSourceTag = u"Source"_s;
+// The directory's identity of the station, only where it is known: after `url`, so a station
+// without one is written exactly as before, and every reader that walks the elements or takes
+// `title` passes it over.
+const QString kUuidAttr = u"stationuuid"_s;
 
 // Shown the same in every system language.
 const QString kLoadFailedText = u"Favorite Configura fail to load!"_s;
@@ -124,6 +128,9 @@ void addStation(Markup& doc, const Station& station)
     doc.addElem(kStationTag);
     doc.setAttrib(kTitleAttr, station.name);
     doc.setAttrib(kUrlAttr, QString());
+    if (!station.stationUuid.isEmpty()) {
+        doc.setAttrib(kUuidAttr, station.stationUuid);
+    }
     doc.addChildElem(kSourceTag, station.address);
 }
 
@@ -131,7 +138,7 @@ void addStation(Markup& doc, const Station& station)
 // as the editor's rows read it back.
 bool isWrittenAs(Markup& doc, const Station& station)
 {
-    if (doc.attrib(kTitleAttr) != station.name) {
+    if (doc.attrib(kTitleAttr) != station.name || doc.attrib(kUuidAttr) != station.stationUuid) {
         return false;
     }
     return doc.findChildElem(kSourceTag) ? doc.childData() == station.address : station.address.isEmpty();
@@ -152,6 +159,7 @@ QList<Station> ReadFavorites(const document::DocumentFile& file)
     while (doc.findElem(kStationTag)) {
         Station station;
         station.name = doc.attrib(kTitleAttr);
+        station.stationUuid = doc.attrib(kUuidAttr);
         if (doc.findChildElem(kSourceTag)) {
             station.address = doc.childData();
         }
@@ -243,6 +251,83 @@ SaveResult RebuildFavoritesFile(const Notify& notify, const document::DocumentFi
         return ready;
     }
     return doc.save(fileName);
+}
+
+EmptiedFavorites EmptyFavorites(const document::DocumentFile& file)
+{
+    const QString& fileName = file.path;
+    EmptiedFavorites emptied{succeeded()};
+    const document::FileLock lock(fileName);
+    if (!lock.mayWrite()) {
+        emptied.saved = lock.refusal();
+        return emptied;
+    }
+    if (!QFileInfo::exists(fileName)) {
+        emptied.alreadyEmpty = true;
+        return emptied;
+    }
+    auto doc = std::make_unique<Markup>();
+    const bool usable = doc->load(file) && doc->findElem(kRootTag);
+    if (usable) {
+        doc->intoElem();
+        if (!doc->findElem(kStationTag)) {
+            emptied.alreadyEmpty = true;
+            return emptied;
+        }
+    }
+    const document::BackupCopy backup = document::keepBackupCopy(fileName);
+    if (!backup.result) {
+        emptied.saved = backup.result;
+        return emptied;
+    }
+    emptied.backupName = backup.name;
+    if (usable) {
+        doc->resetPos();
+        while (doc->findElem(kStationTag)) {
+            doc->removeElem();
+        }
+    } else {
+        // A new document: the copy of what the old one held is made already.
+        doc = std::make_unique<Markup>();
+        startNewFile(*doc);
+    }
+    emptied.saved = doc->save(fileName);
+    return emptied;
+}
+
+AddressUpdate UpdateFavoriteAddress(const QString& stationUuid, const QString& address,
+                                    const document::DocumentFile& file)
+{
+    const QString& fileName = file.path;
+    AddressUpdate update{succeeded(), 0};
+    if (stationUuid.isEmpty()) {
+        return update;
+    }
+    const document::FileLock lock(fileName);
+    if (!lock.mayWrite()) {
+        update.saved = lock.refusal();
+        return update;
+    }
+    Markup doc;
+    if (!doc.load(file) || !doc.findElem(kRootTag)) {
+        return update;
+    }
+    doc.intoElem();
+    while (doc.findElem(kStationTag)) {
+        if (doc.attrib(kUuidAttr) != stationUuid) {
+            continue;
+        }
+        doc.intoElem();
+        if (doc.findElem(kSourceTag) && doc.data() != address) {
+            doc.setData(address);
+            ++update.changed;
+        }
+        doc.outOfElem();
+    }
+    if (update.changed > 0) {
+        update.saved = doc.save(fileName);
+    }
+    return update;
 }
 
 QStringList ReadFavoriteTitles(const document::DocumentFile& file)

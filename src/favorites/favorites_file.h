@@ -53,6 +53,29 @@ SaveResult ReplaceFavorites(const Notify& notify, const QList<Station>& stations
 // written.
 SaveResult RebuildFavoritesFile(const Notify& notify, const document::DocumentFile& file);
 
+// Empty Favorites List: keeps the file as a backup copy (Markup::backupFileName(), which no
+// earlier backup uses), then leaves the `OrvoRadio` root without stations (its other children
+// stay); a file that does not load, or whose root is another, becomes a new empty list. A
+// missing file, or one without stations, is left alone (`alreadyEmpty`) and no copy is made.
+// When the copy cannot be made, nothing is changed.
+struct EmptiedFavorites {
+    SaveResult saved;
+    bool alreadyEmpty = false;
+    QString backupName{}; // the copy's path, when one was made
+};
+EmptiedFavorites EmptyFavorites(const document::DocumentFile& file);
+
+// Gives every station whose identity is `stationUuid` the address `address` (a station the
+// directory says has moved), under the file's lock and with the rules of every save; the
+// other bytes of the file stay. `changed` counts the stations given it; a file that does not
+// load cleanly, or holds no such station, is left alone (changed 0, nothing saved).
+struct AddressUpdate {
+    SaveResult saved;
+    int changed = 0;
+};
+AddressUpdate UpdateFavoriteAddress(const QString& stationUuid, const QString& address,
+                                    const document::DocumentFile& file);
+
 // For the Favorites submenu: `title` of each `Station` child of the root, whatever the root
 // is called. None when the file does not load.
 QStringList ReadFavoriteTitles(const document::DocumentFile& file);

@@ -24,6 +24,9 @@ const QString kStationTag = u"Station"_s;
 const QString kNameAttr = u"Name"_s;
 const QString kIconAttr = u"Icon"_s;
 const QString kDetailAttr = u"Detail"_s;
+// The directory's identity of the station, only where it is known: after `Detail`, so a
+// station without one is written exactly as before; the readers take `Name` and the text.
+const QString kUuidAttr = u"StationUuid"_s;
 
 // The writers' document, ready for the rows: a missing or 0-byte file starts as the skeleton
 // (declaration, `OrvoRadio`, an empty `Playlist1`); a root without a list element gets one;
@@ -127,7 +130,19 @@ template <typename Edit> void forEachWritableList(Markup& doc, const Edit& edit)
 bool isWrittenAs(Markup& doc, const Station& station)
 {
     return doc.attrib(kNameAttr) == station.name && doc.data() == station.address && doc.attrib(kIconAttr).isEmpty() &&
-           doc.attrib(kDetailAttr).isEmpty();
+           doc.attrib(kDetailAttr).isEmpty() && doc.attrib(kUuidAttr) == station.stationUuid;
+}
+
+// A new `Station` after the current element, as every writer here makes it.
+void addStation(Markup& doc, const Station& station)
+{
+    doc.addElem(kStationTag, station.address);
+    doc.setAttrib(kNameAttr, station.name);
+    doc.setAttrib(kIconAttr, QString());
+    doc.setAttrib(kDetailAttr, QString());
+    if (!station.stationUuid.isEmpty()) {
+        doc.setAttrib(kUuidAttr, station.stationUuid);
+    }
 }
 
 // Removes the `Station` elements after the current element.
@@ -168,7 +183,7 @@ QList<Station> ReadOverTimeStations(const document::DocumentFile& file)
         doc.intoElem();
         while (doc.findElem()) {
             while (doc.findChildElem(kStationTag)) {
-                stations.append(Station{doc.childAttrib(kNameAttr), doc.childData()});
+                stations.append(Station{doc.childAttrib(kNameAttr), doc.childData(), doc.childAttrib(kUuidAttr)});
             }
         }
         doc.outOfElem();
@@ -223,10 +238,7 @@ SaveResult ReplaceOverTimeStations(const Notify& notify, const QList<Station>& s
         while (doc.findElem()) {
         }
         for (const Station& station : stations.mid(kept)) {
-            doc.addElem(kStationTag, station.address);
-            doc.setAttrib(kNameAttr, station.name);
-            doc.setAttrib(kIconAttr, QString());
-            doc.setAttrib(kDetailAttr, QString());
+            addStation(doc, station);
         }
     });
     return saveAndTell(list, fileName, notify);
@@ -246,12 +258,46 @@ SaveResult AppendOverTimeStation(const Notify& notify, const Station& station, c
         doc.resetPos();
         while (doc.findElem()) {
         }
-        doc.addElem(kStationTag, station.address);
-        doc.setAttrib(kNameAttr, station.name);
-        doc.setAttrib(kIconAttr, QString());
-        doc.setAttrib(kDetailAttr, QString());
+        addStation(doc, station);
     });
     return saveAndTell(list, fileName, notify);
+}
+
+AddressUpdate UpdateOverTimeAddress(const QString& stationUuid, const QString& address,
+                                    const document::DocumentFile& file)
+{
+    const QString& fileName = file.path;
+    AddressUpdate update{SaveResult{true, {}}, 0};
+    if (stationUuid.isEmpty()) {
+        return update;
+    }
+    const document::FileLock lock(fileName);
+    if (!lock.mayWrite()) {
+        update.saved = lock.refusal();
+        return update;
+    }
+    Markup doc;
+    if (!doc.load(file)) {
+        return update;
+    }
+    while (doc.findElem(kRootTag)) {
+        doc.intoElem();
+        while (doc.findElem()) {
+            doc.intoElem();
+            while (doc.findElem(kStationTag)) {
+                if (doc.attrib(kUuidAttr) == stationUuid && doc.data() != address) {
+                    doc.setData(address);
+                    ++update.changed;
+                }
+            }
+            doc.outOfElem();
+        }
+        doc.outOfElem();
+    }
+    if (update.changed > 0) {
+        update.saved = doc.save(fileName);
+    }
+    return update;
 }
 
 } // namespace orvo::overtime

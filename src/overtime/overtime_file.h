@@ -57,4 +57,15 @@ SaveResult ReplaceOverTimeStations(const Notify& notify, const QList<Station>& s
 // stations already there keep everything they hold.
 SaveResult AppendOverTimeStation(const Notify& notify, const Station& station, const document::DocumentFile& file);
 
+// Gives every station whose identity is `stationUuid`, in every list element, the address
+// `address` (a station the directory says has moved), under the file's lock; the other bytes
+// of the file stay. `changed` counts the stations given it; a file that does not load cleanly,
+// or holds no such station, is left alone (changed 0, nothing saved).
+struct AddressUpdate {
+    SaveResult saved;
+    int changed = 0;
+};
+AddressUpdate UpdateOverTimeAddress(const QString& stationUuid, const QString& address,
+                                    const document::DocumentFile& file);
+
 } // namespace orvo::overtime

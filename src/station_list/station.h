@@ -11,6 +11,10 @@ namespace orvo::station_list {
 struct Station {
     QString name;
     QString address;
+    // The community directory's identity of the station (its stationuuid, lower case, without
+    // braces), empty when it is not known. It outlives the address: a station that moved is
+    // found again by it.
+    QString stationUuid{};
     friend bool operator==(const Station&, const Station&) = default;
 };
 

@@ -5,9 +5,15 @@
 #include "platform/dialog_texts.h"
 #include "platform/list_view.h"
 #include "platform/message_boxes.h"
+#include "playlists/list_merge.h"
+#include "playlists/list_text.h"
+#include "playlists/playlist_fetch.h"
+#include "playlists/playlist_write.h"
 #include "resources/resource_ids.h"
 #include "resources/text_pair.h"
+#include "station_list/list_transfer_prompts.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -42,6 +48,9 @@ const QString kOnlyTwoText = u"只能选择二个"_s;
 
 constexpr int kNameColumn = 1;
 constexpr int kAddressColumn = 2;
+// A row's directory identity rides unseen on its name cell, so that it moves with the name
+// (Instead) and is gone with the row (Delete).
+constexpr int kUuidRole = Qt::UserRole + 1;
 // Between the inline editor's label and its name edit, in dialog units.
 constexpr QRect kLabelGap{0, 0, 2, 0};
 
@@ -51,11 +60,17 @@ constexpr res::TextPair kFileChangedQuestion{
     "%1 在打开此列表后已被修改。要用此列表覆盖它吗？",
 };
 
+// Filled with the count and the file's name.
+constexpr res::TextPair kUploaded{"%1 stations were written to %2.", "已将 %1 个电台写入 %2。"};
+// Filled with the file's name and the system's reason.
+constexpr res::TextPair kFileUnreadable{"%1 could not be read: %2", "无法读取 %1：%2"};
+constexpr res::TextPair kNotAFile{"it is not a file", "它不是文件"};
+
 } // namespace
 
 StationListEditor::StationListEditor(int templateId, const EditorLook& look, HandOverSlot& slot,
                                      platform::Services& services, QWidget* parent)
-    : LiveFieldsDialog(templateId, services, parent), m_look(look), m_slot(slot)
+    : LiveFieldsDialog(templateId, services, parent), m_look(look), m_slot(slot), m_prompts(makeDialogTransferPrompts())
 {
 }
 
@@ -71,9 +86,16 @@ QList<Station> StationListEditor::rows() const
     QList<Station> result;
     const ListView* view = list();
     for (int row = 0; row < view->itemCount(); ++row) {
-        result.append({view->itemText(row, kNameColumn), view->itemText(row, kAddressColumn)});
+        const QTableWidgetItem* name = view->item(row, kNameColumn);
+        result.append({view->itemText(row, kNameColumn), view->itemText(row, kAddressColumn),
+                       name != nullptr ? name->data(kUuidRole).toString() : QString()});
     }
     return result;
+}
+
+bool StationListEditor::chinese() const
+{
+    return language() == res::Language::Chinese;
 }
 
 bool StationListEditor::OnInitDialog()
@@ -134,11 +156,20 @@ void StationListEditor::addRow(const QString& mark, const Station& row)
     const int index = view->insertItem(view->itemCount(), mark);
     view->setItemText(index, kNameColumn, row.name);
     view->setItemText(index, kAddressColumn, row.address);
+    if (!row.stationUuid.isEmpty()) {
+        view->item(index, kNameColumn)->setData(kUuidRole, row.stationUuid);
+    }
 }
 
 void StationListEditor::addFileRows(const QList<Station>& rows)
 {
-    const QString mark = QString::fromUtf8(m_look.fileRowMark);
+    addRows(QString::fromUtf8(m_look.fileRowMark), rows);
+}
+
+void StationListEditor::addRows(const QString& mark, const QList<Station>& rows)
+{
+    ListView* view = list();
+    const int first = view->itemCount();
     QList<QStringList> texts;
     texts.reserve(rows.size());
     for (const Station& row : rows) {
@@ -148,7 +179,12 @@ void StationListEditor::addFileRows(const QList<Station>& rows)
         columns[kAddressColumn] = row.address;
         texts.append(std::move(columns));
     }
-    list()->appendItems(texts);
+    view->appendItems(texts);
+    for (int i = 0; i < rows.size(); ++i) {
+        if (!rows.at(i).stationUuid.isEmpty()) {
+            view->item(first + i, kNameColumn)->setData(kUuidRole, rows.at(i).stationUuid);
+        }
+    }
 }
 
 void StationListEditor::takePendingEntry()
@@ -183,9 +219,126 @@ void StationListEditor::OnCommand(int id)
     case res::IDC_BUTTON_INLINEOK:
         applyInlineEdit();
         break;
-    default: // Upload and Download: nothing to do
+    case res::IDC_BUTTON_UPLOAD:
+        upload();
+        break;
+    case res::IDC_BUTTON_DOWNLOAD:
+        download();
+        break;
+    default:
         break;
     }
+}
+
+void StationListEditor::setTransferPrompts(std::unique_ptr<ListTransferPrompts> prompts)
+{
+    m_prompts = std::move(prompts);
+}
+
+bool StationListEditor::isDownloading() const
+{
+    return m_fetch != nullptr && m_fetch->isRunning();
+}
+
+void StationListEditor::download()
+{
+    if (isDownloading()) {
+        return;
+    }
+    const std::optional<DownloadSource> source =
+        m_prompts->askDownloadSource(GetDlgItem(res::IDC_BUTTON_DOWNLOAD), chinese());
+    if (!source) {
+        return;
+    }
+    if (!source->file.isEmpty()) {
+        downloadFile(source->file);
+    } else {
+        downloadAddress(source->address);
+    }
+}
+
+void StationListEditor::downloadFile(const QString& file)
+{
+    const bool zh = chinese();
+    const QFileInfo info(file);
+    // A pipe or a device would block the window while it is read, or never end.
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        services().messages.show(
+            this, QString::fromUtf8(zh ? kFileUnreadable.chinese : kFileUnreadable.english)
+                      .arg(info.fileName(), QString::fromUtf8(zh ? kNotAFile.chinese : kNotAFile.english)));
+        return;
+    }
+    // Bounded before it is read: a list is held whole in memory.
+    if (info.size() > playlists::kMaxListBytes) {
+        services().messages.show(this, playlists::readErrorText(playlists::ReadError::TooLarge, zh));
+        return;
+    }
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly)) {
+        services().messages.show(this, QString::fromUtf8(zh ? kFileUnreadable.chinese : kFileUnreadable.english)
+                                           .arg(QFileInfo(file).fileName(), input.errorString()));
+        return;
+    }
+    const QByteArray bytes = input.read(playlists::kMaxListBytes + 1);
+    receiveList(
+        bytes, {QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()), {}, playlists::legacyEncodingFor(localeId())});
+}
+
+void StationListEditor::downloadAddress(const QString& address)
+{
+    if (!playlists::acceptedListAddress(address)) {
+        services().messages.show(
+            this, playlists::fetchErrorText({{}, {}, {}, playlists::FetchError::BadAddress, {}}, chinese()));
+        return;
+    }
+    if (m_fetch == nullptr) {
+        m_fetch = new playlists::PlaylistFetch(this);
+        connect(m_fetch, &playlists::PlaylistFetch::finished, this, &StationListEditor::fetched);
+    }
+    // One list at a time: the button says so until the fetch has ended.
+    GetDlgItem(res::IDC_BUTTON_DOWNLOAD)->setEnabled(false);
+    m_fetch->start(address);
+}
+
+void StationListEditor::fetched(const playlists::FetchResult& result)
+{
+    GetDlgItem(res::IDC_BUTTON_DOWNLOAD)->setEnabled(true);
+    if (result.error) {
+        services().messages.show(this, playlists::fetchErrorText(result, chinese()));
+        return;
+    }
+    receiveList(result.bytes, {result.finalAddress, result.declaredCharset, playlists::legacyEncodingFor(localeId())});
+}
+
+void StationListEditor::receiveList(QByteArrayView bytes, const playlists::ReadOptions& options)
+{
+    const playlists::ReadList read = playlists::readPlaylist(bytes, options);
+    if (read.error) {
+        services().messages.show(this, playlists::readErrorText(*read.error, chinese()));
+        return;
+    }
+    const playlists::MergedList merged = playlists::mergeInto(rows(), read);
+    addRows(QString(), merged.added);
+    services().messages.show(this, playlists::mergeSummary(merged, chinese()));
+}
+
+void StationListEditor::upload()
+{
+    const std::optional<UploadTarget> target =
+        m_prompts->askUploadTarget(GetDlgItem(res::IDC_BUTTON_UPLOAD), chinese());
+    if (!target) {
+        return;
+    }
+    const QList<Station> stations = rows();
+    const document::SaveResult saved = playlists::savePlaylistFile(target->file, stations, target->format);
+    if (!saved) {
+        services().messages.show(this, document::saveFailureText(saved, target->file));
+        return;
+    }
+    const res::TextPair& text = kUploaded;
+    services().messages.show(this, QString::fromUtf8(chinese() ? text.chinese : text.english)
+                                       .arg(stations.size())
+                                       .arg(QFileInfo(target->file).fileName()));
 }
 
 void StationListEditor::deleteTicked()
@@ -231,6 +384,14 @@ void StationListEditor::exchangeTicked()
         const QString firstText = view->itemText(first, column);
         view->setItemText(first, column, view->itemText(second, column));
         view->setItemText(second, column, firstText);
+    }
+    // The identity belongs to the name and address: it moves with them.
+    QTableWidgetItem* firstName = view->item(first, kNameColumn);
+    QTableWidgetItem* secondName = view->item(second, kNameColumn);
+    if (firstName != nullptr && secondName != nullptr) {
+        const QVariant firstUuid = firstName->data(kUuidRole);
+        firstName->setData(kUuidRole, secondName->data(kUuidRole));
+        secondName->setData(kUuidRole, firstUuid);
     }
 }
 

@@ -5,21 +5,30 @@
 #include "document/file_stamp.h"
 #include "document/save_result.h"
 #include "platform/live_fields_dialog.h"
+#include "playlists/playlist_read.h"
 #include "resources/text_pair.h"
 #include "station_list/hand_over_slot.h"
 #include "station_list/station.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace orvo::platform {
 class ListView;
 }
+namespace orvo::playlists {
+class PlaylistFetch;
+struct FetchResult;
+} // namespace orvo::playlists
 
 namespace orvo::station_list {
+
+class ListTransferPrompts;
 
 // A column's heading and its width in pixels, which differs between the two languages.
 struct ColumnHeading {
@@ -42,9 +51,14 @@ struct EditorLook {
 // (tick box, name, address) that the user reworks, then writes to the file with OK. Add New
 // opens an add dialog that posts to the list's hand-over slot, which timer 1 polls; Delete
 // removes the ticked rows, Instead exchanges the first two ticked rows, and a double click
-// opens the inline editor (edits 1001 and 1002, button 1042, label 1043) on a row. Upload and
-// Download have no action. Subclasses bring the file, the add dialog, their All Delete and
-// their questions.
+// opens the inline editor (edits 1001 and 1002, button 1042, label 1043) on a row. Subclasses
+// bring the file, the add dialog, their All Delete and their questions.
+//
+// Download brings the stations of a list (a file, or an address fetched without waiting on
+// it) into the rows, as Add New does: OK writes them, Cancel drops them. Stations already in
+// the rows are not added twice, and a message says what came in. Upload writes the rows to a
+// list file another player reads (M3U, PLS or XSPF). Both keep each station's directory
+// identity, which rows carry unseen.
 //
 // A save that fails is reported and the editor stays open with its rows, so the user can try
 // again or copy them; the list holds any number of rows. When the file has changed since the
@@ -64,8 +78,16 @@ public:
     void takePendingEntry();
 
     platform::ListView* list() const;
-    // Column 1 and 2 of every row, first to last: what OK writes.
+    // Column 1 and 2 of every row, first to last, with each row's identity: what OK writes.
     QList<Station> rows() const;
+
+    // The questions of Download and Upload (tests answer them).
+    void setTransferPrompts(std::unique_ptr<ListTransferPrompts> prompts);
+    // What Download does with a list's bytes once it has them: the new stations become the
+    // last rows, and a message says what came in (or why nothing did).
+    void receiveList(QByteArrayView bytes, const playlists::ReadOptions& options);
+    // A list is being fetched: Download waits for it.
+    bool isDownloading() const;
 
 protected:
     StationListEditor(int templateId, const EditorLook& look, HandOverSlot& slot, platform::Services& services,
@@ -98,6 +120,13 @@ protected:
 private:
     void fitEditLabel();
     void addRow(const QString& mark, const Station& row);
+    void addRows(const QString& mark, const QList<Station>& rows);
+    bool chinese() const;
+    void download();
+    void downloadFile(const QString& file);
+    void downloadAddress(const QString& address);
+    void fetched(const playlists::FetchResult& result);
+    void upload();
     void deleteTicked();
     void exchangeTicked();
     void openInlineEditor(int row);
@@ -107,6 +136,9 @@ private:
 
     const EditorLook& m_look;
     HandOverSlot& m_slot;
+    std::unique_ptr<ListTransferPrompts> m_prompts;
+    // The fetch of a downloaded list, while one runs (a child of the editor: closing it ends it).
+    playlists::PlaylistFetch* m_fetch = nullptr;
     // The file as the editor read it; made once fileName() can be asked.
     std::optional<document::FileChangeCheck> m_fileCheck;
     // Bound to the inline editor's edits 1001 and 1002.

@@ -303,14 +303,31 @@ TEST_F(MainWindowTest, EveryPresetHasAnAddressAndWebPresetsOpensTheDirectory)
 
 // ---- Simple commands ----
 
-TEST_F(MainWindowTest, PlaceholdersAnswerUnderConstruction)
+// Empty Favorites List asks, keeps the list in a backup the message names, and the submenu
+// shows the empty list at its next opening; No changes nothing.
+TEST_F(MainWindowTest, EmptyFavoritesListAsksKeepsABackupAndEmptiesTheMenu)
 {
+    const QByteArray favorites = "<OrvoRadio><Station title=\"Rock\" url=\"\"><Source>http://rock/</Source></Station>"
+                                 "</OrvoRadio>";
+    writeFile(u"Favorites.xml"_s, favorites);
     auto& w = start();
-    for (const int command : {res::ID_FAVORITES_EMPTY}) {
-        fakes.messages.clear();
-        w.onMenuCommand(command);
-        EXPECT_EQ(fakes.messages.texts(), QStringList{u"再建中"_s}) << command;
-    }
+    QMenu* menu = app::popupAt(*w.menuBar(), 1);
+    w.rebuildSubmenus();
+    EXPECT_EQ(itemTexts(menu).size(), 3);
+
+    fakes.messages.queueAnswer(platform::MessageAnswer::No);
+    w.onMenuCommand(res::ID_FAVORITES_EMPTY);
+    EXPECT_EQ(readFile(u"Favorites.xml"_s), favorites);
+
+    fakes.messages.clear();
+    w.onMenuCommand(res::ID_FAVORITES_EMPTY);
+    ASSERT_EQ(fakes.messages.texts().size(), 2);
+    EXPECT_EQ(fakes.messages.shown().first().buttons, platform::MessageButtons::YesNo);
+    EXPECT_TRUE(fakes.messages.texts().last().contains(u"Favorites.xml.bak"_s))
+        << fakes.messages.texts().last().toStdString();
+    EXPECT_EQ(readFile(u"Favorites.xml.bak"_s), favorites);
+    w.rebuildSubmenus();
+    EXPECT_EQ(itemTexts(menu).size(), 2);
 }
 
 TEST_F(MainWindowTest, ShowCurrentAddressFromEnglishItemAndHiddenCommand)

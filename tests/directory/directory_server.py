@@ -18,6 +18,9 @@ own format. Python standard library only.
                                  slow        the answer after --slow seconds
   /json/countries /json/languages /json/tags /json/codecs    the lists of the fixtures
   /json/url/<stationuuid>      counts the click (logged) and answers {"ok": true, "url": ...}
+  /json/stations/byuuid        the stations of stations.json whose stationuuid is one of uuids=
+                               (comma-separated; also /json/stations/byuuid/<uuid>); a station
+                               given with --moved UUID=URL answers with that address instead
   /favicon/<name>.png          a small PNG
   anything else                404
 With --fail every request is answered 503 (a server that is down for maintenance).
@@ -125,9 +128,29 @@ class Directory:
         limit = int(one("limit") or 100000)
         return 200, json.dumps(stations[offset : offset + limit]).encode()
 
+    def by_uuid(self, uuids):
+        moved = dict(entry.split("=", 1) for entry in self.args.moved)
+        station = self.args.station.rstrip("/")
+        found = []
+        for s in json.loads(self.fixture("stations.json")):
+            if s["stationuuid"] in uuids:
+                found.append(s)
+        for uuid, url in moved.items():
+            if uuid in uuids:
+                found = [s for s in found if s["stationuuid"] != uuid]
+                url = url.replace("{station}", station)
+                found.append({"stationuuid": uuid, "name": "Moved station", "url": url, "url_resolved": url,
+                              "codec": "MP3", "bitrate": 128, "votes": 1, "clickcount": 1})
+        return found
+
     def answer(self, path, query):
         if self.args.fail:
             return 503, b"Service Unavailable", "text/plain"
+        if path == "/json/stations/byuuid" or path.startswith("/json/stations/byuuid/"):
+            uuids = path[len("/json/stations/byuuid/"):] if path.startswith("/json/stations/byuuid/") else \
+                query.get("uuids", [""])[0]
+            return 200, json.dumps(self.by_uuid([u.strip().lower() for u in uuids.split(",")])).encode(), \
+                "application/json"
         if path == "/json/stations/search":
             status, body = self.search(query)
             return status, body, "application/json"
@@ -176,6 +199,8 @@ def main():
     parser.add_argument("--station", default="http://127.0.0.1:9", help="base address of the test station")
     parser.add_argument("--log", help="JSON-lines request log")
     parser.add_argument("--fail", action="store_true", help="answer every request 503")
+    parser.add_argument("--moved", action="append", default=[], metavar="UUID=URL",
+                        help="byuuid answers the station UUID with the address URL ({station} filled in)")
     parser.add_argument("--slow", type=float, default=3.0, help="seconds the 'slow' search waits")
     parser.add_argument("--lifetime", type=float, default=600, help="seconds until the server stops by itself")
     args = parser.parse_args()

@@ -51,6 +51,9 @@ bool DirectoryTestServer::start()
     if (m_options.fail) {
         arguments.append(u"--fail"_s);
     }
+    for (const auto& [uuid, address] : m_options.moved) {
+        arguments << u"--moved"_s << uuid + u'=' + address;
+    }
     m_process->start(QStringLiteral(ORVO_PYTHON), arguments);
     const QDeadlineTimer deadline(kStartTimeoutMs);
     QByteArray line;

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <utility>
 
 class QProcess;
 
@@ -22,6 +23,9 @@ public:
         QString station = QStringLiteral("http://127.0.0.1:9"); // the test station's base address
         bool fail = false;                                      // every request answered 503
         double slowSeconds = 0;                                 // how long a search for "slow" waits
+        // Stations that byuuid answers with another address: (stationuuid, address), the
+        // address's "{station}" filled with `station`.
+        QList<std::pair<QString, QString>> moved = {};
     };
 
     // `workDir` holds the log: a test's temporary folder.

@@ -222,6 +222,8 @@ void checkSaves(const Folder& folder, const QByteArray& original, const detail::
     require(folder.backups(u"Config.xml"_s).size() == backups, "the second save made another backup");
 }
 
+const QString kFuzzUuid = QStringLiteral("9617a958-0601-11e8-ae97-52543be04c81");
+
 // Each writer on its own copy of the file. A file not held exactly may change only with a backup
 // holding its bytes.
 void runWriters(const Folder& folder, const QByteArray& original, const detail::DecodedFile& decoded,
@@ -249,6 +251,12 @@ void runWriters(const Folder& folder, const QByteArray& original, const detail::
         {u"Playlist.xml"_s, [&](const DocumentFile& file) { orvo::overtime::ClearOverTimeStations({}, file); }},
         {u"Playlist.xml"_s,
          [&](const DocumentFile& file) { orvo::overtime::ReplaceOverTimeStations({}, stations, file); }},
+        {u"Favorites.xml"_s, [&](const DocumentFile& file) { orvo::favorites::EmptyFavorites(file); }},
+        // The identity of the corpus's stations that carry one.
+        {u"Favorites.xml"_s,
+         [&](const DocumentFile& file) { orvo::favorites::UpdateFavoriteAddress(kFuzzUuid, text, file); }},
+        {u"Playlist.xml"_s,
+         [&](const DocumentFile& file) { orvo::overtime::UpdateOverTimeAddress(kFuzzUuid, text, file); }},
     };
     for (const Writer& writer : writers) {
         folder.clear();

@@ -36,9 +36,13 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* os)
 }
 
 namespace orvo::station_list {
-// A station as {"name", "address"}.
+// A station as {"name", "address"}, with its identity where it has one.
 inline void PrintTo(const Station& station, std::ostream* os)
 {
-    *os << "{\"" << station.name.toStdString() << "\", \"" << station.address.toStdString() << "\"}";
+    *os << "{\"" << station.name.toStdString() << "\", \"" << station.address.toStdString() << '"';
+    if (!station.stationUuid.isEmpty()) {
+        *os << ", " << station.stationUuid.toStdString();
+    }
+    *os << '}';
 }
 } // namespace orvo::station_list

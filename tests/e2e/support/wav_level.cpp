@@ -13,6 +13,10 @@ namespace {
 
 constexpr int kPcm = 1;
 constexpr int kFloat = 3;
+// mpv's file output writes this header, its sample format in the first two bytes of the
+// subformat that follows the common fields.
+constexpr int kExtensible = 0xFFFE;
+constexpr int kSubformatOffset = 24;
 
 } // namespace
 
@@ -36,6 +40,9 @@ double wavLevel(const QString& path)
         if (id == "fmt ") {
             format = qFromLittleEndian<quint16>(data.constData() + body);
             bits = qFromLittleEndian<quint16>(data.constData() + body + 14);
+            if (format == kExtensible && size >= kSubformatOffset + 2) {
+                format = qFromLittleEndian<quint16>(data.constData() + body + kSubformatOffset);
+            }
         } else if (id == "data") {
             // The writer fills in the size only when it closes the file: read to the end.
             double sum = 0;

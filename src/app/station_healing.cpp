@@ -1,0 +1,78 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/station_healing.h"
+
+#include "favorites/favorites_file.h"
+#include "overtime/overtime_file.h"
+
+#include <utility>
+
+namespace orvo::app {
+namespace {
+
+directory::SaveMovedAddress saverFor(const QString& favoritesFile, const QString& overTimeFile)
+{
+    return [favoritesFile, overTimeFile](const QString& uuid, const QString& address) {
+        // Both lists, each under its own lock; the first failure is the one told.
+        const favorites::AddressUpdate inFavorites = favorites::UpdateFavoriteAddress(uuid, address, favoritesFile);
+        const overtime::AddressUpdate inOverTime = overtime::UpdateOverTimeAddress(uuid, address, overTimeFile);
+        return inFavorites.saved ? inOverTime.saved : inFavorites.saved;
+    };
+}
+
+} // namespace
+
+QString stationUuidFor(const QString& address, const QString& favoritesFile, const QString& overTimeFile)
+{
+    const QString wanted = address.trimmed();
+    for (const QList<station_list::Station>& stations :
+         {favorites::ReadFavorites(favoritesFile), overtime::ReadOverTimeStations(overTimeFile)}) {
+        for (const station_list::Station& station : stations) {
+            if (!station.stationUuid.isEmpty() && station.address.trimmed() == wanted) {
+                return station.stationUuid;
+            }
+        }
+    }
+    return {};
+}
+
+StationHealing::StationHealing(directory::DirectoryClient& client, bool chinese, QString favoritesFile,
+                               QString overTimeFile, QObject* parent, int graceMs)
+    : QObject(parent), m_favoritesFile(std::move(favoritesFile)), m_overTimeFile(std::move(overTimeFile)),
+      m_healer(client, saverFor(m_favoritesFile, m_overTimeFile), directory::HealerOptions{chinese})
+{
+    connect(&m_healer, &directory::StationHealer::addressChanged, this, &StationHealing::addressChanged);
+    connect(&m_healer, &directory::StationHealer::status, this, &StationHealing::status);
+    m_grace.setSingleShot(true);
+    m_grace.setInterval(graceMs);
+    connect(&m_grace, &QTimer::timeout, this, &StationHealing::graceOver);
+}
+
+StationHealing::~StationHealing() = default;
+
+void StationHealing::currentStationFailed(const QString& address, const QString& stationUuid)
+{
+    // Another station's failure starts its own grace; the same station's keeps the first.
+    if (m_grace.isActive() && address == m_failedAddress) {
+        return;
+    }
+    m_failedAddress = address;
+    m_failedUuid = stationUuid;
+    m_grace.start();
+}
+
+void StationHealing::currentStationPlays()
+{
+    m_grace.stop();
+}
+
+void StationHealing::graceOver()
+{
+    const QString uuid =
+        m_failedUuid.isEmpty() ? stationUuidFor(m_failedAddress, m_favoritesFile, m_overTimeFile) : m_failedUuid;
+    if (!uuid.isEmpty()) {
+        m_healer.stationFailed(m_failedAddress, uuid);
+    }
+}
+
+} // namespace orvo::app
