@@ -7,6 +7,7 @@
 #include "app/openurldlg.h"
 #include "app/orvoradio2dlg.h"
 #include "app/startup_playback.h"
+#include "app/station_healing.h"
 #include "desktop/mpris_service.h"
 #include "desktop/quit_on_signal.h"
 #include "desktop/single_instance.h"
@@ -309,6 +310,13 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     QObject::connect(&keeper, &playback::StationKeeper::playingChanged, &mpris, [&mpris] { mpris.refresh(); });
     QObject::connect(&player, &player::Player::audioChanged, &mpris, [&mpris] { mpris.refresh(); });
     mpris.publish(QDBusConnection::sessionBus());
+
+    // A station of the lists that stops answering is looked up in the directory by its identity.
+    StationHealing healing(directoryClient, locale.language() == res::Language::Chinese,
+                           m_folder.file(favorites::kFavoritesFileName), m_folder.file(overtime::kOverTimeFileName));
+    healKeeperStation(healing, keeper);
+    QObject::connect(&healing, &StationHealing::status, &healing,
+                     [](const QString& line) { qInfo("orvoradio2: %s", qUtf8Printable(line)); });
 
     // Later starts for this data folder: their address plays here as the current address,
     // and the window comes to the front.

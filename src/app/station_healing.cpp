@@ -4,13 +4,15 @@
 
 #include "favorites/favorites_file.h"
 #include "overtime/overtime_file.h"
+#include "playback/station_keeper.h"
 
 #include <utility>
 
 namespace orvo::app {
 namespace {
 
-directory::SaveMovedAddress saverFor(const QString& favoritesFile, const QString& overTimeFile)
+directory::SaveMovedAddress saverFor(const document::DocumentFile& favoritesFile,
+                                     const document::DocumentFile& overTimeFile)
 {
     return [favoritesFile, overTimeFile](const QString& uuid, const QString& address) {
         // Both lists, each under its own lock; the first failure is the one told.
@@ -22,7 +24,8 @@ directory::SaveMovedAddress saverFor(const QString& favoritesFile, const QString
 
 } // namespace
 
-QString stationUuidFor(const QString& address, const QString& favoritesFile, const QString& overTimeFile)
+QString stationUuidFor(const QString& address, const document::DocumentFile& favoritesFile,
+                       const document::DocumentFile& overTimeFile)
 {
     const QString wanted = address.trimmed();
     for (const QList<station_list::Station>& stations :
@@ -36,8 +39,8 @@ QString stationUuidFor(const QString& address, const QString& favoritesFile, con
     return {};
 }
 
-StationHealing::StationHealing(directory::DirectoryClient& client, bool chinese, QString favoritesFile,
-                               QString overTimeFile, QObject* parent, int graceMs)
+StationHealing::StationHealing(directory::DirectoryClient& client, bool chinese, document::DocumentFile favoritesFile,
+                               document::DocumentFile overTimeFile, QObject* parent, int graceMs)
     : QObject(parent), m_favoritesFile(std::move(favoritesFile)), m_overTimeFile(std::move(overTimeFile)),
       m_healer(client, saverFor(m_favoritesFile, m_overTimeFile), directory::HealerOptions{chinese})
 {
@@ -73,6 +76,25 @@ void StationHealing::graceOver()
     if (!uuid.isEmpty()) {
         m_healer.stationFailed(m_failedAddress, uuid);
     }
+}
+
+void healKeeperStation(StationHealing& healing, playback::StationKeeper& keeper)
+{
+    QObject::connect(&keeper, &playback::StationKeeper::dropped, &healing, [&healing, &keeper] {
+        healing.currentStationFailed(keeper.current().address, keeper.current().stationUuid);
+    });
+    QObject::connect(&keeper, &playback::StationKeeper::playingChanged, &healing, [&healing](bool playing) {
+        if (playing) {
+            healing.currentStationPlays();
+        }
+    });
+    QObject::connect(&healing, &StationHealing::addressChanged, &keeper,
+                     [&keeper](const QString& uuid, const QString& oldAddress, const QString& newAddress) {
+                         const playback::ChosenStation& current = keeper.current();
+                         if (current.address == oldAddress && !keeper.isStopHeld()) {
+                             keeper.play({newAddress, current.name, uuid}, playback::Why::Current);
+                         }
+                     });
 }
 
 } // namespace orvo::app

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "directory/station_healer.h"
+#include "document/document_file.h"
 
 #include <QObject>
 #include <QString>
@@ -12,12 +13,17 @@ namespace orvo::directory {
 class DirectoryClient;
 }
 
+namespace orvo::playback {
+class StationKeeper;
+}
+
 namespace orvo::app {
 
 // The identity of the first station of the favorites, else of the OverTime list, whose
 // address is `address`; empty when none has one. A station chosen from a menu is known by its
 // address alone.
-QString stationUuidFor(const QString& address, const QString& favoritesFile, const QString& overTimeFile);
+QString stationUuidFor(const QString& address, const document::DocumentFile& favoritesFile,
+                       const document::DocumentFile& overTimeFile);
 
 // A station that dropped is given the reconnect's next two tries (7 s apart) before the
 // directory is asked: most drops are over by then.
@@ -32,8 +38,8 @@ class StationHealing final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(StationHealing)
 public:
-    StationHealing(directory::DirectoryClient& client, bool chinese, QString favoritesFile, QString overTimeFile,
-                   QObject* parent = nullptr, int graceMs = kHealGraceMs);
+    StationHealing(directory::DirectoryClient& client, bool chinese, document::DocumentFile favoritesFile,
+                   document::DocumentFile overTimeFile, QObject* parent = nullptr, int graceMs = kHealGraceMs);
     ~StationHealing() override;
 
     // `stationUuid` may be empty: the lists are then asked for the address's identity. The
@@ -50,12 +56,17 @@ signals:
 private:
     void graceOver();
 
-    QString m_favoritesFile;
-    QString m_overTimeFile;
+    document::DocumentFile m_favoritesFile;
+    document::DocumentFile m_overTimeFile;
     directory::StationHealer m_healer;
     QTimer m_grace;
     QString m_failedAddress;
     QString m_failedUuid;
 };
+
+// Heals the keeper's station: a drop of the current station (not a user's stop) is told to
+// `healing`, its playing again ends the wait, and a moved address plays at once when that
+// station is still the current one and the user has not stopped it.
+void healKeeperStation(StationHealing& healing, playback::StationKeeper& keeper);
 
 } // namespace orvo::app
