@@ -312,8 +312,8 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     mpris.publish(QDBusConnection::sessionBus());
 
     // A station of the lists that stops answering is looked up in the directory by its identity.
-    StationHealing healing(directoryClient, locale.language() == res::Language::Chinese,
-                           m_folder.file(favorites::kFavoritesFileName), m_folder.file(overtime::kOverTimeFileName));
+    StationHealing healing(directoryClient, locale.language(), m_folder.file(favorites::kFavoritesFileName),
+                           m_folder.file(overtime::kOverTimeFileName));
     healKeeperStation(healing, keeper);
     QObject::connect(&healing, &StationHealing::status, &healing,
                      [](const QString& line) { qInfo("orvoradio2: %s", qUtf8Printable(line)); });

@@ -39,10 +39,11 @@ QString stationUuidFor(const QString& address, const document::DocumentFile& fav
     return {};
 }
 
-StationHealing::StationHealing(directory::DirectoryClient& client, bool chinese, document::DocumentFile favoritesFile,
-                               document::DocumentFile overTimeFile, QObject* parent, int graceMs)
+StationHealing::StationHealing(directory::DirectoryClient& client, res::Language language,
+                               document::DocumentFile favoritesFile, document::DocumentFile overTimeFile,
+                               QObject* parent, int graceMs)
     : QObject(parent), m_favoritesFile(std::move(favoritesFile)), m_overTimeFile(std::move(overTimeFile)),
-      m_healer(client, saverFor(m_favoritesFile, m_overTimeFile), directory::HealerOptions{chinese})
+      m_healer(client, saverFor(m_favoritesFile, m_overTimeFile), directory::HealerOptions{language})
 {
     connect(&m_healer, &directory::StationHealer::addressChanged, this, &StationHealing::addressChanged);
     connect(&m_healer, &directory::StationHealer::status, this, &StationHealing::status);

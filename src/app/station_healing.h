@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "resources/language.h"
 #include "directory/station_healer.h"
 #include "document/document_file.h"
 
@@ -38,7 +39,7 @@ class StationHealing final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(StationHealing)
 public:
-    StationHealing(directory::DirectoryClient& client, bool chinese, document::DocumentFile favoritesFile,
+    StationHealing(directory::DirectoryClient& client, res::Language language, document::DocumentFile favoritesFile,
                    document::DocumentFile overTimeFile, QObject* parent = nullptr, int graceMs = kHealGraceMs);
     ~StationHealing() override;
 

@@ -104,7 +104,7 @@ qint64 StationHealer::now() const
 
 QString StationHealer::text(const char* english, const char* chinese) const
 {
-    return QString::fromUtf8(m_options.chinese ? chinese : english);
+    return res::text(m_options.language, res::TextPair{english, chinese});
 }
 
 void StationHealer::stationFailed(const QString& address, const QString& stationUuid)

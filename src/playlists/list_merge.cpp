@@ -33,14 +33,9 @@ constexpr res::TextPair kNotAList{
 constexpr res::TextPair kNoAddressColumn{"The CSV file's first line names no address column (url, address or stream).",
                                          "CSV 文件的第一行没有地址列（url、address 或 stream）。"};
 
-QString chosen(const res::TextPair& text, bool chinese)
+QString counted(const CountedText& text, int count, res::Language language)
 {
-    return QString::fromUtf8(chinese ? text.chinese : text.english);
-}
-
-QString counted(const CountedText& text, int count, bool chinese)
-{
-    return count == 1 ? chosen(text.one, chinese) : chosen(text.many, chinese).arg(count);
+    return count == 1 ? res::text(language, text.one) : res::text(language, text.many).arg(count);
 }
 
 } // namespace
@@ -68,30 +63,30 @@ MergedList mergeInto(const QList<Station>& existing, const ReadList& downloaded)
     return merged;
 }
 
-QString mergeSummary(const MergedList& merged, bool chinese)
+QString mergeSummary(const MergedList& merged, res::Language language)
 {
-    QStringList parts{counted(kAdded, static_cast<int>(merged.added.size()), chinese)};
+    QStringList parts{counted(kAdded, static_cast<int>(merged.added.size()), language)};
     if (merged.alreadyThere > 0) {
-        parts.append(counted(kAlreadyThere, merged.alreadyThere, chinese));
+        parts.append(counted(kAlreadyThere, merged.alreadyThere, language));
     }
     if (merged.withoutAddress > 0) {
-        parts.append(counted(kWithoutAddress, merged.withoutAddress, chinese));
+        parts.append(counted(kWithoutAddress, merged.withoutAddress, language));
     }
     if (merged.cut) {
-        parts.append(chosen(kCut, chinese).arg(kMaxListEntries));
+        parts.append(res::text(language, kCut).arg(kMaxListEntries));
     }
-    return parts.join(chosen(kSeparator, chinese));
+    return parts.join(res::text(language, kSeparator));
 }
 
-QString readErrorText(ReadError error, bool chinese)
+QString readErrorText(ReadError error, res::Language language)
 {
     switch (error) {
     case ReadError::TooLarge:
-        return chosen(kTooLarge, chinese).arg(kMaxListBytes / (1024 * 1024));
+        return res::text(language, kTooLarge).arg(kMaxListBytes / (1024 * 1024));
     case ReadError::NotAList:
-        return chosen(kNotAList, chinese);
+        return res::text(language, kNotAList);
     case ReadError::NoAddressColumn:
-        return chosen(kNoAddressColumn, chinese);
+        return res::text(language, kNoAddressColumn);
     }
     return {};
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "resources/language.h"
 #include "playlists/playlist_read.h"
 
 #include <QList>
@@ -21,9 +22,9 @@ MergedList mergeInto(const QList<Station>& existing, const ReadList& downloaded)
 
 // "12 stations added, 3 already in the list, 1 without an address", in English or Chinese;
 // the parts after the first only when they count something, and a note when the list was cut.
-QString mergeSummary(const MergedList& merged, bool chinese);
+QString mergeSummary(const MergedList& merged, res::Language language);
 
 // Why a list gave no stations, in English or Chinese.
-QString readErrorText(ReadError error, bool chinese);
+QString readErrorText(ReadError error, res::Language language);
 
 } // namespace orvo::playlists

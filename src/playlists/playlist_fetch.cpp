@@ -138,11 +138,9 @@ void PlaylistFetch::dropReply()
     }
 }
 
-QString fetchErrorText(const FetchResult& result, bool chinese)
+QString fetchErrorText(const FetchResult& result, res::Language language)
 {
-    const auto text = [chinese](const res::TextPair& pair) {
-        return QString::fromUtf8(chinese ? pair.chinese : pair.english);
-    };
+    const auto text = [language](const res::TextPair& pair) { return res::text(language, pair); };
     switch (result.error.value_or(FetchError::Failed)) {
     case FetchError::BadAddress:
         return text(kBadAddress);
@@ -151,7 +149,7 @@ QString fetchErrorText(const FetchResult& result, bool chinese)
     case FetchError::TimedOut:
         return text(kTimedOut).arg(kFetchTimeoutMs / 1000);
     case FetchError::TooLarge:
-        return readErrorText(ReadError::TooLarge, chinese);
+        return readErrorText(ReadError::TooLarge, language);
     }
     return {};
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "resources/language.h"
 #include "playlists/playlist_read.h"
 
 #include <QByteArray>
@@ -72,6 +73,6 @@ private:
 };
 
 // Why a fetch failed, in English or Chinese, with the system's reason.
-QString fetchErrorText(const FetchResult& result, bool chinese);
+QString fetchErrorText(const FetchResult& result, res::Language language);
 
 } // namespace orvo::playlists

@@ -42,22 +42,17 @@ constexpr std::array kFilters{
     FormatFilter{WriteFormat::Xspf, "XSPF (*.xspf)"},
 };
 
-QString text(const res::TextPair& pair, bool chinese)
-{
-    return QString::fromUtf8(chinese ? pair.chinese : pair.english);
-}
-
 class DialogTransferPrompts final : public ListTransferPrompts {
 public:
-    std::optional<DownloadSource> askDownloadSource(QWidget* anchor, bool chinese) override
+    std::optional<DownloadSource> askDownloadSource(QWidget* anchor, res::Language language) override
     {
         QMenu menu(anchor);
-        QAction* file = menu.addAction(text(kFromFile, chinese));
-        QAction* address = menu.addAction(text(kFromAddress, chinese));
+        QAction* file = menu.addAction(res::text(language, kFromFile));
+        QAction* address = menu.addAction(res::text(language, kFromAddress));
         const QAction* chosen = menu.exec(anchor->mapToGlobal(QPoint(0, anchor->height())));
         if (chosen == file) {
-            const QString name = QFileDialog::getOpenFileName(anchor, text(kOpenCaption, chinese), QDir::homePath(),
-                                                              text(kOpenFilter, chinese));
+            const QString name = QFileDialog::getOpenFileName(anchor, res::text(language, kOpenCaption),
+                                                              QDir::homePath(), res::text(language, kOpenFilter));
             return name.isEmpty() ? std::nullopt : std::optional(DownloadSource{name, {}});
         }
         if (chosen == address) {
@@ -66,22 +61,23 @@ public:
             const QString offered =
                 copied.startsWith(u"http"_s, Qt::CaseInsensitive) && !copied.contains(u'\n') ? copied : QString();
             bool ok = false;
-            const QString typed = QInputDialog::getText(anchor, text(kOpenCaption, chinese),
-                                                        text(kAddressLabel, chinese), QLineEdit::Normal, offered, &ok);
+            const QString typed =
+                QInputDialog::getText(anchor, res::text(language, kOpenCaption), res::text(language, kAddressLabel),
+                                      QLineEdit::Normal, offered, &ok);
             return ok && !typed.trimmed().isEmpty() ? std::optional(DownloadSource{{}, typed.trimmed()}) : std::nullopt;
         }
         return std::nullopt;
     }
 
-    std::optional<UploadTarget> askUploadTarget(QWidget* anchor, bool chinese) override
+    std::optional<UploadTarget> askUploadTarget(QWidget* anchor, res::Language language) override
     {
         QStringList filters;
         for (const FormatFilter& filter : kFilters) {
             filters.append(QString::fromLatin1(filter.filter));
         }
         QString selected = filters.first();
-        const QString suggested = QDir::home().filePath(text(kDefaultName, chinese) + u".m3u"_s);
-        QString name = QFileDialog::getSaveFileName(anchor, text(kSaveCaption, chinese), suggested,
+        const QString suggested = QDir::home().filePath(res::text(language, kDefaultName) + u".m3u"_s);
+        QString name = QFileDialog::getSaveFileName(anchor, res::text(language, kSaveCaption), suggested,
                                                     filters.join(u";;"_s), &selected);
         if (name.isEmpty()) {
             return std::nullopt;

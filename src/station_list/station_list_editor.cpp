@@ -93,11 +93,6 @@ QList<Station> StationListEditor::rows() const
     return result;
 }
 
-bool StationListEditor::chinese() const
-{
-    return language() == res::Language::Chinese;
-}
-
 bool StationListEditor::OnInitDialog()
 {
     LiveFieldsDialog::OnInitDialog();
@@ -246,7 +241,7 @@ void StationListEditor::download()
         return;
     }
     const std::optional<DownloadSource> source =
-        m_prompts->askDownloadSource(GetDlgItem(res::IDC_BUTTON_DOWNLOAD), chinese());
+        m_prompts->askDownloadSource(GetDlgItem(res::IDC_BUTTON_DOWNLOAD), language());
     if (!source) {
         return;
     }
@@ -259,24 +254,22 @@ void StationListEditor::download()
 
 void StationListEditor::downloadFile(const QString& file)
 {
-    const bool zh = chinese();
     const QFileInfo info(file);
     // A pipe or a device would block the window while it is read, or never end.
     if (info.exists() && !info.isFile() && !info.isDir()) {
         services().messages.show(
-            this, QString::fromUtf8(zh ? kFileUnreadable.chinese : kFileUnreadable.english)
-                      .arg(info.fileName(), QString::fromUtf8(zh ? kNotAFile.chinese : kNotAFile.english)));
+            this, res::text(language(), kFileUnreadable).arg(info.fileName(), res::text(language(), kNotAFile)));
         return;
     }
     // Bounded before it is read: a list is held whole in memory.
     if (info.size() > playlists::kMaxListBytes) {
-        services().messages.show(this, playlists::readErrorText(playlists::ReadError::TooLarge, zh));
+        services().messages.show(this, playlists::readErrorText(playlists::ReadError::TooLarge, language()));
         return;
     }
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly)) {
-        services().messages.show(this, QString::fromUtf8(zh ? kFileUnreadable.chinese : kFileUnreadable.english)
-                                           .arg(QFileInfo(file).fileName(), input.errorString()));
+        services().messages.show(
+            this, res::text(language(), kFileUnreadable).arg(QFileInfo(file).fileName(), input.errorString()));
         return;
     }
     const QByteArray bytes = input.read(playlists::kMaxListBytes + 1);
@@ -288,7 +281,7 @@ void StationListEditor::downloadAddress(const QString& address)
 {
     if (!playlists::acceptedListAddress(address)) {
         services().messages.show(
-            this, playlists::fetchErrorText({{}, {}, {}, playlists::FetchError::BadAddress, {}}, chinese()));
+            this, playlists::fetchErrorText({{}, {}, {}, playlists::FetchError::BadAddress, {}}, language()));
         return;
     }
     if (m_fetch == nullptr) {
@@ -304,7 +297,7 @@ void StationListEditor::fetched(const playlists::FetchResult& result)
 {
     GetDlgItem(res::IDC_BUTTON_DOWNLOAD)->setEnabled(true);
     if (result.error) {
-        services().messages.show(this, playlists::fetchErrorText(result, chinese()));
+        services().messages.show(this, playlists::fetchErrorText(result, language()));
         return;
     }
     receiveList(result.bytes, {result.finalAddress, result.declaredCharset, playlists::legacyEncodingFor(localeId())});
@@ -314,18 +307,18 @@ void StationListEditor::receiveList(QByteArrayView bytes, const playlists::ReadO
 {
     const playlists::ReadList read = playlists::readPlaylist(bytes, options);
     if (read.error) {
-        services().messages.show(this, playlists::readErrorText(*read.error, chinese()));
+        services().messages.show(this, playlists::readErrorText(*read.error, language()));
         return;
     }
     const playlists::MergedList merged = playlists::mergeInto(rows(), read);
     addRows(QString(), merged.added);
-    services().messages.show(this, playlists::mergeSummary(merged, chinese()));
+    services().messages.show(this, playlists::mergeSummary(merged, language()));
 }
 
 void StationListEditor::upload()
 {
     const std::optional<UploadTarget> target =
-        m_prompts->askUploadTarget(GetDlgItem(res::IDC_BUTTON_UPLOAD), chinese());
+        m_prompts->askUploadTarget(GetDlgItem(res::IDC_BUTTON_UPLOAD), language());
     if (!target) {
         return;
     }
@@ -336,9 +329,8 @@ void StationListEditor::upload()
         return;
     }
     const res::TextPair& text = kUploaded;
-    services().messages.show(this, QString::fromUtf8(chinese() ? text.chinese : text.english)
-                                       .arg(stations.size())
-                                       .arg(QFileInfo(target->file).fileName()));
+    services().messages.show(this,
+                             res::text(language(), text).arg(stations.size()).arg(QFileInfo(target->file).fileName()));
 }
 
 void StationListEditor::deleteTicked()

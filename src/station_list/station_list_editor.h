@@ -121,7 +121,6 @@ private:
     void fitEditLabel();
     void addRow(const QString& mark, const Station& row);
     void addRows(const QString& mark, const QList<Station>& rows);
-    bool chinese() const;
     void download();
     void downloadFile(const QString& file);
     void downloadAddress(const QString& address);

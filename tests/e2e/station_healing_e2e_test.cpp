@@ -54,7 +54,7 @@ protected:
     }
 
     // A healer that saves into both list files, as the program's would, on a clock of its own.
-    std::unique_ptr<StationHealer> healer(bool chinese = false)
+    std::unique_ptr<StationHealer> healer(res::Language language = res::Language::English)
     {
         const QString favoritesFile = m_favorites;
         const QString overTimeFile = m_overTime;
@@ -64,7 +64,7 @@ protected:
             return inFavorites.saved ? inOverTime.saved : inFavorites.saved;
         };
         return std::make_unique<StationHealer>(*m_client, save,
-                                               HealerOptions{chinese, [this] { return m_nowMs; }, 5000});
+                                               HealerOptions{language, [this] { return m_nowMs; }, 5000});
     }
 
     int byUuidRequests() const { return static_cast<int>(m_directory->requestsFor(u"/json/stations/byuuid"_s).size()); }
@@ -134,7 +134,7 @@ TEST_F(StationHealingE2E, AStationTheDirectoryNoLongerKnowsIsLeftAndSaidOnce)
         QFile file(m_favorites);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
-    const auto heal = healer(true);
+    const auto heal = healer(res::Language::Chinese);
     QSignalSpy told(heal.get(), &StationHealer::status);
     heal->stationFailed(favorite.address, kGone);
     ASSERT_TRUE(told.wait(kWaitMs));

@@ -67,12 +67,12 @@ struct OverTime {
 // Answers Download's and Upload's questions as the test queued them; counts what was asked.
 class ScriptedPrompts final : public ListTransferPrompts {
 public:
-    std::optional<DownloadSource> askDownloadSource(QWidget*, bool) override
+    std::optional<DownloadSource> askDownloadSource(QWidget*, res::Language) override
     {
         ++asked;
         return take(downloads);
     }
-    std::optional<UploadTarget> askUploadTarget(QWidget*, bool) override
+    std::optional<UploadTarget> askUploadTarget(QWidget*, res::Language) override
     {
         ++asked;
         return take(uploads);
@@ -346,13 +346,13 @@ TEST(DialogTransferPrompts, AskWhatDownloadAndUploadNeed)
         menu->setActiveAction(menu->actions().at(1));
         QTest::keyClick(menu, Qt::Key_Return);
     });
-    const std::optional<DownloadSource> source = prompts->askDownloadSource(&anchor, true);
+    const std::optional<DownloadSource> source = prompts->askDownloadSource(&anchor, res::Language::Chinese);
     ASSERT_TRUE(source);
     EXPECT_EQ(source->address, u"http://127.0.0.1/list.m3u"_s);
     EXPECT_TRUE(source->file.isEmpty());
 
     QTimer::singleShot(100, [] { QApplication::activePopupWidget()->close(); });
-    EXPECT_FALSE(prompts->askDownloadSource(&anchor, false));
+    EXPECT_FALSE(prompts->askDownloadSource(&anchor, res::Language::English));
 
     struct Saved {
         const char* typed;
@@ -378,7 +378,7 @@ TEST(DialogTransferPrompts, AskWhatDownloadAndUploadNeed)
             name->setText(QString::fromLatin1(c.typed));
             QMetaObject::invokeMethod(files, "accept");
         });
-        const std::optional<UploadTarget> target = prompts->askUploadTarget(&anchor, false);
+        const std::optional<UploadTarget> target = prompts->askUploadTarget(&anchor, res::Language::English);
         ASSERT_TRUE(target);
         EXPECT_EQ(target->file, dir.filePath(QString::fromLatin1(c.file)));
         EXPECT_EQ(target->format, c.format);
