@@ -28,9 +28,9 @@ QString stationUuidFor(const QString& address, const document::DocumentFile& fav
                        const document::DocumentFile& overTimeFile)
 {
     const QString wanted = address.trimmed();
-    for (const QList<station_list::Station>& stations :
+    for (const QList<station::Station>& stations :
          {favorites::ReadFavorites(favoritesFile), overtime::ReadOverTimeStations(overTimeFile)}) {
-        for (const station_list::Station& station : stations) {
+        for (const station::Station& station : stations) {
             if (!station.stationUuid.isEmpty() && station.address.trimmed() == wanted) {
                 return station.stationUuid;
             }

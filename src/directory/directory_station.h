@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "station_list/station.h"
+#include "station/station.h"
 
 #include <QList>
 #include <QString>
@@ -16,7 +16,7 @@ namespace orvo::directory {
 // without control characters, `station.address` has a scheme the player plays, and the
 // counts are never negative. `station` is what the favorites and OverTime files receive.
 struct DirectoryStation {
-    station_list::Station station; // name, and the address to play (the directory's url_resolved)
+    station::Station station; // name, and the address to play (the directory's url_resolved)
     // The directory's stationuuid: the click is counted by it. Held as 16 bytes, not as text:
     // a result list holds thousands of stations.
     QUuid uuid;

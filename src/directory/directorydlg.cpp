@@ -98,9 +98,9 @@ template <std::size_t N> bool among(const std::array<int, N>& ids, int id)
 
 // What the lists store of a directory station: its name, address and identity, so that the
 // station can be found again in the directory when its address changes.
-station_list::Station listEntryOf(const DirectoryStation& station)
+station::Station listEntryOf(const DirectoryStation& station)
 {
-    station_list::Station entry = station.station;
+    station::Station entry = station.station;
     if (!station.uuid.isNull()) {
         entry.stationUuid = station.uuid.toString(QUuid::WithoutBraces);
     }
@@ -360,7 +360,7 @@ void DirectoryDlg::addToFavorites()
     if (station == nullptr) {
         return;
     }
-    const station_list::Station entry = listEntryOf(*station);
+    const station::Station entry = listEntryOf(*station);
     const auto notify = [this](const QString& text) { services().messages.show(this, text); };
     const document::SaveResult saved = favorites::AppendFavorite(notify, entry, m_wiring.favoritesFile);
     if (!saved) {
@@ -377,7 +377,7 @@ void DirectoryDlg::addToOverTime()
     if (station == nullptr) {
         return;
     }
-    const station_list::Station entry = listEntryOf(*station);
+    const station::Station entry = listEntryOf(*station);
     const auto notify = [this](const QString& text) { services().messages.show(this, text); };
     const document::SaveResult saved = overtime::AppendOverTimeStation(notify, entry, m_wiring.overTimeFile);
     if (!saved) {

@@ -4,7 +4,7 @@
 
 #include "document/document_file.h"
 #include "document/save_result.h"
-#include "station_list/station.h"
+#include "station/station.h"
 
 #include <QList>
 #include <QString>
@@ -24,7 +24,7 @@ namespace orvo::favorites {
 inline const QString kFavoritesFileName = QStringLiteral("Favorites.xml");
 
 using document::SaveResult;
-using station_list::Station;
+using station::Station;
 
 // Receives the messages of an operation one by one, as they arise; the dialogs show each in a
 // message box before the operation goes on.

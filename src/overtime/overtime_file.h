@@ -4,7 +4,7 @@
 
 #include "document/document_file.h"
 #include "document/save_result.h"
-#include "station_list/station.h"
+#include "station/station.h"
 
 #include <QList>
 #include <QString>
@@ -27,7 +27,7 @@ struct OverTimeAddresses {
 };
 
 using document::SaveResult;
-using station_list::Station;
+using station::Station;
 
 // Receives a message for the user as it arises (the editor shows it in a message box).
 using Notify = std::function<void(const QString& text)>;

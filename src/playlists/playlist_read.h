@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "station_list/station.h"
+#include "station/station.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -13,7 +13,7 @@
 
 namespace orvo::playlists {
 
-using station_list::Station;
+using station::Station;
 
 // What one list may bring. A list is read whole into memory, so its size is bounded before
 // it is read; entries beyond the count are not read (the editor says so); a line longer than

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "document/save_result.h"
-#include "station_list/station.h"
+#include "station/station.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,7 +11,7 @@
 
 namespace orvo::playlists {
 
-using station_list::Station;
+using station::Station;
 
 // The formats a list is written in: what other players read.
 enum class WriteFormat { M3u, Pls, Xspf };

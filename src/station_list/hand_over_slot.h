@@ -2,13 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "station_list/station.h"
+#include "station/station.h"
 
 #include <QtGlobal>
 
 #include <optional>
 
 namespace orvo::station_list {
+
+using station::Station;
 
 // Room for one station on its way from an add dialog to an open list editor. The add dialog
 // never knows which editor (if any) is open: it posts here, and every open editor polls once a

@@ -7,8 +7,8 @@
 #include "platform/live_fields_dialog.h"
 #include "playlists/playlist_read.h"
 #include "resources/text_pair.h"
+#include "station/station.h"
 #include "station_list/hand_over_slot.h"
-#include "station_list/station.h"
 
 #include <QByteArrayView>
 #include <QList>

@@ -267,7 +267,7 @@ private:
 };
 
 using Claim = desktop::SingleInstance::Claim;
-const station_list::Station kStation{u"Jazz"_s, u"http://127.0.0.1:8000/jazz"_s};
+const station::Station kStation{u"Jazz"_s, u"http://127.0.0.1:8000/jazz"_s};
 const settings::GeneralStates kStates = {true, false, true, true, true, true, true, false};
 
 // The owner's running copy: it takes the folder and listens; a later start must reach it.
@@ -317,7 +317,7 @@ const HostileCase kHostileCases[] = {
          // Once the other program lets go, the same save goes through.
          f.stopHostile();
          EXPECT_TRUE(favorites::AppendFavorite(ignore, kStation, favoritesFile));
-         EXPECT_EQ(favorites::ReadFavorites(favoritesFile), QList<station_list::Station>{kStation});
+         EXPECT_EQ(favorites::ReadFavorites(favoritesFile), QList<station::Station>{kStation});
      }},
     {"AnotherUserHoldingTheLockOfACrashedCopyDoesNotStopTheOwner", true,
      [](HostileFixture& f) {

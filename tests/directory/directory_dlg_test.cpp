@@ -242,10 +242,10 @@ TEST_F(DirectoryDlgTest, AddingWritesTheFilesTheMenusRead)
               std::optional(u"http://127.0.0.1:9/stream.mp3"_s));
     click(res::IDC_DIR_ADD_OVERTIME);
     EXPECT_EQ(dialog.statusText(), u"“北京音乐广播” was added to the OverTime list."_s);
-    const station_list::Station stored{u"北京音乐广播"_s, u"http://127.0.0.1:9/stream.mp3"_s,
-                                       u"b2c1a7d4-7f3c-4e6a-8d19-0c2f5e8a1b03"_s};
-    EXPECT_EQ(overtime::ReadOverTimeStations(m_dir.filePath(u"Playlist.xml"_s)), QList<station_list::Station>{stored});
-    EXPECT_EQ(favorites::ReadFavorites(m_dir.filePath(u"Favorites.xml"_s)), QList<station_list::Station>{stored});
+    const station::Station stored{u"北京音乐广播"_s, u"http://127.0.0.1:9/stream.mp3"_s,
+                                  u"b2c1a7d4-7f3c-4e6a-8d19-0c2f5e8a1b03"_s};
+    EXPECT_EQ(overtime::ReadOverTimeStations(m_dir.filePath(u"Playlist.xml"_s)), QList<station::Station>{stored});
+    EXPECT_EQ(favorites::ReadFavorites(m_dir.filePath(u"Favorites.xml"_s)), QList<station::Station>{stored});
 }
 
 TEST_F(DirectoryDlgTest, AFailedSaveIsToldAndNothingIsLost)

@@ -24,7 +24,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace orvo::directory::test {
 namespace {
 
-using station_list::Station;
+using station::Station;
 
 const QString kMoved = u"aaaaaaaa-0601-11e8-ae97-52543be04c81"_s;
 // In the directory's fixture, with its own address there.

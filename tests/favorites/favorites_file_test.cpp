@@ -20,7 +20,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-using orvo::station_list::Station;
+using orvo::station::Station;
 using Stations = QList<Station>;
 
 const QString kLoadFailed = u"Favorite Configura fail to load!"_s;

@@ -230,8 +230,8 @@ void runWriters(const Folder& folder, const QByteArray& original, const detail::
                 const QString& text, int languageId)
 {
     const orvo::favorites::Notify ignore = [](const QString&) {};
-    const QList<orvo::station_list::Station> favorites{{text, u"http://127.0.0.1/a?b=1&c"_s}, {u"中文電台 €"_s, text}};
-    const QList<orvo::station_list::Station> stations{{text, u"http://127.0.0.1/"_s}, {u"<&>\"'"_s, text}};
+    const QList<orvo::station::Station> favorites{{text, u"http://127.0.0.1/a?b=1&c"_s}, {u"中文電台 €"_s, text}};
+    const QList<orvo::station::Station> stations{{text, u"http://127.0.0.1/"_s}, {u"<&>\"'"_s, text}};
     orvo::settings::GeneralStates states{};
     for (size_t i = 0; i < states.size(); ++i) {
         states[i] = (original.size() >> i) & 1;

@@ -18,7 +18,7 @@ namespace {
 using orvo::overtime::test::fixture;
 using orvo::overtime::test::readBytes;
 using orvo::overtime::test::writeBytes;
-using orvo::station_list::Station;
+using orvo::station::Station;
 using Stations = QList<Station>;
 
 // Tag names of the children of the `index`-th child of the root, in order.

@@ -3,7 +3,7 @@
 // Five stations with distinct names and addresses, for the list editors' tests.
 #pragma once
 
-#include "station_list/station.h"
+#include "station/station.h"
 
 #include <QList>
 

@@ -33,6 +33,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace orvo::station_list::test {
 namespace {
 
+using station::Station;
 using Stations = QList<Station>;
 
 const Stations kRows{{u"Kept & one"_s, u"http://one.example/"_s}, {u"Two"_s, u"http://two.example/"_s}};

@@ -17,6 +17,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace orvo::station_list::test {
 namespace {
 
+using station::Station;
 using Stations = QList<Station>;
 
 const QString kUuid = u"9617a958-0601-11e8-ae97-52543be04c81"_s;

@@ -5,7 +5,7 @@
 // is a global function.
 #pragma once
 
-#include "station_list/station.h"
+#include "station/station.h"
 
 #include <QByteArray>
 #include <QString>
@@ -35,7 +35,7 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* os)
     *os << '"';
 }
 
-namespace orvo::station_list {
+namespace orvo::station {
 // A station as {"name", "address"}, with its identity where it has one.
 inline void PrintTo(const Station& station, std::ostream* os)
 {
@@ -45,4 +45,4 @@ inline void PrintTo(const Station& station, std::ostream* os)
     }
     *os << '}';
 }
-} // namespace orvo::station_list
+} // namespace orvo::station

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace orvo::station_list {
+namespace orvo::station {
 
 // A station as both lists know it, from the add dialogs through the slots and the list editor
 // to the favorites and OverTime files.
@@ -18,4 +18,4 @@ struct Station {
     friend bool operator==(const Station&, const Station&) = default;
 };
 
-} // namespace orvo::station_list
+} // namespace orvo::station
