@@ -4,6 +4,7 @@
 
 #include "app/aboutdlg.h"
 #include "app/desktop_remote.h"
+#include "app/listening_wiring.h"
 #include "app/openurldlg.h"
 #include "app/orvoradio2dlg.h"
 #include "app/startup_playback.h"
@@ -290,6 +291,9 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     // The window takes the address start-up plays (the command line's one included) as its
     // current address.
     mainWindow->start();
+    // Song notifications, the songs heard, no suspend while it plays, the sleep timer, the alarm.
+    auto listening = std::make_unique<ListeningWiring>(*mainWindow, player, services, dataFolderOf(m_options),
+                                                       QDBusConnection::sessionBus());
     // The desktop's remote control, where there is a session bus; without one the program
     // runs as it always did.
     WindowRemote remote(*mainWindow, player);
@@ -318,6 +322,7 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     // kept, the files are closed.
     const desktop::QuitOnSignal quitOnSignal;
     const int result = QApplication::exec();
+    listening.reset();
     mainWindow.reset();
     return result;
 }

@@ -89,6 +89,9 @@ public:
 
     // An address given from outside (the command line) becomes the current address and plays.
     void playAddress(const QString& address);
+    // A mark put before the status in the window title, the player bar and the tray tip (the
+    // sleep timer's minutes left), after the recording mark; empty for none.
+    void setStatusMark(const QString& mark);
 
     // Every command of the menus, the tray menu and the system menu stand-in.
     void onMenuCommand(int command);
@@ -147,6 +150,8 @@ private:
     void tellNoTray();
     void showStatusInTrayTip(const QString& status);
     void showStatusAsTitle();
+    // What leads the status shown: the recording mark, then the status mark.
+    QString statusMarks() const;
 
     void beginRecording();
     void stopRecording();
@@ -168,6 +173,7 @@ private:
     bool m_keepOuterPosition = false;
     bool m_ending = false;
     bool m_toldNoTray = false;
+    QString m_statusMark;
     std::unique_ptr<MenuCommands> m_commands;
     MenuTitleFiles m_menuTitles = menuTitleFiles();
     QMenuBar* m_menuBar = nullptr;
