@@ -24,7 +24,7 @@ bool containsAll(const QString& folded, const QStringList& words)
 
 QStringList foldedWords(const QString& query)
 {
-    return query.toCaseFolded().split(u' ', Qt::SkipEmptyParts);
+    return query.simplified().toCaseFolded().split(u' ', Qt::SkipEmptyParts);
 }
 
 } // namespace
