@@ -112,7 +112,9 @@ LogResult<SongRecord> SongLogStore::add(const SongRecord& song, int keep)
     }
     db.transaction();
     QSqlQuery insert(db);
-    insert.prepare(u"INSERT INTO songs (heard_at, title, station, address, starred) VALUES (?, ?, ?, ?, ?)"_s);
+    // A station chosen without a name comes as a null text, which Qt binds as NULL.
+    insert.prepare(u"INSERT INTO songs (heard_at, title, station, address, starred) "
+                   "VALUES (?, COALESCE(?, ''), COALESCE(?, ''), COALESCE(?, ''), ?)"_s);
     insert.addBindValue(song.heardAt.toMSecsSinceEpoch());
     insert.addBindValue(song.title);
     insert.addBindValue(song.station);

@@ -116,6 +116,15 @@ TEST_F(SongLogStoreTest, OldestUnstarredSongsGoPastTheLimitStarredOnesStay)
     EXPECT_EQ(titles(true), QStringList{u"Starred oldest"_s});
 }
 
+TEST_F(SongLogStoreTest, StationWithoutNameIsKept)
+{
+    ASSERT_EQ(store.open(path()), std::nullopt);
+    SongRecord nameless = song(u"Song"_s);
+    nameless.station = QString();
+    ASSERT_TRUE(store.add(nameless).value);
+    EXPECT_EQ(store.all().value->constFirst().station, QString());
+}
+
 TEST_F(SongLogStoreTest, SongsOutliveTheConnection)
 {
     ASSERT_EQ(store.open(path()), std::nullopt);
