@@ -67,17 +67,33 @@ void BM_SearchAsYouType(benchmark::State& state)
 }
 BENCHMARK(BM_SearchAsYouType)->Unit(benchmark::kMillisecond);
 
-// The worst keystroke: one letter that nearly every song holds.
-void BM_SearchOneCommonLetter(benchmark::State& state)
+// One letter that nearly every song holds (all 50,000 rows shown), and a word that none holds
+// (every song read to its end): the two ends of a keystroke's cost.
+void BM_SearchKeystrokeExtremes(benchmark::State& state)
 {
     orvo::listening::SongTableModel model(false);
     model.reset(songs());
+    const QString query = state.range(0) == 0 ? u"o"_s : u"zzqx"_s;
     for (auto _ : state) {
-        model.search(u"o"_s, false);
+        model.search(query, false);
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+    state.SetLabel(state.range(0) == 0 ? "every song matches" : "no song matches");
+}
+BENCHMARK(BM_SearchKeystrokeExtremes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The window thread's part of opening the window on a full log: the songs read (on the log's
+// thread) go into the table's model, each folded once for the search.
+void BM_OpenWindowOnAFullLog(benchmark::State& state)
+{
+    const QList<SongRecord> all = songs();
+    for (auto _ : state) {
+        orvo::listening::SongTableModel model(false);
+        model.reset(all);
         benchmark::DoNotOptimize(model.rowCount());
     }
 }
-BENCHMARK(BM_SearchOneCommonLetter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenWindowOnAFullLog)->Unit(benchmark::kMillisecond);
 
 // What the window thread spends when a title is logged, into a log that is full.
 void BM_LogTitleWindowThread(benchmark::State& state)
