@@ -70,6 +70,8 @@ ListeningWiring::ListeningWiring(COrvoRadio2Dlg& window, player::Player& player,
     connectCores();
     connectToPlayer();
     addMenuItems();
+    // Start-up gave the player its station before this was made: take it up from where it is.
+    takeUpPlayer();
     m_alarm->setSettings(m_settings.alarm);
 }
 
@@ -112,6 +114,20 @@ void ListeningWiring::connectToPlayer()
     });
     connect(&m_player, &player::Player::audioChanged, m_sleepTimer.get(),
             [this](bool, int volume) { m_sleepTimer->onVolumeChanged(volume); });
+}
+
+void ListeningWiring::takeUpPlayer()
+{
+    if (!m_player.url().isEmpty()) {
+        m_lastAddress = m_player.url();
+        emit stationChosen(m_lastAddress, nameOf(m_lastAddress));
+    }
+    if (m_player.playState() == player::kPlaying) {
+        m_playing = true;
+        emit playingChanged(true);
+        m_lastTitle = m_player.title();
+        emit titleChanged(m_lastTitle);
+    }
 }
 
 void ListeningWiring::playStation(const QString& address, const QString& name)

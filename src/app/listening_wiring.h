@@ -77,6 +77,7 @@ signals:
 
 private:
     void connectToPlayer();
+    void takeUpPlayer();
     void connectCores();
     void addMenuItems();
     void showSleepMinutes(int minutes);

@@ -196,6 +196,22 @@ TEST_F(ListeningWiringTest, AlarmAndSwitchSurviveARestartInTheirOwnFile)
     EXPECT_EQ(readFile(u"Config.xml"_s), config);
 }
 
+// Start-up gives the player its station before the window and this wiring are made.
+TEST_F(ListeningWiringTest, StationStartUpGaveThePlayerIsTakenUp)
+{
+    player.setUrl(kStation);
+    player.setTitle(u"Already playing"_s);
+    player.setPlayState(player::kPlaying);
+    startAll();
+    QSignalSpy added(&wiring->songLog(), &listening::SongLog::added);
+    clock.advanceMs(listening::kHeardAfterMs);
+    wiring->songLogger().tick();
+    ASSERT_TRUE(added.wait(5000));
+    const auto song = added.at(0).at(0).value<listening::SongRecord>();
+    EXPECT_EQ(song.title, u"Already playing"_s);
+    EXPECT_EQ(song.address, kStation);
+}
+
 TEST_F(ListeningWiringTest, TitlesThePlayerShowsGoIntoTheSongLogAndItsWindow)
 {
     startAll();
