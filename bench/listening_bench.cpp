@@ -26,7 +26,7 @@ constexpr int kSongs = orvo::listening::kMaxSongs;
 
 // Songs with titles and stations as long as real ones, a few hundred artists over many
 // stations, Chinese among them.
-QList<SongRecord> songs()
+QList<SongRecord> songRecords()
 {
     static const QStringList artists{u"Miles Davis"_s, u"周杰伦"_s, u"The Beatles"_s, u"Ella Fitzgerald"_s,
                                      u"Daft Punk"_s,   u"王菲"_s,   u"Radiohead"_s,   u"Nina Simone"_s,
@@ -41,6 +41,13 @@ QList<SongRecord> songs()
                      u"Station "_s + QString::number(i % 97) + u" FM"_s,
                      u"http://127.0.0.1:8000/station"_s + QString::number(i % 97) + u".mp3"_s, i % 50 == 0});
     }
+    return list;
+}
+
+orvo::listening::SongList songs()
+{
+    orvo::listening::SongList list;
+    list.reset(songRecords());
     return list;
 }
 
@@ -82,11 +89,11 @@ void BM_SearchKeystrokeExtremes(benchmark::State& state)
 }
 BENCHMARK(BM_SearchKeystrokeExtremes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The window thread's part of opening the window on a full log: the songs read (on the log's
-// thread) go into the table's model, each folded once for the search.
+// The window thread's part of opening the window on a full log: the songs, read and folded for
+// the search on the log's thread, go into the table's model.
 void BM_OpenWindowOnAFullLog(benchmark::State& state)
 {
-    const QList<SongRecord> all = songs();
+    const orvo::listening::SongList all = songs();
     for (auto _ : state) {
         orvo::listening::SongTableModel model(false);
         model.reset(all);
@@ -94,6 +101,18 @@ void BM_OpenWindowOnAFullLog(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenWindowOnAFullLog)->Unit(benchmark::kMillisecond);
+
+// The log thread's part: 50,000 songs folded for the search.
+void BM_PrepareFullLogOnLogThread(benchmark::State& state)
+{
+    const QList<SongRecord> all = songRecords();
+    for (auto _ : state) {
+        orvo::listening::SongList list;
+        list.reset(all);
+        benchmark::DoNotOptimize(list.size());
+    }
+}
+BENCHMARK(BM_PrepareFullLogOnLogThread)->Unit(benchmark::kMillisecond);
 
 // What the window thread spends when a title is logged, into a log that is full.
 void BM_LogTitleWindowThread(benchmark::State& state)
@@ -103,7 +122,7 @@ void BM_LogTitleWindowThread(benchmark::State& state)
     {
         orvo::listening::SongLogStore store;
         store.open(path);
-        for (const SongRecord& song : songs()) {
+        for (const SongRecord& song : songRecords()) {
             store.add(song);
         }
     }
@@ -135,7 +154,7 @@ void BM_LogInsertLogThread(benchmark::State& state)
     QTemporaryDir dir;
     orvo::listening::SongLogStore store;
     store.open(dir.filePath(u"SongsHeard.sqlite"_s));
-    for (const SongRecord& song : songs()) {
+    for (const SongRecord& song : songRecords()) {
         store.add(song);
     }
     const SongRecord song{0,

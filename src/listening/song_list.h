@@ -38,3 +38,5 @@ private:
 };
 
 } // namespace orvo::listening
+
+Q_DECLARE_METATYPE(orvo::listening::SongList)

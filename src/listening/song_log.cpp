@@ -10,7 +10,7 @@ namespace orvo::listening {
 SongLog::SongLog(QString path, QObject* parent) : QObject(parent), m_worker(new QObject), m_store(nullptr)
 {
     qRegisterMetaType<SongRecord>();
-    qRegisterMetaType<QList<SongRecord>>();
+    qRegisterMetaType<SongList>();
     m_thread.setObjectName(QStringLiteral("song log"));
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
@@ -66,7 +66,9 @@ void SongLog::requestAll()
 {
     QMetaObject::invokeMethod(m_worker, [this] {
         LogResult<QList<SongRecord>> songs = m_store->all();
-        emit loaded(songs.value.value_or(QList<SongRecord>()));
+        SongList list;
+        list.reset(songs.value.value_or(QList<SongRecord>()));
+        emit loaded(list);
     });
 }
 

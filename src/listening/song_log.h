@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "listening/song_list.h"
 #include "listening/song_record.h"
 
 #include <QList>
@@ -26,14 +27,15 @@ public:
 
     void add(const SongRecord& song);
     void setStarred(qint64 id, bool starred);
-    // Every song, newest first: answered by loaded().
+    // Every song, newest first, ready to be searched: answered by loaded(). Made on the log's
+    // thread, so that the window thread only takes it.
     void requestAll();
     // Writes the log (or its starred songs) as CSV to `file`: answered by exported().
     void exportCsv(const QString& file, bool starredOnly);
 
 signals:
     void added(const orvo::listening::SongRecord& song);
-    void loaded(const QList<orvo::listening::SongRecord>& songs);
+    void loaded(const orvo::listening::SongList& songs);
     void exported(const QString& file, const QString& error); // error empty: written
     // The database could not be opened or written; the program goes on without the log.
     void failed(const QString& error);

@@ -100,7 +100,7 @@ SongLogWindow::SongLogWindow(SongLogWindowParts parts, QWidget* parent)
     });
 
     SongLog& log = m_parts.log;
-    connect(&log, &SongLog::loaded, this, [this](const QList<SongRecord>& songs) {
+    connect(&log, &SongLog::loaded, this, [this](const SongList& songs) {
         m_model->reset(songs);
         showCount();
         emit songsShown();

@@ -25,10 +25,10 @@ QString stationShown(const SongRecord& song)
 
 SongTableModel::SongTableModel(bool chinese, QObject* parent) : QAbstractTableModel(parent), m_chinese(chinese) {}
 
-void SongTableModel::reset(QList<SongRecord> newestFirst)
+void SongTableModel::reset(SongList songs)
 {
     beginResetModel();
-    m_songs.reset(std::move(newestFirst));
+    m_songs = std::move(songs);
     m_shown = m_songs.matching(m_query, m_starredOnly);
     endResetModel();
 }

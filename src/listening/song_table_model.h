@@ -20,7 +20,7 @@ public:
 
     SongTableModel(bool chinese, QObject* parent = nullptr);
 
-    void reset(QList<SongRecord> newestFirst);
+    void reset(SongList songs);
     void prepend(const SongRecord& song);
     void setStarred(qint64 id, bool starred);
     // Shows the songs that match `query` (SongList::matching).

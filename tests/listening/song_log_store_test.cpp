@@ -154,10 +154,10 @@ TEST_F(SongLogStoreTest, LogOnItsOwnThreadAddsLoadsAndExports)
         log.setStarred(firstId, true);
         log.requestAll();
         ASSERT_TRUE(loaded.wait(5000));
-        const auto songs = loaded.at(0).at(0).value<QList<SongRecord>>();
+        const auto songs = loaded.at(0).at(0).value<orvo::listening::SongList>();
         ASSERT_EQ(songs.size(), 2);
-        EXPECT_EQ(songs[0].title, u"Two, \"with\" quotes"_s);
-        EXPECT_TRUE(songs[1].starred);
+        EXPECT_EQ(songs.at(0).title, u"Two, \"with\" quotes"_s);
+        EXPECT_TRUE(songs.at(1).starred);
         log.exportCsv(csv, false);
         ASSERT_TRUE(exported.wait(5000));
         EXPECT_EQ(exported.at(0).at(1).toString(), QString());
@@ -181,7 +181,7 @@ TEST_F(SongLogStoreTest, LogThatCannotOpenSaysSoAndTakesSongsWithoutHarm)
     log.add(song(u"Lost"_s));
     log.requestAll();
     ASSERT_TRUE(loaded.wait(5000));
-    EXPECT_TRUE(loaded.at(0).at(0).value<QList<SongRecord>>().isEmpty());
+    EXPECT_EQ(loaded.at(0).at(0).value<orvo::listening::SongList>().size(), 0);
 }
 
 struct CsvCase {
