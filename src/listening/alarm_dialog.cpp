@@ -27,7 +27,7 @@ QString nextRingText(const std::optional<QDateTime>& next, bool chinese)
         return textOf(text::kAlarmNone, chinese);
     }
     const QLocale locale(chinese ? QLocale::Chinese : QLocale::English);
-    return textOf(text::kAlarmNext, chinese).arg(locale.toString(*next, chinese ? u"dddd HH:mm"_s : u"dddd HH:mm"_s));
+    return textOf(text::kAlarmNext, chinese).arg(locale.toString(*next, u"dddd HH:mm"_s));
 }
 
 AlarmDialog::AlarmDialog(const AlarmSettings& alarm, const AlarmStation& current, const QList<AlarmStation>& favorites,

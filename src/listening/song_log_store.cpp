@@ -17,6 +17,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions kOthersRights =
+    QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
 
 QAtomicInt g_connections;
 
@@ -34,7 +36,7 @@ std::optional<QString> checkFiles(const QString& path)
         if (info.isSymLink()) {
             return u"%1 is a link; the song log is not kept there"_s.arg(file);
         }
-        if (info.exists() && (info.permissions() & ~(kOwnerOnly | QFile::ReadUser | QFile::WriteUser)) != 0) {
+        if (info.exists() && (info.permissions() & kOthersRights) != 0) {
             QFile(file).setPermissions(kOwnerOnly);
         }
     }
