@@ -182,6 +182,9 @@ TEST_F(ListeningWiringTest, AlarmAndSwitchSurviveARestartInTheirOwnFile)
     alarm.days = 1 << 1;
     alarm.address = kStation;
     wiring->setAlarm(alarm);
+    // The menu says when it rings.
+    EXPECT_EQ(app::popupAt(*window->menuBar(), 2)->actions().constLast()->text(),
+              u"Alarm...  (Rings next Tuesday 06:15)"_s);
     wiring->setNotificationsOn(false);
     const QByteArray config = readFile(u"Config.xml"_s);
     wiring.reset();

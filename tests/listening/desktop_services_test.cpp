@@ -11,6 +11,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -311,6 +312,52 @@ TEST_F(InhibitTest, EndBeforeTheAnswerReleasesAsSoonAsItComes)
     ASSERT_TRUE(waitForCalls(u"Close"_s, 1));
     EXPECT_FALSE(inhibitor.holder().has_value());
     EXPECT_EQ(calls(u"Inhibit"_s).size(), 1);
+}
+
+// The desktop's own portal (xdg-desktop-portal with its KDE backend on an Xvfb of its own, on
+// this private bus): it grants the hold and takes the request's Close.
+TEST_F(InhibitTest, RealPortalGrantsTheHoldAndTakesItsRelease)
+{
+    const QString portal = u"/usr/libexec/xdg-desktop-portal"_s;
+    const QString backend = u"/usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde"_s;
+    if (!QFileInfo::exists(portal) || !QFileInfo::exists(backend)) {
+        GTEST_SKIP() << "xdg-desktop-portal and xdg-desktop-portal-kde are needed (bash scripts/deps.sh portal)";
+    }
+    orvo::e2e::XvfbSession x;
+    if (!x.start(false)) {
+        GTEST_SKIP() << "no Xvfb: " << x.errorString().toStdString();
+    }
+    QProcessEnvironment environment = x.environment();
+    environment.insert(u"XDG_CURRENT_DESKTOP"_s, u"KDE"_s);
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    environment.insert(u"HOME"_s, m_dir.path());
+    QProcess kde;
+    QProcess desktopPortal;
+    for (auto [process, program] : {std::pair{&kde, backend}, std::pair{&desktopPortal, portal}}) {
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->start(program, {});
+        ASSERT_TRUE(process->waitForStarted(kAnswerMs));
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            return QDBusConnection::sessionBus().interface()->isServiceRegistered(u"org.freedesktop.portal.Desktop"_s);
+        },
+        kAnswerMs));
+
+    QSignalSpy holding(&inhibitor, &SuspendInhibitor::holdingChanged);
+    QSignalSpy unanswered(&inhibitor, &SuspendInhibitor::unanswered);
+    inhibitor.onPlayingChanged(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !holding.isEmpty() || !unanswered.isEmpty(); }, 3 * kAnswerMs));
+    EXPECT_EQ(inhibitor.holder(), InhibitService::Portal) << kde.readAll().toStdString();
+    inhibitor.onPlayingChanged(false);
+    EXPECT_FALSE(inhibitor.holder().has_value());
+    QTest::qWait(200);
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(u'\n').toStdString();
+    for (QProcess* process : {&desktopPortal, &kde}) {
+        process->terminate();
+        process->waitForFinished(kAnswerMs);
+    }
 }
 
 } // namespace
