@@ -75,7 +75,12 @@ ListeningWiring::ListeningWiring(COrvoRadio2Dlg& window, player::Player& player,
     m_alarm->setSettings(m_settings.alarm);
 }
 
-ListeningWiring::~ListeningWiring() = default;
+ListeningWiring::~ListeningWiring()
+{
+    // The window shows the log that goes with this; it does not outlive it (its parent, the main
+    // window, would delete it later).
+    const std::unique_ptr<listening::SongLogWindow> window(m_songLogWindow.data());
+}
 
 bool ListeningWiring::chinese() const
 {
