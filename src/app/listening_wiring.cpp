@@ -5,6 +5,7 @@
 #include "app/main_menu.h"
 #include "app/orvoradio2dlg.h"
 #include "desktop/application_id.h"
+#include "document/foreign_file.h"
 #include "favorites/favorites_file.h"
 #include "listening/alarm.h"
 #include "listening/alarm_dialog.h"
@@ -331,9 +332,21 @@ void ListeningWiring::save()
     listening::ListeningSettings onDisk = listening::readListeningSettings(file);
     onDisk.notifications = m_settings.notifications;
     onDisk.alarm = m_settings.alarm;
+    // A file we cannot read (the user's editing gone wrong) is kept aside, never written over.
+    QString keptAs;
+    if (listening::isForeignListeningFile(file)) {
+        const document::BackupCopy copy = document::keepBackupCopy(file);
+        if (!copy.result) {
+            m_services.messages.show(&m_window, textOf(text::kSaveFailed, chinese()).arg(file, copy.result.error));
+            return;
+        }
+        keptAs = copy.name;
+    }
     const document::SaveResult saved = listening::saveListeningSettings(file, onDisk);
     if (!saved) {
         m_services.messages.show(&m_window, textOf(text::kSaveFailed, chinese()).arg(file, saved.error));
+    } else if (!keptAs.isEmpty()) {
+        m_services.messages.show(&m_window, document::foreignFileKeptText(file, keptAs));
     }
 }
 

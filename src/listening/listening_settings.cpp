@@ -48,6 +48,20 @@ ListeningSettings readListeningSettings(const QString& file)
     return settings;
 }
 
+bool isForeignListeningFile(const QString& file)
+{
+    QFile in(file);
+    if (!in.exists()) {
+        return false;
+    }
+    if (!in.open(QIODevice::ReadOnly) || in.size() > kMaxSettingsBytes) {
+        return true;
+    }
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(in.readAll(), &error);
+    return error.error != QJsonParseError::NoError || !document.isObject();
+}
+
 document::SaveResult saveListeningSettings(const QString& file, const ListeningSettings& settings)
 {
     const AlarmSettings& a = settings.alarm;

@@ -25,6 +25,9 @@ struct ListeningSettings {
 // The settings in `file`; a missing or unreadable file, or a field missing or of the wrong
 // kind, gives the default of that field.
 ListeningSettings readListeningSettings(const QString& file);
+// Whether `file` exists but is not a settings file of ours (not a JSON object, or too large): a
+// save would lose what it holds, so it is copied aside first.
+bool isForeignListeningFile(const QString& file);
 // Writes them at once (temporary file, rename), 0600; a link is refused.
 document::SaveResult saveListeningSettings(const QString& file, const ListeningSettings& settings);
 

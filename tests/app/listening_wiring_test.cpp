@@ -215,6 +215,21 @@ TEST_F(ListeningWiringTest, StationStartUpGaveThePlayerIsTakenUp)
     EXPECT_EQ(song.address, kStation);
 }
 
+// A settings file the program cannot read is the user's editing gone wrong: it is kept aside.
+TEST_F(ListeningWiringTest, UnreadableSettingsFileIsKeptAsideBeforeASave)
+{
+    startAll();
+    fakes.messages.clear(); // the start's greeting
+    writeFile(u"Listening.json"_s, "{ \"webSearch\": \"https://127.0.0.1/?q=%s\", oops");
+    wiring->setNotificationsOn(false);
+    const QStringList kept = QDir().entryList({u"Listening.json?*"_s}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << QDir().entryList(QDir::Files).join(u' ').toStdString();
+    EXPECT_TRUE(readFile(kept.first()).contains("oops"));
+    EXPECT_FALSE(listening::readListeningSettings(u"Listening.json"_s).notifications);
+    ASSERT_EQ(fakes.messages.shown().size(), 1);
+    EXPECT_TRUE(fakes.messages.shown().first().text.contains(kept.first()));
+}
+
 TEST_F(ListeningWiringTest, TitlesThePlayerShowsGoIntoTheSongLogAndItsWindow)
 {
     startAll();

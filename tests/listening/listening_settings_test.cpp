@@ -60,6 +60,17 @@ TEST_F(ListeningSettingsTest, MissingIllFormedOrWronglyTypedFieldsGiveTheirDefau
     EXPECT_EQ(read.alarm.days, 0x7F);
 }
 
+TEST_F(ListeningSettingsTest, OnlyAFileThatIsNotOursIsForeign)
+{
+    EXPECT_FALSE(orvo::listening::isForeignListeningFile(path()));
+    write(R"({"notifications": false})");
+    EXPECT_FALSE(orvo::listening::isForeignListeningFile(path()));
+    for (const QByteArray& bytes : {QByteArray("{ cut short"), QByteArray("[1, 2]"), QByteArray(70 * 1024, ' ')}) {
+        write(bytes);
+        EXPECT_TRUE(orvo::listening::isForeignListeningFile(path())) << bytes.left(20).toStdString();
+    }
+}
+
 TEST_F(ListeningSettingsTest, LinkInPlaceOfTheFileIsNotWrittenThrough)
 {
     const QString target = m_dir.filePath(u"target"_s);
