@@ -55,8 +55,7 @@ TEST_F(ListeningE2E, TypedSleepTimerShowsItsMinutesThenStopsAndTheStopHolds)
     // The end: the stream is closed, and the reconnect check leaves it closed.
     ASSERT_TRUE(waitUntil([&] { return closingOf(*playing).has_value(); }, kOneMinuteAndSlackMs)) << context();
     const qsizetype stopped = logSize();
-    EXPECT_TRUE(holds([&] { return requestsSince(stopped, u"/stream.mp3"_s).isEmpty(); }, kPastACheckMs))
-        << context();
+    EXPECT_TRUE(holds([&] { return requestsSince(stopped, u"/stream.mp3"_s).isEmpty(); }, kPastACheckMs)) << context();
     // The songs heard are kept in the data folder, the user's alone.
     const QFileInfo log(QDir(m_data).filePath(u"SongsHeard.sqlite"_s));
     EXPECT_TRUE(log.exists());
