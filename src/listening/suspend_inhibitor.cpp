@@ -22,6 +22,10 @@ constexpr uint kGnomeSuspend = 4;
 
 constexpr std::array kServices{InhibitService::Portal, InhibitService::GnomeSession, InhibitService::PowerManagement};
 
+const QString kPortalService = u"org.freedesktop.portal.Desktop"_s;
+const QString kRequestInterface = u"org.freedesktop.portal.Request"_s;
+constexpr uint kResponseSuccess = 0;
+
 const char* nameOf(InhibitService service)
 {
     switch (service) {
@@ -89,13 +93,19 @@ void SuspendInhibitor::ask(int attempt)
     const InhibitService service = kServices.at(static_cast<size_t>(index));
     QDBusMessage call;
     switch (service) {
-    case InhibitService::Portal:
-        call = QDBusMessage::createMethodCall(u"org.freedesktop.portal.Desktop"_s, u"/org/freedesktop/portal/desktop"_s,
+    case InhibitService::Portal: {
+        call = QDBusMessage::createMethodCall(kPortalService, u"/org/freedesktop/portal/desktop"_s,
                                               u"org.freedesktop.portal.Inhibit"_s, u"Inhibit"_s);
+        const QString token = u"orvoradio2_%1"_s.arg(++m_token);
+        // Watched before asking: the desktop may refuse before its handle comes back.
+        m_askedHandle = portalRequestPath(token);
+        m_askedRefused = false;
+        m_askedAttempt = attempt;
+        watchPortalRequest(m_askedHandle, true);
         // No window to name: the program may be hidden in the tray.
-        call << QString() << kPortalSuspend
-             << QVariantMap{{u"reason"_s, m_reason}, {u"handle_token"_s, u"orvoradio2_%1"_s.arg(++m_token)}};
+        call << QString() << kPortalSuspend << QVariantMap{{u"reason"_s, m_reason}, {u"handle_token"_s, token}};
         break;
+    }
     case InhibitService::GnomeSession:
         call = QDBusMessage::createMethodCall(u"org.gnome.SessionManager"_s, u"/org/gnome/SessionManager"_s,
                                               u"org.gnome.SessionManager"_s, u"Inhibit"_s);
@@ -115,7 +125,12 @@ void SuspendInhibitor::ask(int attempt)
                 finished->deleteLater();
                 m_asking = false;
                 const QDBusMessage reply = finished->reply();
-                if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+                const bool refused = service == InhibitService::Portal && m_askedRefused;
+                if (refused || reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+                    if (service == InhibitService::Portal) {
+                        watchPortalRequest(m_askedHandle, false);
+                        m_askedHandle.clear();
+                    }
                     if (m_wanted) {
                         ask(attempt + 1);
                     }
@@ -125,6 +140,12 @@ void SuspendInhibitor::ask(int attempt)
                 const QVariant answer = reply.arguments().constFirst();
                 if (service == InhibitService::Portal) {
                     hold.handle = qvariant_cast<QDBusObjectPath>(answer).path();
+                    if (hold.handle != m_askedHandle) {
+                        // An older portal names its own request: watch that one instead.
+                        watchPortalRequest(m_askedHandle, false);
+                        watchPortalRequest(hold.handle, true);
+                    }
+                    m_askedHandle.clear();
                 } else {
                     hold.cookie = answer.toUInt();
                 }
@@ -133,6 +154,50 @@ void SuspendInhibitor::ask(int attempt)
                 emit holdingChanged(true);
                 settle(); // playback may have ended meanwhile
             });
+}
+
+QString SuspendInhibitor::portalRequestPath(const QString& token) const
+{
+    // As the portal documents it: the sender's unique name without its colon, dots as
+    // underscores, then the token.
+    QString sender = m_bus.baseService();
+    sender.remove(0, 1).replace(u'.', u'_');
+    return u"/org/freedesktop/portal/desktop/request/"_s + sender + u'/' + token;
+}
+
+void SuspendInhibitor::watchPortalRequest(const QString& handle, bool on)
+{
+    if (handle.isEmpty()) {
+        return;
+    }
+    if (on) {
+        m_bus.connect(kPortalService, handle, kRequestInterface, u"Response"_s, this,
+                      SLOT(onPortalResponse(uint, QVariantMap)));
+    } else {
+        m_bus.disconnect(kPortalService, handle, kRequestInterface, u"Response"_s, this,
+                         SLOT(onPortalResponse(uint, QVariantMap)));
+    }
+}
+
+void SuspendInhibitor::onPortalResponse(uint response, const QVariantMap&)
+{
+    if (response == kResponseSuccess) {
+        return;
+    }
+    if (m_asking && !m_askedHandle.isEmpty()) {
+        m_askedRefused = true; // the handle's answer settles it
+        return;
+    }
+    if (m_hold && m_hold->service == InhibitService::Portal) {
+        // The desktop took the request and then refused it: the session manager is asked.
+        watchPortalRequest(m_hold->handle, false);
+        m_hold.reset();
+        emit holdingChanged(false);
+        if (m_wanted) {
+            m_firstService = 0;
+            ask(1);
+        }
+    }
 }
 
 void SuspendInhibitor::release()
@@ -145,8 +210,8 @@ void SuspendInhibitor::release()
     QDBusMessage call;
     switch (hold.service) {
     case InhibitService::Portal:
-        call = QDBusMessage::createMethodCall(u"org.freedesktop.portal.Desktop"_s, hold.handle,
-                                              u"org.freedesktop.portal.Request"_s, u"Close"_s);
+        watchPortalRequest(hold.handle, false);
+        call = QDBusMessage::createMethodCall(kPortalService, hold.handle, kRequestInterface, u"Close"_s);
         break;
     case InhibitService::GnomeSession:
         call = QDBusMessage::createMethodCall(u"org.gnome.SessionManager"_s, u"/org/gnome/SessionManager"_s,

@@ -33,6 +33,10 @@ public:
 public slots:
     void onPlayingChanged(bool playing);
 
+private slots:
+    // The portal's answer on the request it gave: anything but 0 is the desktop's refusal.
+    void onPortalResponse(uint response, const QVariantMap& results);
+
 signals:
     // The desktop granted (true) or the program let go of (false) a hold: for tests.
     void holdingChanged(bool holding);
@@ -49,6 +53,8 @@ private:
     void settle();
     void ask(int serviceIndex);
     void release();
+    void watchPortalRequest(const QString& handle, bool on);
+    QString portalRequestPath(const QString& token) const;
 
     QDBusConnection m_bus;
     QString m_applicationId;
@@ -60,6 +66,11 @@ private:
     int m_firstService = 0;
     bool m_toldUnanswered = false;
     int m_token = 0;
+    // The portal request being asked for, and whether the desktop refused it before its handle
+    // came back.
+    QString m_askedHandle;
+    bool m_askedRefused = false;
+    int m_askedAttempt = 0;
 };
 
 } // namespace orvo::listening

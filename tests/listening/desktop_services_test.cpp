@@ -269,9 +269,9 @@ class InhibitFallbackTest : public InhibitTest, public ::testing::WithParamInter
 TEST_P(InhibitFallbackTest, DesktopWithoutThePortalIsAskedThroughItsSessionManager)
 {
     ASSERT_TRUE(serve(QString::fromLatin1(GetParam().services)));
-    QSignalSpy holding(&inhibitor, &SuspendInhibitor::holdingChanged);
     inhibitor.onPlayingChanged(true);
-    ASSERT_TRUE(holding.wait(kAnswerMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inhibitor.holder() == GetParam().holder; }, kAnswerMs));
+    QTest::qWait(100); // nothing changes its mind later
     EXPECT_EQ(inhibitor.holder(), GetParam().holder);
     const QJsonObject asked = calls(u"Inhibit"_s).constLast();
     if (GetParam().holder == InhibitService::GnomeSession) {
@@ -287,6 +287,8 @@ INSTANTIATE_TEST_SUITE_P(Desktops, InhibitFallbackTest,
                          ::testing::Values(FallbackCase{"gnome,power", InhibitService::GnomeSession, "Uninhibit"},
                                            FallbackCase{"portal-refuse,gnome", InhibitService::GnomeSession,
                                                         "Uninhibit"},
+                                           // The portal gives a request, then the desktop refuses it.
+                                           FallbackCase{"portal-deny,gnome", InhibitService::GnomeSession, "Uninhibit"},
                                            FallbackCase{"power", InhibitService::PowerManagement, "UnInhibit"}));
 
 TEST_F(InhibitTest, NothingAnswersIsOneLineOnStandardErrorEvenOverManyPlays)
@@ -315,8 +317,10 @@ TEST_F(InhibitTest, EndBeforeTheAnswerReleasesAsSoonAsItComes)
 }
 
 // The desktop's own portal (xdg-desktop-portal with its KDE backend on an Xvfb of its own, on
-// this private bus): it grants the hold and takes the request's Close.
-TEST_F(InhibitTest, RealPortalGrantsTheHoldAndTakesItsRelease)
+// this private bus). Where the desktop's power daemon runs it grants the hold and takes the
+// request's Close; without one (as in a bare test machine) it gives a request and then refuses
+// it, and the program must not take the request for a hold.
+TEST_F(InhibitTest, RealPortalIsTakenAtItsWord)
 {
     const QString portal = u"/usr/libexec/xdg-desktop-portal"_s;
     const QString backend = u"/usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde"_s;
@@ -345,15 +349,23 @@ TEST_F(InhibitTest, RealPortalGrantsTheHoldAndTakesItsRelease)
         },
         kAnswerMs));
 
-    QSignalSpy holding(&inhibitor, &SuspendInhibitor::holdingChanged);
     QSignalSpy unanswered(&inhibitor, &SuspendInhibitor::unanswered);
     inhibitor.onPlayingChanged(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !holding.isEmpty() || !unanswered.isEmpty(); }, 3 * kAnswerMs));
-    EXPECT_EQ(inhibitor.holder(), InhibitService::Portal) << kde.readAll().toStdString();
+    // The refusal comes a moment after the request's handle: give it time to.
+    QTest::qWait(1000);
+    const bool powerDaemon =
+        QDBusConnection::sessionBus().interface()->isServiceRegistered(u"org.kde.Solid.PowerManagement"_s);
+    if (powerDaemon) {
+        EXPECT_EQ(inhibitor.holder(), InhibitService::Portal);
+        EXPECT_TRUE(warnings().isEmpty()) << warnings().join(u'\n').toStdString();
+    } else {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !unanswered.isEmpty(); }, kAnswerMs));
+        EXPECT_FALSE(inhibitor.holder().has_value());
+        ASSERT_EQ(warnings().size(), 1) << warnings().join(u'\n').toStdString();
+        EXPECT_TRUE(warnings().first().contains(u"may suspend while the radio plays"_s));
+    }
     inhibitor.onPlayingChanged(false);
     EXPECT_FALSE(inhibitor.holder().has_value());
-    QTest::qWait(200);
-    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(u'\n').toStdString();
     for (QProcess* process : {&desktopPortal, &kde}) {
         process->terminate();
         process->waitForFinished(kAnswerMs);

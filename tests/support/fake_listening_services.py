@@ -15,6 +15,7 @@ line to the --log file:
   gnome          org.gnome.SessionManager: Inhibit gives a cookie, Uninhibit takes it
   power          org.freedesktop.PowerManagement.Inhibit: Inhibit gives a cookie, UnInhibit
   slow-portal    the portal, answering Inhibit after --delay-ms
+  portal-deny    the portal, whose desktop then refuses: Response 2 on the request it gave
 
 --serve takes any of them, comma-separated.
 """
@@ -94,6 +95,10 @@ class Request(dbus.service.Object):
         self.path = path
         self.log = log
 
+    @dbus.service.signal("org.freedesktop.portal.Request", signature="ua{sv}")
+    def Response(self, response, results):
+        pass
+
     @dbus.service.method("org.freedesktop.portal.Request")
     def Close(self):
         self.log.write(call="Close", handle=self.path)
@@ -101,11 +106,12 @@ class Request(dbus.service.Object):
 
 
 class Portal(dbus.service.Object):
-    def __init__(self, bus, log, delay_ms):
+    def __init__(self, bus, log, delay_ms, deny=False):
         super().__init__(bus, "/org/freedesktop/portal/desktop")
         self.bus = bus
         self.log = log
         self.delay_ms = delay_ms
+        self.deny = deny
 
     @dbus.service.method("org.freedesktop.portal.Inhibit", in_signature="sua{sv}", out_signature="o",
                          sender_keyword="sender", async_callbacks=("reply", "error"))
@@ -113,7 +119,12 @@ class Portal(dbus.service.Object):
         token = str(options.get("handle_token", "t"))
         path = "/org/freedesktop/portal/desktop/request/%s/%s" % (sender[1:].replace(".", "_"), token)
         self.log.write(call="Inhibit", window=str(window), flags=int(flags), options=plain(options), handle=path)
-        Request(self.bus, path, self.log)
+        request = Request(self.bus, path, self.log)
+        if self.deny:
+            def refuse():
+                request.Response(dbus.UInt32(2), dbus.Dictionary({}, signature="sv"))
+                return False
+            GLib.timeout_add(20, refuse)
         if self.delay_ms:
             GLib.timeout_add(self.delay_ms, lambda: reply(dbus.ObjectPath(path)) and False)
         else:
@@ -181,8 +192,8 @@ def main():
         if service == "notifications":
             Notifications(bus, log)
             names.append("org.freedesktop.Notifications")
-        elif service in ("portal", "slow-portal"):
-            Portal(bus, log, args.delay_ms if service == "slow-portal" else 0)
+        elif service in ("portal", "slow-portal", "portal-deny"):
+            Portal(bus, log, args.delay_ms if service == "slow-portal" else 0, deny=service == "portal-deny")
             names.append("org.freedesktop.portal.Desktop")
         elif service == "portal-refuse":
             PortalWithoutInhibit(bus, "/org/freedesktop/portal/desktop")
