@@ -24,8 +24,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/orvoradio/OrvoRadio2")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so dpkg-shlibdeps cannot see them: libVLC's demuxers, codecs and sound
-# outputs (Qt's SVG icon engine comes with libqt6svg6, which the program links).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "vlc-plugin-base")
+# outputs, and the SQLite driver of Qt's SQL module that keeps the songs heard (Qt's SVG icon
+# engine comes with libqt6svg6, which the program links).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "vlc-plugin-base, libqt6sql6-sqlite")
 # Qt's Wayland platform: on a Wayland session the program runs natively with it (the desktop
 # portal's hotkeys, no XWayland); without it Qt falls back to X11 through XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")

@@ -32,11 +32,12 @@ test_pkgs=(
 # The desktop: MPRIS on the session bus, the local socket of the one running copy, HTTPS to the
 # station directory (Qt's OpenSSL backend and the certificates it checks against), Qt's
 # Wayland platform, so that a Wayland session runs the program natively, and the tags of
-# recorded songs.
-run_pkgs=(libqt6dbus6 libqt6network6 libssl3 ca-certificates qt6-wayland libtag1v5)
+# recorded songs, and the SQLite driver of Qt's SQL module that keeps the songs heard.
+run_pkgs=(libqt6dbus6 libqt6network6 libssl3 ca-certificates qt6-wayland libtag1v5 libqt6sql6-sqlite)
 # Its checks: a private session bus and a real MPRIS client, the desktop file and metainfo
-# validators, and what builds and checks the Debian package.
-desktop_test_pkgs=(dbus-daemon dbus-bin playerctl desktop-file-utils appstream lintian dpkg-dev file man-db)
+# validators, what builds and checks the Debian package, and a real notification server that
+# keeps a history of what it was shown (dunst, read with dunstctl).
+desktop_test_pkgs=(dbus-daemon dbus-bin playerctl desktop-file-utils appstream lintian dpkg-dev file man-db dunst)
 # A headless Wayland compositor that takes screenshots, the Python modules of the stand-ins for
 # the desktop portal and the tray host (Debian's python3), and gdbus to click like a tray host.
 wayland_test_pkgs=(weston python3-dbus python3-gi libglib2.0-bin)

@@ -4,6 +4,7 @@
 
 #include "app/aboutdlg.h"
 #include "app/desktop_remote.h"
+#include "app/listening_wiring.h"
 #include "app/openurldlg.h"
 #include "app/orvoradio2dlg.h"
 #include "app/startup_playback.h"
@@ -300,6 +301,9 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     mainWindow = std::make_unique<COrvoRadio2Dlg>(std::move(parts));
     QObject::connect(mainWindow.get(), &QDialog::finished, qApp, &QCoreApplication::quit);
     mainWindow->start();
+    // Song notifications, the songs heard, no suspend while it plays, the sleep timer, the alarm.
+    auto listening = std::make_unique<ListeningWiring>(*mainWindow, player, services, dataFolderOf(m_options),
+                                                       QDBusConnection::sessionBus());
     // The desktop's remote control, where there is a session bus; without one the program
     // runs as it always did.
     WindowRemote remote(*mainWindow, keeper, player);
@@ -333,6 +337,7 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     // kept, the files are closed.
     const desktop::QuitOnSignal quitOnSignal;
     const int result = QApplication::exec();
+    listening.reset();
     mainWindow.reset();
     return result;
 }

@@ -45,7 +45,7 @@ fi
 # dpkg-shlibdeps found the libraries the program links; the plugins are named by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
 for dependency in libc6 libqt6core6 libqt6widgets6 libqt6dbus6 libqt6network6 libvlc5 libpugixml1v5 libtag1v5 \
-    vlc-plugin-base libqt6svg6; do
+    vlc-plugin-base libqt6svg6 libqt6sql6 libqt6sql6-sqlite; do
     [[ $depends == *"$dependency"* ]] || fail "Depends lacks $dependency: $depends"
 done
 

@@ -1,0 +1,366 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/listening_wiring.h"
+
+#include "app/main_menu.h"
+#include "app/orvoradio2dlg.h"
+#include "desktop/application_id.h"
+#include "document/foreign_file.h"
+#include "favorites/favorites_file.h"
+#include "listening/alarm.h"
+#include "listening/alarm_dialog.h"
+#include "listening/clock.h"
+#include "listening/desktop_notifications.h"
+#include "listening/listening_texts.h"
+#include "listening/sleep_timer.h"
+#include "listening/song_log.h"
+#include "listening/song_log_store.h"
+#include "listening/song_log_window.h"
+#include "listening/song_logger.h"
+#include "listening/song_notifier.h"
+#include "listening/suspend_inhibitor.h"
+#include "platform/language.h"
+#include "platform/message_boxes.h"
+#include "platform/services.h"
+#include "player/player.h"
+#include "resources/resource_ids.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDir>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace orvo::app {
+
+using namespace Qt::Literals::StringLiterals;
+using listening::textOf;
+namespace text = listening::text;
+
+namespace {
+
+constexpr int kMenuBarPosFile = 0;
+constexpr int kMenuBarPosPlaying = 2;
+constexpr int kMenuBarPosSetting = 5;
+
+} // namespace
+
+ListeningWiring::ListeningWiring(COrvoRadio2Dlg& window, player::Player& player, platform::Services& services,
+                                 QString dataFolder, QDBusConnection bus, const listening::Clock* clock,
+                                 QObject* parent)
+    : QObject(parent), m_window(window), m_player(player), m_services(services), m_dataFolder(std::move(dataFolder)),
+      m_ownClock(clock == nullptr ? std::make_unique<listening::SystemClock>() : nullptr),
+      m_clock(clock == nullptr ? *m_ownClock : *clock),
+      m_settings(listening::readListeningSettings(
+          QDir(m_dataFolder).filePath(QString::fromLatin1(listening::kListeningFileName))))
+{
+    const QString applicationId = QString::fromLatin1(desktop::kApplicationId);
+    m_desktopNotifications = std::make_unique<listening::DesktopNotifications>(bus, u"OrvoRadio 2"_s, applicationId);
+    m_notifier = std::make_unique<listening::SongNotifier>(m_clock, *m_desktopNotifications, applicationId);
+    m_notifier->setEnabled(m_settings.notifications);
+    m_inhibitor = std::make_unique<listening::SuspendInhibitor>(bus, applicationId, u"Playing the radio"_s);
+    m_songLog = std::make_unique<listening::SongLog>(
+        QDir(m_dataFolder).filePath(QString::fromLatin1(listening::kSongLogFileName)));
+    connect(m_songLog.get(), &listening::SongLog::failed, this,
+            [](const QString& error) { qWarning("orvoradio2: songs heard are not kept: %s", qUtf8Printable(error)); });
+    m_logger = std::make_unique<listening::SongLogger>(m_clock);
+    m_sleepTimer = std::make_unique<listening::SleepTimer>(m_clock);
+    m_alarm = std::make_unique<listening::AlarmClock>(m_clock);
+
+    connectCores();
+    connectToPlayer();
+    addMenuItems();
+    // Start-up gave the player its station before this was made: take it up from where it is.
+    takeUpPlayer();
+    m_alarm->setSettings(m_settings.alarm);
+}
+
+ListeningWiring::~ListeningWiring()
+{
+    // The window shows the log that goes with this; it does not outlive it (its parent, the main
+    // window, would delete it later).
+    const std::unique_ptr<listening::SongLogWindow> window(m_songLogWindow.data());
+}
+
+bool ListeningWiring::chinese() const
+{
+    return m_services.language.systemDefaultLanguageId() == platform::kLangChinese;
+}
+
+// The one place that says where the listening functions hear from and act on. With the station
+// keeper, the three player connections become its stationChosen, titleChanged and
+// playingChanged, and the three verbs its play(), stop() and the player's volume.
+void ListeningWiring::connectToPlayer()
+{
+    connect(&m_player, &player::Player::urlChanged, this, [this](const QString& url) {
+        // The reconnect gives the same address again: not a station chosen.
+        if (url == m_lastAddress) {
+            return;
+        }
+        m_lastAddress = url;
+        m_lastTitle.clear();
+        const QString name = m_nameAsked.isEmpty() ? nameOf(url) : m_nameAsked;
+        m_nameAsked.clear();
+        emit stationChosen(url, name);
+    });
+    connect(&m_player, &player::Player::statusChanged, this, [this](int state, const QString&) {
+        const bool playing = state == player::kPlaying;
+        if (playing != m_playing) {
+            m_playing = playing;
+            emit playingChanged(playing);
+        }
+        if (playing) {
+            const QString title = m_player.title();
+            if (title != m_lastTitle) {
+                m_lastTitle = title;
+                emit titleChanged(title);
+            }
+        }
+    });
+    connect(&m_player, &player::Player::audioChanged, m_sleepTimer.get(),
+            [this](bool, int volume) { m_sleepTimer->onVolumeChanged(volume); });
+}
+
+void ListeningWiring::takeUpPlayer()
+{
+    if (!m_player.url().isEmpty()) {
+        m_lastAddress = m_player.url();
+        emit stationChosen(m_lastAddress, nameOf(m_lastAddress));
+    }
+    if (m_player.playState() == player::kPlaying) {
+        m_playing = true;
+        emit playingChanged(true);
+        m_lastTitle = m_player.title();
+        emit titleChanged(m_lastTitle);
+    }
+}
+
+void ListeningWiring::playStation(const QString& address, const QString& name)
+{
+    m_nameAsked = name;
+    m_window.playAddress(address); // ends a held stop; the reconnect keeps it going
+}
+
+void ListeningWiring::stopAsUser()
+{
+    m_window.onMenuCommand(res::ID_PLAYING_STOP); // holds, as Playing › Stop does
+}
+
+void ListeningWiring::setVolume(int volume)
+{
+    m_player.settings().setVolume(volume);
+}
+
+void ListeningWiring::connectCores()
+{
+    using listening::SongLogger;
+    using listening::SongNotifier;
+    using listening::SuspendInhibitor;
+    connect(this, &ListeningWiring::stationChosen, m_notifier.get(), &SongNotifier::onStationChosen);
+    connect(this, &ListeningWiring::titleChanged, m_notifier.get(), &SongNotifier::onTitleChanged);
+    connect(this, &ListeningWiring::playingChanged, m_notifier.get(), &SongNotifier::onPlayingChanged);
+    connect(this, &ListeningWiring::playingChanged, m_inhibitor.get(), &SuspendInhibitor::onPlayingChanged);
+    connect(this, &ListeningWiring::stationChosen, m_logger.get(), &SongLogger::onStationChosen);
+    connect(this, &ListeningWiring::titleChanged, m_logger.get(), &SongLogger::onTitleChanged);
+    connect(this, &ListeningWiring::playingChanged, m_logger.get(), &SongLogger::onPlayingChanged);
+    connect(m_logger.get(), &SongLogger::songHeard, m_songLog.get(), &listening::SongLog::add);
+
+    connect(m_sleepTimer.get(), &listening::SleepTimer::setVolume, this, &ListeningWiring::setVolume);
+    connect(m_sleepTimer.get(), &listening::SleepTimer::stopRequested, this, &ListeningWiring::stopAsUser);
+    connect(m_sleepTimer.get(), &listening::SleepTimer::minutesLeftChanged, this, &ListeningWiring::showSleepMinutes);
+    connect(m_alarm.get(), &listening::AlarmClock::setVolume, this, &ListeningWiring::setVolume);
+    connect(m_alarm.get(), &listening::AlarmClock::playRequested, this, &ListeningWiring::playStation);
+    connect(m_alarm.get(), &listening::AlarmClock::nextChanged, this, &ListeningWiring::showNextAlarm);
+}
+
+void ListeningWiring::addMenuItems()
+{
+    QMenuBar* bar = m_window.menuBar();
+    if (bar == nullptr) {
+        return;
+    }
+    const bool zh = chinese();
+    // Each after the fixed items of its menu.
+    if (QMenu* file = popupAt(*bar, kMenuBarPosFile)) {
+        file->addSeparator();
+        file->addAction(textOf(text::kSongsHeard, zh), this, [this] { openSongLog(); });
+    }
+    if (QMenu* playing = popupAt(*bar, kMenuBarPosPlaying)) {
+        playing->addSeparator();
+        QMenu* sleep = playing->addMenu(textOf(text::kSleepTimer, zh));
+        m_sleepChoices = new QActionGroup(sleep);
+        m_sleepOff = sleep->addAction(textOf(text::kSleepOff, zh), this, [this] { chooseSleepMinutes(0); });
+        m_sleepOff->setCheckable(true);
+        m_sleepOff->setChecked(true);
+        m_sleepChoices->addAction(m_sleepOff);
+        for (const int minutes : listening::kSleepChoices) {
+            QAction* item = sleep->addAction(textOf(text::kSleepMinutes, zh).arg(minutes), this,
+                                             [this, minutes] { chooseSleepMinutes(minutes); });
+            item->setCheckable(true);
+            item->setData(minutes);
+            m_sleepChoices->addAction(item);
+        }
+        m_sleepOther = sleep->addAction(textOf(text::kSleepOther, zh), this, [this] { askSleepMinutes(); });
+        m_sleepOther->setCheckable(true);
+        m_sleepChoices->addAction(m_sleepOther);
+        m_alarmItem = playing->addAction(textOf(text::kAlarmItem, zh), this, [this] { openAlarmDialog(); });
+    }
+    if (QMenu* setting = popupAt(*bar, kMenuBarPosSetting)) {
+        setting->addSeparator();
+        m_notificationsItem = setting->addAction(textOf(text::kSongNotifications, zh));
+        m_notificationsItem->setCheckable(true);
+        m_notificationsItem->setChecked(m_settings.notifications);
+        connect(m_notificationsItem, &QAction::toggled, this, &ListeningWiring::setNotificationsOn);
+    }
+}
+
+listening::SongLogWindow* ListeningWiring::openSongLog()
+{
+    if (m_songLogWindow != nullptr) {
+        m_songLogWindow->showNormal();
+        m_songLogWindow->raise();
+        m_songLogWindow->activateWindow();
+        return m_songLogWindow;
+    }
+    listening::SongLogWindowParts parts{
+        *m_songLog,
+        m_services,
+        chinese(),
+        [this](const QString& title) {
+            // Read when asked: the address is a setting the user may have changed in the file.
+            const auto now = listening::readListeningSettings(
+                QDir(m_dataFolder).filePath(QString::fromLatin1(listening::kListeningFileName)));
+            return listening::webSearchAddress(now.webSearch, title);
+        },
+        [this](const QString& address, const QString& name) { playStation(address, name); },
+    };
+    m_songLogWindow = new listening::SongLogWindow(std::move(parts), &m_window);
+    m_songLogWindow->setAttribute(Qt::WA_DeleteOnClose);
+    m_songLogWindow->show();
+    return m_songLogWindow;
+}
+
+void ListeningWiring::openAlarmDialog()
+{
+    QList<listening::AlarmStation> favorites;
+    for (const auto& station : favorites::ReadFavorites(QDir(m_dataFolder).filePath(favorites::kFavoritesFileName))) {
+        favorites.append({station.name, station.address});
+    }
+    const listening::AlarmStation current{nameOf(m_window.currentAddress()), m_window.currentAddress()};
+    auto* dialog = new listening::AlarmDialog(
+        m_alarm->settings(), current, favorites, m_clock, chinese(),
+        [this](const listening::AlarmSettings& alarm) { setAlarm(alarm); }, &m_window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+}
+
+void ListeningWiring::setAlarm(const listening::AlarmSettings& alarm)
+{
+    m_settings.alarm = alarm;
+    m_alarm->setSettings(alarm);
+    save();
+}
+
+void ListeningWiring::chooseSleepMinutes(int minutes)
+{
+    if (minutes <= 0) {
+        m_sleepTimer->cancel();
+    } else {
+        m_sleepTimer->start(minutes);
+    }
+    showSleepMinutes(m_sleepTimer->minutesLeft());
+}
+
+void ListeningWiring::askSleepMinutes()
+{
+    // Not a modal run: the player and the timers go on while the user types.
+    auto* dialog = new QInputDialog(&m_window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setInputMode(QInputDialog::IntInput);
+    dialog->setWindowTitle(textOf(text::kSleepTimer, chinese()));
+    dialog->setLabelText(textOf(text::kSleepPrompt, chinese()));
+    dialog->setIntRange(1, listening::kMaxSleepMinutes);
+    dialog->setIntValue(m_sleepTimer->isRunning() ? m_sleepTimer->minutesLeft() : 20);
+    dialog->setOkButtonText(textOf(text::kOk, chinese()));
+    dialog->setCancelButtonText(textOf(text::kCancel, chinese()));
+    connect(dialog, &QInputDialog::intValueSelected, this, &ListeningWiring::chooseSleepMinutes);
+    // Cancel keeps what ran before, and its check mark.
+    connect(dialog, &QInputDialog::rejected, this, [this] { showSleepMinutes(m_sleepTimer->minutesLeft()); });
+    dialog->open();
+}
+
+void ListeningWiring::showSleepMinutes(int minutes)
+{
+    m_window.setStatusMark(minutes > 0 ? textOf(text::kSleepMark, chinese()).arg(minutes) : QString());
+    if (m_sleepChoices == nullptr) {
+        return;
+    }
+    if (minutes <= 0) {
+        m_sleepOff->setChecked(true);
+        return;
+    }
+    // The item the user chose stays checked as the minutes run down.
+    const QAction* checked = m_sleepChoices->checkedAction();
+    if (checked == m_sleepOff || checked == nullptr) {
+        m_sleepOther->setChecked(true);
+    }
+}
+
+void ListeningWiring::showNextAlarm()
+{
+    if (m_alarmItem == nullptr) {
+        return;
+    }
+    const std::optional<QDateTime> next = m_alarm->next();
+    m_alarmItem->setText(next ? textOf(text::kAlarmItem, chinese()) + u"  ("_s +
+                                    listening::nextRingText(next, chinese()) + u')'
+                              : textOf(text::kAlarmItem, chinese()));
+}
+
+void ListeningWiring::setNotificationsOn(bool on)
+{
+    m_settings.notifications = on;
+    m_notifier->setEnabled(on);
+    save();
+}
+
+void ListeningWiring::save()
+{
+    const QString file = QDir(m_dataFolder).filePath(QString::fromLatin1(listening::kListeningFileName));
+    // Read again first: the web search address is written by the user's editor, not by us.
+    listening::ListeningSettings onDisk = listening::readListeningSettings(file);
+    onDisk.notifications = m_settings.notifications;
+    onDisk.alarm = m_settings.alarm;
+    // A file we cannot read (the user's editing gone wrong) is kept aside, never written over.
+    QString keptAs;
+    if (listening::isForeignListeningFile(file)) {
+        const document::BackupCopy copy = document::keepBackupCopy(file);
+        if (!copy.result) {
+            m_services.messages.show(&m_window, textOf(text::kSaveFailed, chinese()).arg(file, copy.result.error));
+            return;
+        }
+        keptAs = copy.name;
+    }
+    const document::SaveResult saved = listening::saveListeningSettings(file, onDisk);
+    if (!saved) {
+        m_services.messages.show(&m_window, textOf(text::kSaveFailed, chinese()).arg(file, saved.error));
+    } else if (!keptAs.isEmpty()) {
+        m_services.messages.show(&m_window, document::foreignFileKeptText(file, keptAs));
+    }
+}
+
+QString ListeningWiring::nameOf(const QString& address) const
+{
+    if (address.isEmpty()) {
+        return {};
+    }
+    for (const auto& station : favorites::ReadFavorites(QDir(m_dataFolder).filePath(favorites::kFavoritesFileName))) {
+        if (station.address == address) {
+            return station.name;
+        }
+    }
+    return {};
+}
+
+} // namespace orvo::app

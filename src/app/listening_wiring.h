@@ -1,0 +1,126 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "listening/listening_settings.h"
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QAction;
+class QActionGroup;
+
+namespace orvo::player {
+class Player;
+}
+
+namespace orvo::platform {
+struct Services;
+}
+
+namespace orvo::listening {
+class AlarmClock;
+class Clock;
+class DesktopNotifications;
+class SleepTimer;
+class SongLog;
+class SongLogWindow;
+class SongLogger;
+class SongNotifier;
+class SuspendInhibitor;
+} // namespace orvo::listening
+
+namespace orvo::app {
+
+class COrvoRadio2Dlg;
+
+// The functions of a radio left on all day, wired to the player and the main window: song
+// notifications, the songs heard, no suspend while it plays, the sleep timer and the alarm.
+// Their cores hear of the station chosen, the title and the playing state only through this
+// object's three signals, and act only through its three verbs (play a station, stop as the
+// user does, set the volume): connectToPlayer() is the one place that says where those come
+// from and go to.
+class ListeningWiring final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ListeningWiring)
+public:
+    // `dataFolder` holds the song log and the settings file; `clock` null: the system's.
+    ListeningWiring(COrvoRadio2Dlg& window, player::Player& player, platform::Services& services, QString dataFolder,
+                    QDBusConnection bus, const listening::Clock* clock = nullptr, QObject* parent = nullptr);
+    ~ListeningWiring() override;
+
+    listening::SleepTimer& sleepTimer() { return *m_sleepTimer; }
+    listening::AlarmClock& alarmClock() { return *m_alarm; }
+    listening::SongLog& songLog() { return *m_songLog; }
+    listening::SongLogger& songLogger() { return *m_logger; }
+    listening::SongNotifier& notifier() { return *m_notifier; }
+    listening::SuspendInhibitor& inhibitor() { return *m_inhibitor; }
+    const listening::ListeningSettings& settings() const { return m_settings; }
+
+    // The commands of the menu items.
+    listening::SongLogWindow* openSongLog();
+    void openAlarmDialog();
+    void chooseSleepMinutes(int minutes); // 0: Off
+    void askSleepMinutes();
+    void setNotificationsOn(bool on);
+    void setAlarm(const listening::AlarmSettings& alarm);
+
+signals:
+    // What the cores listen to.
+    void stationChosen(const QString& address, const QString& name);
+    void titleChanged(const QString& title);
+    void playingChanged(bool playing);
+
+private:
+    void connectToPlayer();
+    void takeUpPlayer();
+    void connectCores();
+    void addMenuItems();
+    void showSleepMinutes(int minutes);
+    void showNextAlarm();
+    void save();
+    QString nameOf(const QString& address) const;
+    bool chinese() const;
+
+    // The three verbs the cores act through.
+    void playStation(const QString& address, const QString& name);
+    void stopAsUser();
+    void setVolume(int volume);
+
+    COrvoRadio2Dlg& m_window;
+    player::Player& m_player;
+    platform::Services& m_services;
+    QString m_dataFolder;
+    std::unique_ptr<listening::Clock> m_ownClock;
+    const listening::Clock& m_clock;
+    listening::ListeningSettings m_settings;
+
+    std::unique_ptr<listening::DesktopNotifications> m_desktopNotifications;
+    std::unique_ptr<listening::SongNotifier> m_notifier;
+    std::unique_ptr<listening::SuspendInhibitor> m_inhibitor;
+    std::unique_ptr<listening::SongLog> m_songLog;
+    std::unique_ptr<listening::SongLogger> m_logger;
+    std::unique_ptr<listening::SleepTimer> m_sleepTimer;
+    std::unique_ptr<listening::AlarmClock> m_alarm;
+
+    QPointer<listening::SongLogWindow> m_songLogWindow;
+    QAction* m_notificationsItem = nullptr;
+    QAction* m_alarmItem = nullptr;
+    QActionGroup* m_sleepChoices = nullptr;
+    QAction* m_sleepOff = nullptr;
+    QAction* m_sleepOther = nullptr;
+
+    // What the player said last, so that only changes go on.
+    QString m_lastAddress;
+    QString m_lastTitle;
+    bool m_playing = false;
+    // The name of the station this wiring itself is playing (alarm, song log), until the
+    // player takes its address.
+    QString m_nameAsked;
+};
+
+} // namespace orvo::app
