@@ -35,7 +35,6 @@
 namespace orvo::app {
 
 using namespace Qt::Literals::StringLiterals;
-using listening::textOf;
 namespace text = listening::text;
 
 namespace {
@@ -46,22 +45,21 @@ constexpr int kMenuBarPosSetting = 5;
 
 } // namespace
 
-ListeningWiring::ListeningWiring(COrvoRadio2Dlg& window, player::Player& player, platform::Services& services,
-                                 QString dataFolder, QDBusConnection bus, const listening::Clock* clock,
-                                 QObject* parent)
-    : QObject(parent), m_window(window), m_player(player), m_services(services), m_dataFolder(std::move(dataFolder)),
+ListeningWiring::ListeningWiring(COrvoRadio2Dlg& window, playback::StationKeeper& keeper, player::Player& player,
+                                 platform::Services& services, document::DataFolder dataFolder, QDBusConnection bus,
+                                 const listening::Clock* clock, QObject* parent)
+    : QObject(parent), m_window(window), m_keeper(keeper), m_player(player), m_services(services),
+      m_dataFolder(std::move(dataFolder)),
       m_ownClock(clock == nullptr ? std::make_unique<listening::SystemClock>() : nullptr),
-      m_clock(clock == nullptr ? *m_ownClock : *clock),
-      m_settings(listening::readListeningSettings(
-          QDir(m_dataFolder).filePath(QString::fromLatin1(listening::kListeningFileName))))
+      m_clock(clock == nullptr ? *m_ownClock : *clock), m_settings(listening::readListeningSettings(settingsFile()))
 {
     const QString applicationId = QString::fromLatin1(desktop::kApplicationId);
     m_desktopNotifications = std::make_unique<listening::DesktopNotifications>(bus, u"OrvoRadio 2"_s, applicationId);
     m_notifier = std::make_unique<listening::SongNotifier>(m_clock, *m_desktopNotifications, applicationId);
     m_notifier->setEnabled(m_settings.notifications);
     m_inhibitor = std::make_unique<listening::SuspendInhibitor>(bus, applicationId, u"Playing the radio"_s);
-    m_songLog = std::make_unique<listening::SongLog>(
-        QDir(m_dataFolder).filePath(QString::fromLatin1(listening::kSongLogFileName)));
+    m_songLog =
+        std::make_unique<listening::SongLog>(m_dataFolder.filePath(QString::fromLatin1(listening::kSongLogFileName)));
     connect(m_songLog.get(), &listening::SongLog::failed, this,
             [](const QString& error) { qWarning("orvoradio2: songs heard are not kept: %s", qUtf8Printable(error)); });
     m_logger = std::make_unique<listening::SongLogger>(m_clock);
@@ -69,10 +67,10 @@ ListeningWiring::ListeningWiring(COrvoRadio2Dlg& window, player::Player& player,
     m_alarm = std::make_unique<listening::AlarmClock>(m_clock);
 
     connectCores();
-    connectToPlayer();
+    connectToKeeper();
     addMenuItems();
     // Start-up gave the player its station before this was made: take it up from where it is.
-    takeUpPlayer();
+    takeUpKeeper();
     m_alarm->setSettings(m_settings.alarm);
 }
 
@@ -83,68 +81,49 @@ ListeningWiring::~ListeningWiring()
     const std::unique_ptr<listening::SongLogWindow> window(m_songLogWindow.data());
 }
 
-bool ListeningWiring::chinese() const
+res::Language ListeningWiring::language() const
 {
-    return m_services.language.systemDefaultLanguageId() == platform::kLangChinese;
+    return m_services.locale.language();
 }
 
-// The one place that says where the listening functions hear from and act on. With the station
-// keeper, the three player connections become its stationChosen, titleChanged and
-// playingChanged, and the three verbs its play(), stop() and the player's volume.
-void ListeningWiring::connectToPlayer()
+QString ListeningWiring::settingsFile() const
 {
-    connect(&m_player, &player::Player::urlChanged, this, [this](const QString& url) {
-        // The reconnect gives the same address again: not a station chosen.
-        if (url == m_lastAddress) {
-            return;
-        }
-        m_lastAddress = url;
-        m_lastTitle.clear();
-        const QString name = m_nameAsked.isEmpty() ? nameOf(url) : m_nameAsked;
-        m_nameAsked.clear();
-        emit stationChosen(url, name);
-    });
-    connect(&m_player, &player::Player::statusChanged, this, [this](int state, const QString&) {
-        const bool playing = state == player::kPlaying;
-        if (playing != m_playing) {
-            m_playing = playing;
-            emit playingChanged(playing);
-        }
-        if (playing) {
-            const QString title = m_player.title();
-            if (title != m_lastTitle) {
-                m_lastTitle = title;
-                emit titleChanged(title);
-            }
-        }
-    });
+    return m_dataFolder.filePath(QString::fromLatin1(listening::kListeningFileName));
+}
+
+// The one place that says where the listening functions hear from and act on.
+void ListeningWiring::connectToKeeper()
+{
+    connect(&m_keeper, &playback::StationKeeper::stationChosen, this,
+            [this](const playback::ChosenStation& station, playback::Why) {
+                emit stationChosen(station.address, station.name);
+            });
+    connect(&m_keeper, &playback::StationKeeper::playingChanged, this, &ListeningWiring::playingChanged);
+    connect(&m_keeper, &playback::StationKeeper::titleChanged, this, &ListeningWiring::titleChanged);
     connect(&m_player, &player::Player::audioChanged, m_sleepTimer.get(),
             [this](bool, int volume) { m_sleepTimer->onVolumeChanged(volume); });
 }
 
-void ListeningWiring::takeUpPlayer()
+void ListeningWiring::takeUpKeeper()
 {
-    if (!m_player.url().isEmpty()) {
-        m_lastAddress = m_player.url();
-        emit stationChosen(m_lastAddress, nameOf(m_lastAddress));
+    const playback::ChosenStation& current = m_keeper.current();
+    if (!current.address.isEmpty()) {
+        emit stationChosen(current.address, current.name);
     }
-    if (m_player.playState() == player::kPlaying) {
-        m_playing = true;
+    if (m_keeper.isPlaying()) {
         emit playingChanged(true);
-        m_lastTitle = m_player.title();
-        emit titleChanged(m_lastTitle);
+        emit titleChanged(m_keeper.title());
     }
 }
 
-void ListeningWiring::playStation(const QString& address, const QString& name)
+void ListeningWiring::playStation(const QString& address, const QString& name, playback::Why why)
 {
-    m_nameAsked = name;
-    m_window.playAddress(address); // ends a held stop; the reconnect keeps it going
+    m_keeper.play({address, name, {}}, why); // ends a held stop; the reconnect keeps it going
 }
 
 void ListeningWiring::stopAsUser()
 {
-    m_window.onMenuCommand(res::ID_PLAYING_STOP); // holds, as Playing › Stop does
+    m_keeper.stop(); // holds, as Playing › Stop does
 }
 
 void ListeningWiring::setVolume(int volume)
@@ -170,7 +149,8 @@ void ListeningWiring::connectCores()
     connect(m_sleepTimer.get(), &listening::SleepTimer::stopRequested, this, &ListeningWiring::stopAsUser);
     connect(m_sleepTimer.get(), &listening::SleepTimer::minutesLeftChanged, this, &ListeningWiring::showSleepMinutes);
     connect(m_alarm.get(), &listening::AlarmClock::setVolume, this, &ListeningWiring::setVolume);
-    connect(m_alarm.get(), &listening::AlarmClock::playRequested, this, &ListeningWiring::playStation);
+    connect(m_alarm.get(), &listening::AlarmClock::playRequested, this,
+            [this](const QString& address, const QString& name) { playStation(address, name, playback::Why::Alarm); });
     connect(m_alarm.get(), &listening::AlarmClock::nextChanged, this, &ListeningWiring::showNextAlarm);
 }
 
@@ -180,35 +160,34 @@ void ListeningWiring::addMenuItems()
     if (bar == nullptr) {
         return;
     }
-    const bool zh = chinese();
     // Each after the fixed items of its menu.
     if (QMenu* file = popupAt(*bar, kMenuBarPosFile)) {
         file->addSeparator();
-        file->addAction(textOf(text::kSongsHeard, zh), this, [this] { openSongLog(); });
+        file->addAction(res::text(language(), text::kSongsHeard), this, [this] { openSongLog(); });
     }
     if (QMenu* playing = popupAt(*bar, kMenuBarPosPlaying)) {
         playing->addSeparator();
-        QMenu* sleep = playing->addMenu(textOf(text::kSleepTimer, zh));
+        QMenu* sleep = playing->addMenu(res::text(language(), text::kSleepTimer));
         m_sleepChoices = new QActionGroup(sleep);
-        m_sleepOff = sleep->addAction(textOf(text::kSleepOff, zh), this, [this] { chooseSleepMinutes(0); });
+        m_sleepOff = sleep->addAction(res::text(language(), text::kSleepOff), this, [this] { chooseSleepMinutes(0); });
         m_sleepOff->setCheckable(true);
         m_sleepOff->setChecked(true);
         m_sleepChoices->addAction(m_sleepOff);
         for (const int minutes : listening::kSleepChoices) {
-            QAction* item = sleep->addAction(textOf(text::kSleepMinutes, zh).arg(minutes), this,
+            QAction* item = sleep->addAction(res::text(language(), text::kSleepMinutes).arg(minutes), this,
                                              [this, minutes] { chooseSleepMinutes(minutes); });
             item->setCheckable(true);
             item->setData(minutes);
             m_sleepChoices->addAction(item);
         }
-        m_sleepOther = sleep->addAction(textOf(text::kSleepOther, zh), this, [this] { askSleepMinutes(); });
+        m_sleepOther = sleep->addAction(res::text(language(), text::kSleepOther), this, [this] { askSleepMinutes(); });
         m_sleepOther->setCheckable(true);
         m_sleepChoices->addAction(m_sleepOther);
-        m_alarmItem = playing->addAction(textOf(text::kAlarmItem, zh), this, [this] { openAlarmDialog(); });
+        m_alarmItem = playing->addAction(res::text(language(), text::kAlarmItem), this, [this] { openAlarmDialog(); });
     }
     if (QMenu* setting = popupAt(*bar, kMenuBarPosSetting)) {
         setting->addSeparator();
-        m_notificationsItem = setting->addAction(textOf(text::kSongNotifications, zh));
+        m_notificationsItem = setting->addAction(res::text(language(), text::kSongNotifications));
         m_notificationsItem->setCheckable(true);
         m_notificationsItem->setChecked(m_settings.notifications);
         connect(m_notificationsItem, &QAction::toggled, this, &ListeningWiring::setNotificationsOn);
@@ -226,14 +205,13 @@ listening::SongLogWindow* ListeningWiring::openSongLog()
     listening::SongLogWindowParts parts{
         *m_songLog,
         m_services,
-        chinese(),
+        language(),
         [this](const QString& title) {
             // Read when asked: the address is a setting the user may have changed in the file.
-            const auto now = listening::readListeningSettings(
-                QDir(m_dataFolder).filePath(QString::fromLatin1(listening::kListeningFileName)));
+            const auto now = listening::readListeningSettings(settingsFile());
             return listening::webSearchAddress(now.webSearch, title);
         },
-        [this](const QString& address, const QString& name) { playStation(address, name); },
+        [this](const QString& address, const QString& name) { playStation(address, name, playback::Why::History); },
     };
     m_songLogWindow = new listening::SongLogWindow(std::move(parts), &m_window);
     m_songLogWindow->setAttribute(Qt::WA_DeleteOnClose);
@@ -244,12 +222,12 @@ listening::SongLogWindow* ListeningWiring::openSongLog()
 void ListeningWiring::openAlarmDialog()
 {
     QList<listening::AlarmStation> favorites;
-    for (const auto& station : favorites::ReadFavorites(QDir(m_dataFolder).filePath(favorites::kFavoritesFileName))) {
+    for (const auto& station : favorites::ReadFavorites(m_dataFolder.file(favorites::kFavoritesFileName))) {
         favorites.append({station.name, station.address});
     }
-    const listening::AlarmStation current{nameOf(m_window.currentAddress()), m_window.currentAddress()};
+    const listening::AlarmStation current{m_keeper.current().name, m_keeper.current().address};
     auto* dialog = new listening::AlarmDialog(
-        m_alarm->settings(), current, favorites, m_clock, chinese(),
+        m_alarm->settings(), current, favorites, m_clock, language(),
         [this](const listening::AlarmSettings& alarm) { setAlarm(alarm); }, &m_window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
@@ -278,12 +256,12 @@ void ListeningWiring::askSleepMinutes()
     auto* dialog = new QInputDialog(&m_window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setInputMode(QInputDialog::IntInput);
-    dialog->setWindowTitle(textOf(text::kSleepTimer, chinese()));
-    dialog->setLabelText(textOf(text::kSleepPrompt, chinese()));
+    dialog->setWindowTitle(res::text(language(), text::kSleepTimer));
+    dialog->setLabelText(res::text(language(), text::kSleepPrompt));
     dialog->setIntRange(1, listening::kMaxSleepMinutes);
     dialog->setIntValue(m_sleepTimer->isRunning() ? m_sleepTimer->minutesLeft() : 20);
-    dialog->setOkButtonText(textOf(text::kOk, chinese()));
-    dialog->setCancelButtonText(textOf(text::kCancel, chinese()));
+    dialog->setOkButtonText(res::text(language(), text::kOk));
+    dialog->setCancelButtonText(res::text(language(), text::kCancel));
     connect(dialog, &QInputDialog::intValueSelected, this, &ListeningWiring::chooseSleepMinutes);
     // Cancel keeps what ran before, and its check mark.
     connect(dialog, &QInputDialog::rejected, this, [this] { showSleepMinutes(m_sleepTimer->minutesLeft()); });
@@ -292,7 +270,7 @@ void ListeningWiring::askSleepMinutes()
 
 void ListeningWiring::showSleepMinutes(int minutes)
 {
-    m_window.setStatusMark(minutes > 0 ? textOf(text::kSleepMark, chinese()).arg(minutes) : QString());
+    m_window.setStatusMark(minutes > 0 ? res::text(language(), text::kSleepMark).arg(minutes) : QString());
     if (m_sleepChoices == nullptr) {
         return;
     }
@@ -313,9 +291,9 @@ void ListeningWiring::showNextAlarm()
         return;
     }
     const std::optional<QDateTime> next = m_alarm->next();
-    m_alarmItem->setText(next ? textOf(text::kAlarmItem, chinese()) + u"  ("_s +
-                                    listening::nextRingText(next, chinese()) + u')'
-                              : textOf(text::kAlarmItem, chinese()));
+    m_alarmItem->setText(next ? res::text(language(), text::kAlarmItem) + u"  ("_s +
+                                    listening::nextRingText(next, language()) + u')'
+                              : res::text(language(), text::kAlarmItem));
 }
 
 void ListeningWiring::setNotificationsOn(bool on)
@@ -327,7 +305,7 @@ void ListeningWiring::setNotificationsOn(bool on)
 
 void ListeningWiring::save()
 {
-    const QString file = QDir(m_dataFolder).filePath(QString::fromLatin1(listening::kListeningFileName));
+    const QString file = settingsFile();
     // Read again first: the web search address is written by the user's editor, not by us.
     listening::ListeningSettings onDisk = listening::readListeningSettings(file);
     onDisk.notifications = m_settings.notifications;
@@ -337,30 +315,17 @@ void ListeningWiring::save()
     if (listening::isForeignListeningFile(file)) {
         const document::BackupCopy copy = document::keepBackupCopy(file);
         if (!copy.result) {
-            m_services.messages.show(&m_window, textOf(text::kSaveFailed, chinese()).arg(file, copy.result.error));
+            m_services.messages.show(&m_window, res::text(language(), text::kSaveFailed).arg(file, copy.result.error));
             return;
         }
         keptAs = copy.name;
     }
     const document::SaveResult saved = listening::saveListeningSettings(file, onDisk);
     if (!saved) {
-        m_services.messages.show(&m_window, textOf(text::kSaveFailed, chinese()).arg(file, saved.error));
+        m_services.messages.show(&m_window, res::text(language(), text::kSaveFailed).arg(file, saved.error));
     } else if (!keptAs.isEmpty()) {
         m_services.messages.show(&m_window, document::foreignFileKeptText(file, keptAs));
     }
-}
-
-QString ListeningWiring::nameOf(const QString& address) const
-{
-    if (address.isEmpty()) {
-        return {};
-    }
-    for (const auto& station : favorites::ReadFavorites(QDir(m_dataFolder).filePath(favorites::kFavoritesFileName))) {
-        if (station.address == address) {
-            return station.name;
-        }
-    }
-    return {};
 }
 
 } // namespace orvo::app

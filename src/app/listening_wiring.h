@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "document/data_folder.h"
 #include "listening/listening_settings.h"
+#include "playback/station_keeper.h"
+#include "resources/language.h"
 
 #include <QDBusConnection>
 #include <QObject>
@@ -38,19 +41,20 @@ namespace orvo::app {
 
 class COrvoRadio2Dlg;
 
-// The functions of a radio left on all day, wired to the player and the main window: song
-// notifications, the songs heard, no suspend while it plays, the sleep timer and the alarm.
-// Their cores hear of the station chosen, the title and the playing state only through this
-// object's three signals, and act only through its three verbs (play a station, stop as the
-// user does, set the volume): connectToPlayer() is the one place that says where those come
-// from and go to.
+// The functions of a radio left on all day, wired to the station keeper and the main window:
+// song notifications, the songs heard, no suspend while it plays, the sleep timer and the
+// alarm. Their cores hear of the station chosen, the title and the playing state only through
+// this object's three signals, and act only through its three verbs (play a station, stop as
+// the user does, set the volume): connectToKeeper() is the one place that says where those
+// come from and go to.
 class ListeningWiring final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ListeningWiring)
 public:
     // `dataFolder` holds the song log and the settings file; `clock` null: the system's.
-    ListeningWiring(COrvoRadio2Dlg& window, player::Player& player, platform::Services& services, QString dataFolder,
-                    QDBusConnection bus, const listening::Clock* clock = nullptr, QObject* parent = nullptr);
+    ListeningWiring(COrvoRadio2Dlg& window, playback::StationKeeper& keeper, player::Player& player,
+                    platform::Services& services, document::DataFolder dataFolder, QDBusConnection bus,
+                    const listening::Clock* clock = nullptr, QObject* parent = nullptr);
     ~ListeningWiring() override;
 
     listening::SleepTimer& sleepTimer() { return *m_sleepTimer; }
@@ -76,25 +80,26 @@ signals:
     void playingChanged(bool playing);
 
 private:
-    void connectToPlayer();
-    void takeUpPlayer();
+    void connectToKeeper();
+    void takeUpKeeper();
     void connectCores();
     void addMenuItems();
     void showSleepMinutes(int minutes);
     void showNextAlarm();
     void save();
-    QString nameOf(const QString& address) const;
-    bool chinese() const;
+    QString settingsFile() const;
+    res::Language language() const;
 
     // The three verbs the cores act through.
-    void playStation(const QString& address, const QString& name);
+    void playStation(const QString& address, const QString& name, playback::Why why);
     void stopAsUser();
     void setVolume(int volume);
 
     COrvoRadio2Dlg& m_window;
+    playback::StationKeeper& m_keeper;
     player::Player& m_player;
     platform::Services& m_services;
-    QString m_dataFolder;
+    document::DataFolder m_dataFolder;
     std::unique_ptr<listening::Clock> m_ownClock;
     const listening::Clock& m_clock;
     listening::ListeningSettings m_settings;
@@ -113,14 +118,6 @@ private:
     QActionGroup* m_sleepChoices = nullptr;
     QAction* m_sleepOff = nullptr;
     QAction* m_sleepOther = nullptr;
-
-    // What the player said last, so that only changes go on.
-    QString m_lastAddress;
-    QString m_lastTitle;
-    bool m_playing = false;
-    // The name of the station this wiring itself is playing (alarm, song log), until the
-    // player takes its address.
-    QString m_nameAsked;
 };
 
 } // namespace orvo::app

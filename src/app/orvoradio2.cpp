@@ -302,7 +302,7 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     QObject::connect(mainWindow.get(), &QDialog::finished, qApp, &QCoreApplication::quit);
     mainWindow->start();
     // Song notifications, the songs heard, no suspend while it plays, the sleep timer, the alarm.
-    auto listening = std::make_unique<ListeningWiring>(*mainWindow, player, services, dataFolderOf(m_options),
+    auto listening = std::make_unique<ListeningWiring>(*mainWindow, keeper, player, services, m_folder,
                                                        QDBusConnection::sessionBus());
     // The desktop's remote control, where there is a session bus; without one the program
     // runs as it always did.

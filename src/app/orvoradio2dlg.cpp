@@ -795,11 +795,7 @@ void COrvoRadio2Dlg::message(const QString& text)
 void COrvoRadio2Dlg::showStatusInTrayTip(const QString& status)
 {
     // The station and its title, where the tip once said only that something plays.
-<<<<<<< HEAD
-    const QString mark = m_parts.recorder.isRecording() ? QString::fromUtf8(kRecordingMark) : QString();
-=======
     const QString mark = statusMarks();
->>>>>>> allday
     m_parts.tray.setTip(status.isEmpty() ? mark + QString::fromLatin1(kTrayTip)
                                          : mark + QString::fromLatin1(kTrayTip) + u'\n' + status);
 }
@@ -809,11 +805,7 @@ void COrvoRadio2Dlg::showStatusAsTitle()
     if (m_parts.player.playState() != player::kPlaying) {
         return;
     }
-<<<<<<< HEAD
-    const QString mark = m_parts.recorder.isRecording() ? QString::fromUtf8(kRecordingMark) : QString();
-=======
     const QString mark = statusMarks();
->>>>>>> allday
     // Qt takes "[*]" in a title for its modified-mark placeholder and drops it; a station's
     // title keeps it when written twice.
     setWindowTitle(mark + m_parts.player.status().replace(u"[*]"_s, u"[*][*]"_s));
@@ -821,7 +813,7 @@ void COrvoRadio2Dlg::showStatusAsTitle()
 
 QString COrvoRadio2Dlg::statusMarks() const
 {
-    return (m_recorder->isRecording() ? QString::fromUtf8(kRecordingMark) : QString()) + m_statusMark;
+    return (m_parts.recorder.isRecording() ? QString::fromUtf8(kRecordingMark) : QString()) + m_statusMark;
 }
 
 void COrvoRadio2Dlg::setStatusMark(const QString& mark)
@@ -830,7 +822,7 @@ void COrvoRadio2Dlg::setStatusMark(const QString& mark)
         return;
     }
     m_statusMark = mark;
-    onRecordingChanged(m_recorder->isRecording()); // shows the marks everywhere
+    onRecordingChanged(m_parts.recorder.isRecording()); // shows the marks everywhere
 }
 
 QString COrvoRadio2Dlg::recordingFolder() const

@@ -82,17 +82,10 @@ public:
     QMenu* trayPopup() const { return m_trayPopup; }
     QMenu* systemMenu() const { return m_systemMenu; }
     MenuCommands& commands() { return *m_commands; }
-<<<<<<< HEAD
     recording::Recorder& recorder() { return m_parts.recorder; }
-=======
-    recording::Recorder& recorder() { return *m_recorder; }
-
-    // An address given from outside (the command line) becomes the current address and plays.
-    void playAddress(const QString& address);
     // A mark put before the status in the window title, the player bar and the tray tip (the
     // sleep timer's minutes left), after the recording mark; empty for none.
     void setStatusMark(const QString& mark);
->>>>>>> allday
 
     // Every command of the menus, the tray menu and the system menu stand-in.
     void onMenuCommand(int command);

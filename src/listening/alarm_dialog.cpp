@@ -21,30 +21,30 @@ namespace orvo::listening {
 
 using namespace Qt::Literals::StringLiterals;
 
-QString nextRingText(const std::optional<QDateTime>& next, bool chinese)
+QString nextRingText(const std::optional<QDateTime>& next, res::Language language)
 {
     if (!next) {
-        return textOf(text::kAlarmNone, chinese);
+        return res::text(language, text::kAlarmNone);
     }
-    const QLocale locale(chinese ? QLocale::Chinese : QLocale::English);
-    return textOf(text::kAlarmNext, chinese).arg(locale.toString(*next, u"dddd HH:mm"_s));
+    const QLocale locale(language == res::Language::Chinese ? QLocale::Chinese : QLocale::English);
+    return res::text(language, text::kAlarmNext).arg(locale.toString(*next, u"dddd HH:mm"_s));
 }
 
 AlarmDialog::AlarmDialog(const AlarmSettings& alarm, const AlarmStation& current, const QList<AlarmStation>& favorites,
-                         const Clock& clock, bool chinese, std::function<void(const AlarmSettings&)> accepted,
+                         const Clock& clock, res::Language language, std::function<void(const AlarmSettings&)> accepted,
                          QWidget* parent)
-    : QDialog(parent), m_clock(clock), m_chinese(chinese), m_accepted(std::move(accepted)),
-      m_enabled(new QCheckBox(textOf(text::kAlarmOn, chinese), this)), m_time(new QTimeEdit(this)),
+    : QDialog(parent), m_clock(clock), m_language(language), m_accepted(std::move(accepted)),
+      m_enabled(new QCheckBox(res::text(language, text::kAlarmOn), this)), m_time(new QTimeEdit(this)),
       m_station(new QComboBox(this)), m_volume(new QSpinBox(this)), m_next(new QLabel(this))
 {
-    setWindowTitle(textOf(text::kAlarmTitle, chinese));
+    setWindowTitle(res::text(language, text::kAlarmTitle));
     m_enabled->setChecked(alarm.enabled);
     m_time->setDisplayFormat(u"HH:mm"_s);
     m_time->setTime(alarm.time);
 
     auto* days = new QHBoxLayout;
     for (size_t i = 0; i < m_days.size(); ++i) {
-        m_days[i] = new QCheckBox(textOf(text::kDays[i], chinese), this);
+        m_days[i] = new QCheckBox(res::text(language, text::kDays[i]), this);
         m_days[i]->setChecked((alarm.days & (1 << i)) != 0);
         days->addWidget(m_days[i]);
         connect(m_days[i], &QCheckBox::toggled, this, &AlarmDialog::showNextRing);
@@ -55,7 +55,7 @@ AlarmDialog::AlarmDialog(const AlarmSettings& alarm, const AlarmStation& current
     if (!current.address.isEmpty()) {
         m_stations.append(current);
         m_station->addItem(
-            textOf(text::kAlarmCurrent, chinese).arg(current.name.isEmpty() ? current.address : current.name));
+            res::text(language, text::kAlarmCurrent).arg(current.name.isEmpty() ? current.address : current.name));
     }
     for (const AlarmStation& favorite : favorites) {
         m_stations.append(favorite);
@@ -81,14 +81,14 @@ AlarmDialog::AlarmDialog(const AlarmSettings& alarm, const AlarmStation& current
 
     auto* form = new QFormLayout;
     form->addRow(m_enabled);
-    form->addRow(textOf(text::kAlarmTime, chinese), m_time);
-    form->addRow(textOf(text::kAlarmDays, chinese), days);
-    form->addRow(textOf(text::kAlarmStation, chinese), m_station);
-    form->addRow(textOf(text::kAlarmVolume, chinese), m_volume);
+    form->addRow(res::text(language, text::kAlarmTime), m_time);
+    form->addRow(res::text(language, text::kAlarmDays), days);
+    form->addRow(res::text(language, text::kAlarmStation), m_station);
+    form->addRow(res::text(language, text::kAlarmVolume), m_volume);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(textOf(text::kOk, chinese));
-    buttons->button(QDialogButtonBox::Cancel)->setText(textOf(text::kCancel, chinese));
+    buttons->button(QDialogButtonBox::Ok)->setText(res::text(language, text::kOk));
+    buttons->button(QDialogButtonBox::Cancel)->setText(res::text(language, text::kCancel));
     connect(buttons, &QDialogButtonBox::accepted, this, &AlarmDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &AlarmDialog::reject);
 
@@ -134,10 +134,10 @@ void AlarmDialog::showNextRing()
 {
     const AlarmSettings alarm = settings();
     if (alarm.enabled && alarm.address.isEmpty()) {
-        m_next->setText(textOf(text::kAlarmNoStation, m_chinese));
+        m_next->setText(res::text(m_language, text::kAlarmNoStation));
         return;
     }
-    m_next->setText(listening::nextRingText(nextRing(alarm, m_clock.now()), m_chinese));
+    m_next->setText(listening::nextRingText(nextRing(alarm, m_clock.now()), m_language));
 }
 
 void AlarmDialog::accept()

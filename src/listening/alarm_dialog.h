@@ -3,6 +3,7 @@
 #pragma once
 
 #include "listening/alarm.h"
+#include "resources/language.h"
 
 #include <QDialog>
 #include <QList>
@@ -35,7 +36,7 @@ class AlarmDialog final : public QDialog {
 public:
     // `current`: the station that plays now (empty address: none); `favorites` in their order.
     AlarmDialog(const AlarmSettings& alarm, const AlarmStation& current, const QList<AlarmStation>& favorites,
-                const Clock& clock, bool chinese, std::function<void(const AlarmSettings&)> accepted,
+                const Clock& clock, res::Language language, std::function<void(const AlarmSettings&)> accepted,
                 QWidget* parent = nullptr);
 
     // The settings as the controls show them now.
@@ -53,7 +54,7 @@ private:
     void showNextRing();
 
     const Clock& m_clock;
-    bool m_chinese;
+    res::Language m_language;
     std::function<void(const AlarmSettings&)> m_accepted;
     QList<AlarmStation> m_stations;
     QCheckBox* m_enabled;
@@ -65,6 +66,6 @@ private:
 };
 
 // How the dialog and the tray say when the alarm next rings, in the system's language.
-QString nextRingText(const std::optional<QDateTime>& next, bool chinese);
+QString nextRingText(const std::optional<QDateTime>& next, res::Language language);
 
 } // namespace orvo::listening

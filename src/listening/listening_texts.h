@@ -60,10 +60,4 @@ inline constexpr res::TextPair kDays[]{{"Mon", "一"}, {"Tue", "二"}, {"Wed", "
 inline constexpr res::TextPair kSaveFailed{"Could not save %1: %2", "无法保存 %1: %2"};
 } // namespace text
 
-// The text of `pair` in the window's language.
-inline QString textOf(const res::TextPair& pair, bool chinese)
-{
-    return QString::fromUtf8(chinese ? pair.chinese : pair.english);
-}
-
 } // namespace orvo::listening

@@ -21,7 +21,10 @@ SongLog::SongLog(QString path, QObject* parent) : QObject(parent), m_worker(new 
         connect(m_worker, &QObject::destroyed, m_worker, [store] { delete store; });
         m_store = store;
         if (std::optional<QString> problem = store->open(path)) {
-            emit failed(*problem);
+            // Told from the owner's thread, at its next turn of the event loop: this may run
+            // before whoever made the log has connected to it.
+            QMetaObject::invokeMethod(
+                this, [this, problem = *problem] { emit failed(problem); }, Qt::QueuedConnection);
         }
     });
 }

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "resources/language.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -26,7 +28,7 @@ struct SongRecord;
 struct SongLogWindowParts {
     SongLog& log;
     platform::Services& services;
-    bool chinese = false;
+    res::Language language = res::Language::English;
     // The web search's address for a title (from the settings, read when asked).
     std::function<QString(const QString& title)> webSearchAddress;
     // Plays a station again, as a station chosen from History does.

@@ -23,7 +23,10 @@ QString stationShown(const SongRecord& song)
 
 } // namespace
 
-SongTableModel::SongTableModel(bool chinese, QObject* parent) : QAbstractTableModel(parent), m_chinese(chinese) {}
+SongTableModel::SongTableModel(res::Language language, QObject* parent)
+    : QAbstractTableModel(parent), m_language(language)
+{
+}
 
 void SongTableModel::reset(SongList songs)
 {
@@ -92,7 +95,7 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const
         case Star:
             return song.starred ? kStarOn : kStarOff;
         case Time:
-            return QLocale(m_chinese ? QLocale::Chinese : QLocale::English)
+            return QLocale(m_language == res::Language::Chinese ? QLocale::Chinese : QLocale::English)
                 .toString(song.heardAt.toLocalTime(), QLocale::ShortFormat);
         case Title:
             return song.title;
@@ -117,11 +120,11 @@ QVariant SongTableModel::headerData(int section, Qt::Orientation orientation, in
     case Star:
         return kStarOn;
     case Time:
-        return textOf(text::kColumnTime, m_chinese);
+        return res::text(m_language, text::kColumnTime);
     case Title:
-        return textOf(text::kColumnTitle, m_chinese);
+        return res::text(m_language, text::kColumnTitle);
     case Station:
-        return textOf(text::kColumnStation, m_chinese);
+        return res::text(m_language, text::kColumnStation);
     default:
         return {};
     }

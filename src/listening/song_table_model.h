@@ -3,6 +3,7 @@
 #pragma once
 
 #include "listening/song_list.h"
+#include "resources/language.h"
 
 #include <QAbstractTableModel>
 
@@ -18,7 +19,7 @@ class SongTableModel final : public QAbstractTableModel {
 public:
     enum Column { Star, Time, Title, Station, ColumnCount };
 
-    SongTableModel(bool chinese, QObject* parent = nullptr);
+    SongTableModel(res::Language language, QObject* parent = nullptr);
 
     void reset(SongList songs);
     void prepend(const SongRecord& song);
@@ -36,7 +37,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    bool m_chinese;
+    res::Language m_language;
     SongList m_songs;
     std::vector<qsizetype> m_shown;
     QString m_query;

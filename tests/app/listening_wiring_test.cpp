@@ -39,17 +39,17 @@ constexpr qint64 kMinute = 60'000;
 
 class ListeningWiringTest : public MainWindowTest {
 protected:
-    void startAll(int languageId = platform::kLangEnglish)
+    void startAll(int localeId = res::kLocaleEnUs)
     {
         // The song log's web search stays on this machine.
         writeFile(u"Listening.json"_s, R"({"webSearch": "http://127.0.0.1/search?q=%s"})");
-        start(languageId);
-        wiring = std::make_unique<ListeningWiring>(*window, player, fakes.services(), QDir::currentPath(),
+        start(localeId);
+        wiring = std::make_unique<ListeningWiring>(*window, *keeper, player, fakes.services(), dataFolder(),
                                                    QDBusConnection(u"no bus"_s), &clock);
     }
     void playStation(const QString& address = kStation)
     {
-        window->playAddress(address);
+        keeper->play({address, {}, {}}, playback::Why::OpenUrl);
         player.changeStatus(player::kPlaying, u"Playing"_s);
     }
     // Moves the clock on, ticking the sleep timer and the alarm as their timers would.
@@ -94,7 +94,7 @@ TEST_F(ListeningWiringTest, NewItemsComeAfterTheFixedOnesOfTheirMenus)
 
 TEST_F(ListeningWiringTest, ChineseSystemGetsChineseItems)
 {
-    startAll(platform::kLangChinese);
+    startAll(res::kLocaleZhCn);
     QMenu* playing = app::popupAt(*window->menuBar(), 2);
     EXPECT_EQ(texts(*app::popupAt(*window->menuBar(), 0)).constLast(), u"听过的歌曲..."_s);
     EXPECT_EQ(texts(*playing).at(6), u"睡眠定时"_s);
@@ -111,7 +111,7 @@ TEST_F(ListeningWiringTest, SleepTimerShowsMinutesFadesAndStopsAsTheUserDoes)
     player.settings().setVolume(70);
     wiring->chooseSleepMinutes(15);
     EXPECT_TRUE(tray.tip.startsWith(u"\u23FE 15 min Now Playing.."_s)) << tray.tip.toStdString();
-    window->OnTimer(app::kStatusTimer);
+    statusCheck->tick();
     EXPECT_TRUE(window->windowTitle().startsWith(u"\u23FE 15 min "_s)) << window->windowTitle().toStdString();
 
     run(14 * kMinute);
@@ -124,13 +124,13 @@ TEST_F(ListeningWiringTest, SleepTimerShowsMinutesFadesAndStopsAsTheUserDoes)
     EXPECT_EQ(player.stopCalls(), 0);
     run(16'000);
     EXPECT_EQ(player.stopCalls(), 1);
-    EXPECT_TRUE(window->isStopHeld());
+    EXPECT_TRUE(keeper->isStopHeld());
     EXPECT_EQ(player.settings().volume(), 70);
     player.changeStatus(player::kStopped, u"Stopped"_s);
     EXPECT_FALSE(tray.tip.contains(u"\u23FE"_s));
 
     player.clearCalls();
-    window->OnTimer(app::kReconnectTimer);
+    reconnectCheck->tick();
     EXPECT_TRUE(player.urls().isEmpty());
 }
 
@@ -153,7 +153,7 @@ TEST_F(ListeningWiringTest, AlarmEndsAHeldStopAndPlaysItsStationRisingFromNothin
     startAll();
     playStation();
     window->onMenuCommand(res::ID_PLAYING_STOP);
-    ASSERT_TRUE(window->isStopHeld());
+    ASSERT_TRUE(keeper->isStopHeld());
     player.settings().setVolume(20);
     listening::AlarmSettings alarm;
     alarm.enabled = true;
@@ -165,8 +165,8 @@ TEST_F(ListeningWiringTest, AlarmEndsAHeldStopAndPlaysItsStationRisingFromNothin
     wiring->setAlarm(alarm);
     player.clearCalls();
     run(2 * kMinute);
-    EXPECT_FALSE(window->isStopHeld());
-    EXPECT_EQ(window->currentAddress(), alarm.address);
+    EXPECT_FALSE(keeper->isStopHeld());
+    EXPECT_EQ(keeper->current().address, alarm.address);
     ASSERT_FALSE(player.urls().isEmpty());
     EXPECT_EQ(player.urls().constLast(), alarm.address);
     run(kMinute);
@@ -188,13 +188,13 @@ TEST_F(ListeningWiringTest, AlarmAndSwitchSurviveARestartInTheirOwnFile)
     wiring->setNotificationsOn(false);
     const QByteArray config = readFile(u"Config.xml"_s);
     wiring.reset();
-    wiring = std::make_unique<ListeningWiring>(*window, player, fakes.services(), QDir::currentPath(),
+    wiring = std::make_unique<ListeningWiring>(*window, *keeper, player, fakes.services(), dataFolder(),
                                                QDBusConnection(u"no bus"_s), &clock);
     EXPECT_EQ(wiring->alarmClock().settings(), alarm);
     EXPECT_EQ(wiring->alarmClock().next(), QDateTime(QDate(2027, 1, 5), QTime(6, 15)));
     EXPECT_FALSE(wiring->settings().notifications);
     EXPECT_EQ(wiring->settings().webSearch, u"http://127.0.0.1/search?q=%s"_s); // the user's, kept
-    EXPECT_EQ(QFileInfo(u"Listening.json"_s).permissions(),
+    EXPECT_EQ(QFileInfo(dataFolder().filePath(u"Listening.json"_s)).permissions(),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     EXPECT_EQ(readFile(u"Config.xml"_s), config);
 }
@@ -202,6 +202,7 @@ TEST_F(ListeningWiringTest, AlarmAndSwitchSurviveARestartInTheirOwnFile)
 // Start-up gives the player its station before the window and this wiring are made.
 TEST_F(ListeningWiringTest, StationStartUpGaveThePlayerIsTakenUp)
 {
+    startedAddress = kStation;
     player.setUrl(kStation);
     player.setTitle(u"Already playing"_s);
     player.setPlayState(player::kPlaying);
@@ -222,10 +223,11 @@ TEST_F(ListeningWiringTest, UnreadableSettingsFileIsKeptAsideBeforeASave)
     fakes.messages.clear(); // the start's greeting
     writeFile(u"Listening.json"_s, "{ \"webSearch\": \"https://127.0.0.1/?q=%s\", oops");
     wiring->setNotificationsOn(false);
-    const QStringList kept = QDir().entryList({u"Listening.json?*"_s}, QDir::Files);
-    ASSERT_EQ(kept.size(), 1) << QDir().entryList(QDir::Files).join(u' ').toStdString();
+    const QDir folder(dataFolder().path());
+    const QStringList kept = folder.entryList({u"Listening.json?*"_s}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << folder.entryList(QDir::Files).join(u' ').toStdString();
     EXPECT_TRUE(readFile(kept.first()).contains("oops"));
-    EXPECT_FALSE(listening::readListeningSettings(u"Listening.json"_s).notifications);
+    EXPECT_FALSE(listening::readListeningSettings(dataFolder().filePath(u"Listening.json"_s)).notifications);
     ASSERT_EQ(fakes.messages.shown().size(), 1);
     EXPECT_TRUE(fakes.messages.shown().first().text.contains(kept.first()));
 }
@@ -236,7 +238,7 @@ TEST_F(ListeningWiringTest, TitlesThePlayerShowsGoIntoTheSongLogAndItsWindow)
     writeFile(u"Favorites.xml"_s, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<OrvoRadio>"
                                   "<Station title=\"Jazz FM\" url=\"\"><Source>" +
                                       kStation.toUtf8() + "</Source></Station></OrvoRadio>\n");
-    playStation();
+    keeper->play({kStation, u"Jazz FM"_s, {}}, playback::Why::Favorite);
     player.setTitle(kStation); // no title yet: the player shows the address
     player.changeStatus(player::kPlaying, u"Playing"_s);
     player.setTitle(u"Miles Davis - So What"_s);
@@ -249,7 +251,7 @@ TEST_F(ListeningWiringTest, TitlesThePlayerShowsGoIntoTheSongLogAndItsWindow)
     EXPECT_EQ(song.title, u"Miles Davis - So What"_s);
     EXPECT_EQ(song.station, u"Jazz FM"_s);
     EXPECT_EQ(song.address, kStation);
-    EXPECT_TRUE(QFileInfo::exists(u"SongsHeard.sqlite"_s));
+    EXPECT_TRUE(QFileInfo::exists(dataFolder().filePath(u"SongsHeard.sqlite"_s)));
 
     listening::SongLogWindow* log = wiring->openSongLog();
     ASSERT_NE(log, nullptr);
@@ -261,7 +263,7 @@ TEST_F(ListeningWiringTest, TitlesThePlayerShowsGoIntoTheSongLogAndItsWindow)
     EXPECT_EQ(fakes.shell.opened, QStringList{u"http://127.0.0.1/search?q=Miles%20Davis%20-%20So%20What"_s});
     window->onMenuCommand(res::ID_PLAYING_STOP);
     log->playStation();
-    EXPECT_FALSE(window->isStopHeld());
+    EXPECT_FALSE(keeper->isStopHeld());
     EXPECT_EQ(player.urls().constLast(), kStation);
 }
 

@@ -29,6 +29,8 @@ inline const QString kStartupStream = QStringLiteral("http://127.0.0.1:1/startup
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    // The window's data folder, the test's own.
+    document::DataFolder dataFolder() const { return dataFolderIn(m_dir.path()); }
     void TearDown() override
     {
         window.reset();

@@ -54,11 +54,10 @@ TEST(ListeningScreenshots, SongsHeardAndAlarmInEnglishAndChinese)
             log.add(song);
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return added.size() == songs.size(); }, kWaitMs));
-        for (const auto& [language, name] : {std::pair{orvo::platform::kLangEnglish, "songs-heard-en.png"},
-                                             std::pair{orvo::platform::kLangChinese, "songs-heard-zh.png"}}) {
-            orvo::test::FakeServices fakes(language);
-            const bool chinese = language == orvo::platform::kLangChinese;
-            SongLogWindow window(SongLogWindowParts{log, fakes.services(), chinese, {}, {}});
+        for (const auto& [locale, name] : {std::pair{orvo::res::kLocaleEnUs, "songs-heard-en.png"},
+                                           std::pair{orvo::res::kLocaleZhCn, "songs-heard-zh.png"}}) {
+            orvo::test::FakeServices fakes(locale);
+            SongLogWindow window(SongLogWindowParts{log, fakes.services(), fakes.locale.language(), {}, {}});
             QSignalSpy shown(&window, &SongLogWindow::songsShown);
             window.show();
             ASSERT_TRUE(shown.wait(kWaitMs));
@@ -68,9 +67,8 @@ TEST(ListeningScreenshots, SongsHeardAndAlarmInEnglishAndChinese)
             EXPECT_TRUE(window.grab().save(file)) << file.toStdString();
         }
     }
-    for (const auto& [language, name] : {std::pair{orvo::platform::kLangEnglish, "alarm-en.png"},
-                                         std::pair{orvo::platform::kLangChinese, "alarm-zh.png"}}) {
-        const bool chinese = language == orvo::platform::kLangChinese;
+    for (const auto& [language, name] : {std::pair{orvo::res::Language::English, "alarm-en.png"},
+                                         std::pair{orvo::res::Language::Chinese, "alarm-zh.png"}}) {
         AlarmSettings alarm;
         alarm.enabled = true;
         alarm.time = QTime(6, 45);
@@ -78,7 +76,7 @@ TEST(ListeningScreenshots, SongsHeardAndAlarmInEnglishAndChinese)
         alarm.volume = 40;
         orvo::test::FakeClock clock;
         AlarmDialog dialog(alarm, {u"Jazz FM"_s, u"http://127.0.0.1:8000/jazz.mp3"_s},
-                           {{u"Hit FM 989"_s, u"http://127.0.0.1:8000/hit.mp3"_s}}, clock, chinese, {});
+                           {{u"Hit FM 989"_s, u"http://127.0.0.1:8000/hit.mp3"_s}}, clock, language, {});
         dialog.show();
         QTest::qWait(100);
         const QString file = QDir(g_folder).filePath(QString::fromLatin1(name));

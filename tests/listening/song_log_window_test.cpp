@@ -48,10 +48,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return added.size() == songs.size(); }, kWaitMs));
     }
 
-    SongLogWindow& open(bool chinese = false)
+    SongLogWindow& open(orvo::res::Language language = orvo::res::Language::English)
     {
         window = std::make_unique<SongLogWindow>(SongLogWindowParts{
-            *log, fakes.services(), chinese,
+            *log, fakes.services(), language,
             [](const QString& title) { return u"http://127.0.0.1/search?q="_s + title; },
             [this](const QString& address, const QString& name) { played.append(address + u'|' + name); }});
         QSignalSpy shown(window.get(), &SongLogWindow::songsShown);
@@ -152,7 +152,7 @@ TEST_F(SongLogWindowTest, NothingSelectedDoesNothing)
 
 TEST_F(SongLogWindowTest, ChineseWindowHasChineseTexts)
 {
-    open(true);
+    open(orvo::res::Language::Chinese);
     EXPECT_EQ(window->windowTitle(), u"听过的歌曲"_s);
     EXPECT_EQ(window->model().headerData(SongTableModel::Title, Qt::Horizontal, Qt::DisplayRole), u"歌曲"_s);
     EXPECT_EQ(window->statusText(), u"3 首中的 3 首"_s);
