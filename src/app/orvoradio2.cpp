@@ -3,6 +3,7 @@
 #include "app/orvoradio2.h"
 
 #include "app/aboutdlg.h"
+#include "app/current_station_name.h"
 #include "app/desktop_remote.h"
 #include "app/openurldlg.h"
 #include "app/orvoradio2dlg.h"
@@ -184,7 +185,7 @@ void openModelessDialog(int templateId, platform::Services& services, QWidget* p
             break;
         }
         directory::DirectoryWiring parts{*wiring.directory,           *wiring.favicons,
-                                         wiring.playAddress,          favorites::kFavoritesFileName,
+                                         wiring.playStation,          favorites::kFavoritesFileName,
                                          overtime::kOverTimeFileName, directory::kDirectorySizeFileName};
         (new directory::DirectoryDlg(services, std::move(parts), parent))->createModeless();
         break;
@@ -196,7 +197,9 @@ void openModelessDialog(int templateId, platform::Services& services, QWidget* p
         (new UpdateDlg(services, parent))->createModeless();
         break;
     case res::IDD_ADDTOFAVORITE:
-        (new favorites::AddToFavoriteDlg(services, wiring.currentAddress, parent))->createModeless();
+        (new favorites::AddToFavoriteDlg(services, wiring.currentAddress, parent, favorites::kFavoritesFileName,
+                                         wiring.currentName))
+            ->createModeless();
         break;
     case res::IDD_FAVORITEEDIT:
         (new favorites::FavoriteEditDlg(services, parent))->createModeless();
@@ -260,16 +263,24 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     platform::SystemTrayIcon tray(QString::fromLatin1(kTrayTip));
 
     std::unique_ptr<COrvoRadio2Dlg> mainWindow;
+    CurrentStationName stationName;
     MainWindowWiring parts{
         services,
         player,
         *hotkeys,
         tray,
         m_options.startupStream,
-        [&services, &mainWindow, &directoryClient, &favicons](int templateId, QWidget* parent) {
+        [&services, &mainWindow, &directoryClient, &favicons, &stationName, &player](int templateId, QWidget* parent) {
             const ModelessWiring wiring{[&mainWindow] { return mainWindow->currentAddress(); },
-                                        [&mainWindow](const QString& address) { mainWindow->playAddress(address); },
-                                        &directoryClient, &favicons};
+                                        [&mainWindow, &stationName](const station_list::Station& station) {
+                                            stationName.chosen(station);
+                                            mainWindow->playAddress(station.address);
+                                        },
+                                        &directoryClient, &favicons,
+                                        [&mainWindow, &stationName, &player] {
+                                            return stationName.nameOf(mainWindow->currentAddress(), player.url(),
+                                                                      player.stationName());
+                                        }};
             openModelessDialog(templateId, services, parent, wiring);
         },
         [&services](QWidget* owner) -> std::optional<QString> {

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "station_list/station.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
@@ -86,10 +88,12 @@ private:
 
 // What the modeless dialogs need of the main window and the application.
 struct ModelessWiring {
-    std::function<QString()> currentAddress;         // offered by the add-to-favorites dialog
-    std::function<void(const QString&)> playAddress; // Web Presets' Play
+    std::function<QString()> currentAddress;                       // offered by the add-to-favorites dialog
+    std::function<void(const station_list::Station&)> playStation; // Web Presets' Play
     directory::DirectoryClient* directory = nullptr;
     directory::FaviconCache* favicons = nullptr;
+    // The current station's name, offered with its address by the add-to-favorites dialog.
+    std::function<QString()> currentName = {};
 };
 
 // Opens a new instance of the modeless dialog `templateId` with `parent`; it deletes itself

@@ -295,12 +295,13 @@ void COrvoRadio2Dlg::applyLanguage()
     // These two start-up notices are what the program has always shown on these two systems, and
     // users know them: a Traditional Chinese system keeps the English resource texts and is told
     // "English!"; a US English system is told "Chinese!" (the other interface the program has).
-    // They switch nothing, so they stay exactly as they are.
+    // They switch nothing, so they stay exactly as they are; but they wait for nobody: behind
+    // them the program is up (on the session bus, taking hand-overs, playing, hidden if so set).
     case platform::kLangTaiwan:
-        message(u"English!"_s);
+        services().messages.notify(this, u"English!"_s);
         break;
     case platform::kLangEnglish:
-        message(u"Chinese!"_s);
+        services().messages.notify(this, u"Chinese!"_s);
         update();
         break;
     default:
@@ -344,12 +345,14 @@ void COrvoRadio2Dlg::OnTimer(int id)
 
 void COrvoRadio2Dlg::OnOK()
 {
-    EndDialog(platform::IDOK);
+    // Enter reaches the window whenever nothing in it takes it: it must not end the program.
 }
 
 void COrvoRadio2Dlg::OnCancel()
 {
-    exitProgram();
+    // Escape is one key away from anything a user types; it does what the close box does, so
+    // that a stray press hides to the tray or ends the program only as the user set it to.
+    closeAsTheCloseBoxDoes();
 }
 
 void COrvoRadio2Dlg::onMenuCommand(int command)
@@ -794,10 +797,15 @@ void COrvoRadio2Dlg::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+    event->ignore();
+    closeAsTheCloseBoxDoes();
+}
+
+void COrvoRadio2Dlg::closeAsTheCloseBoxDoes()
+{
     // The close box hides to the tray or ends the program as the settings file says at this
     // moment; without a TrayOnClose element it does nothing. Without a tray, TrayOnClose counts
     // as off: a window hidden there could not be had back.
-    event->ignore();
     bool end = false;
     settings::walkGeneral(settings::kConfigFileName, [&](ConfigKey key, bool on) {
         if (key == ConfigKey::TrayOnClose) {

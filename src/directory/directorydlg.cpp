@@ -348,7 +348,7 @@ void DirectoryDlg::play()
         return;
     }
     if (m_wiring.play) {
-        m_wiring.play(station->station.address);
+        m_wiring.play(station->station);
     }
     m_wiring.client.countClick(station->uuid);
     setStatus(QString::fromUtf8(chinese() ? kPlaying.chinese : kPlaying.english).arg(station->station.name));

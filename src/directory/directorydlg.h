@@ -27,11 +27,12 @@ inline const QString kDirectorySizeFileName = QStringLiteral("WebPresets.ini");
 inline constexpr int kSearchPauseMs = 400;
 
 // What the dialog is given: the directory, the favicons, and the main window's way of playing
-// an address (the current address, as choosing a favorite makes it).
+// a station (its address becomes the current address, as choosing a favorite makes it; its
+// name is the one Add current Station offers).
 struct DirectoryWiring {
     DirectoryClient& client;
     FaviconCache& favicons;
-    std::function<void(const QString& address)> play;
+    std::function<void(const station_list::Station& station)> play;
     QString favoritesFile;
     QString overTimeFile;
     QString sizeFile;

@@ -60,7 +60,7 @@ protected:
         m_fakes.language.setId(language);
         DirectoryWiring wiring{*m_client,
                                *m_favicons,
-                               [this](const QString& address) { played.append(address); },
+                               [this](const station_list::Station& station) { played.append(station.address); },
                                m_dir.filePath(u"Favorites.xml"_s),
                                m_dir.filePath(u"Playlist.xml"_s),
                                m_dir.filePath(u"WebPresets.ini"_s)};
