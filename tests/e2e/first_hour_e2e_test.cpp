@@ -1,0 +1,164 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a new listener meets in the first hour, driven by the keyboard as a user drives it:
+// Escape and Enter on the main window, the start-up notice of an English system, the menus'
+// keys and the Open Url dialog. The program runs under Xvfb and jwm against the local test
+// station; the whole test program runs inside dbus-run-session, so the cases that ask the
+// session bus (playerctl) have one.
+#include "e2e/support/app_fixture.h"
+#include "e2e/support/wait.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+
+using namespace Qt::Literals::StringLiterals;
+using orvo::e2e::AppProcess;
+using orvo::e2e::holds;
+using orvo::e2e::kHoldMs;
+using orvo::e2e::kQuickMs;
+using orvo::e2e::kStartupMs;
+using orvo::e2e::waitUntil;
+using orvo::e2e::WindowKind;
+using orvo::e2e::XWindow;
+
+namespace {
+
+constexpr int kToolMs = 10000;
+const QString kUsEnglish = u"en_US.UTF-8"_s;
+
+class FirstHourE2E : public orvo::e2e::AppFixture {
+protected:
+    // Starts the program playing the station's stream and waits for its window and the sound.
+    XWindow launchPlaying(const QString& language = u"C"_s)
+    {
+        launch({m_station->url(u"/stream.mp3"_s)}, language);
+        const XWindow window = waitForMainWindow();
+        EXPECT_NE(window, 0u) << context();
+        EXPECT_TRUE(waitUntil([&] { return playingConnection(u"/stream.mp3"_s).has_value(); }, kStartupMs))
+            << context();
+        return window;
+    }
+
+    bool activate(XWindow window) const { return xdo({u"windowactivate"_s, u"--sync"_s, QString::number(window)}); }
+
+    // playerctl for this test's program; empty when it found no player or failed.
+    QString playerctl(const QStringList& arguments) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment(u"C"_s));
+        process.start(u"playerctl"_s, QStringList{u"-p"_s, u"orvoradio2"_s} + arguments);
+        if (!process.waitForFinished(kToolMs)) {
+            process.kill();
+            process.waitForFinished();
+            return {};
+        }
+        return process.exitCode() == 0 ? QString::fromUtf8(process.readAllStandardOutput()).trimmed() : QString();
+    }
+
+    bool hasBus() const
+    {
+        return !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") &&
+               !QStandardPaths::findExecutable(u"playerctl"_s).isEmpty();
+    }
+};
+
+enum class After { HiddenAndPlaying, Ended, Unchanged };
+
+struct KeyCase {
+    const char* name;
+    const char* key;
+    std::optional<const char*> trayOnClose; // nullopt: no TrayOnClose element
+    After expected;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MainWindowKeys : public FirstHourE2E, public ::testing::WithParamInterface<KeyCase> {};
+
+// One stray Escape ended the program (and Enter too), even with TrayOnClose on: Escape now does
+// what the close box does, and Enter does nothing.
+TEST_P(MainWindowKeys, EscapeActsAsTheCloseBoxAndEnterDoesNothing)
+{
+    const KeyCase& c = GetParam();
+    if (c.trayOnClose) {
+        writeConfig({{u"TrayOnClose"_s, QString::fromUtf8(*c.trayOnClose)}});
+    }
+    const XWindow window = launchPlaying();
+    ASSERT_FALSE(HasFailure());
+    const std::optional<int> playing = playingConnection(u"/stream.mp3"_s);
+    ASSERT_TRUE(activate(window));
+    ASSERT_TRUE(key(QString::fromUtf8(c.key)));
+
+    switch (c.expected) {
+    case After::HiddenAndPlaying:
+        EXPECT_TRUE(waitUntil([&] { return !m_desktop->isViewable(window); }, kQuickMs)) << context();
+        EXPECT_NE(waitForViewable(WindowKind::TrayIcon), 0u) << context();
+        EXPECT_TRUE(holds([&] { return !closingOf(*playing).has_value(); }, kHoldMs)) << context();
+        EXPECT_TRUE(m_app->isRunning());
+        break;
+    case After::Ended:
+        ASSERT_TRUE(m_app->waitForExit(kQuickMs)) << context();
+        EXPECT_TRUE(m_app->exitedCleanly()) << context();
+        break;
+    case After::Unchanged:
+        EXPECT_TRUE(holds([&] { return m_desktop->isViewable(window) && m_app->isRunning(); }, kHoldMs)) << context();
+        EXPECT_FALSE(closingOf(*playing).has_value()) << context();
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MainWindowKeys,
+    ::testing::Values(KeyCase{"EscapeWithTrayOnCloseHides", "Escape", "true", After::HiddenAndPlaying},
+                      KeyCase{"EscapeWithoutTrayOnCloseEnds", "Escape", "false", After::Ended},
+                      KeyCase{"EscapeWithoutTheElementDoesNothing", "Escape", std::nullopt, After::Unchanged},
+                      KeyCase{"EnterDoesNothing", "Return", "false", After::Unchanged},
+                      KeyCase{"KeypadEnterDoesNothing", "KP_Enter", "false", After::Unchanged}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// The "Chinese!" box of an English system held the whole start: no player on the session bus,
+// no hand-over, and the box over a window that StartHidden should have kept hidden. Behind the
+// box the program is up now.
+TEST_F(FirstHourE2E, TheStartUpNoticeHoldsNothingUp)
+{
+    if (!hasBus()) {
+        GTEST_SKIP() << "needs a session bus (dbus-run-session) and playerctl";
+    }
+    writeConfig({{u"StartHidden"_s, u"true"_s}});
+    launch({m_station->url(u"/stream.mp3?first=1"_s)}, kUsEnglish);
+    const XWindow notice = waitForViewable(WindowKind::Dialog, kStartupMs);
+    ASSERT_NE(notice, 0u) << context();
+
+    EXPECT_TRUE(waitUntil([&] { return playerctl({u"status"_s}) == u"Playing"_s; }, kStartupMs))
+        << playerctl({u"status"_s}).toStdString() << context();
+    EXPECT_TRUE(playingConnection(u"/stream.mp3"_s).has_value()) << context();
+    EXPECT_FALSE(viewable(WindowKind::Main).has_value()) << context();
+    EXPECT_NE(waitForViewable(WindowKind::TrayIcon), 0u) << context();
+
+    // A second start hands its address over to the copy behind the box.
+    const qsizetype since = logSize();
+    AppProcess later(QStringLiteral(ORVO_APP_PROGRAM), QDir(m_dir.path()).filePath(u"later.log"_s));
+    ASSERT_TRUE(
+        later.start(environment(kUsEnglish), {u"--data-dir="_s + m_data, m_station->url(u"/stream.mp3?handed=1"_s)}));
+    EXPECT_TRUE(later.waitForExit(kStartupMs)) << later.output().toStdString();
+    EXPECT_TRUE(later.exitedCleanly()) << later.output().toStdString();
+    EXPECT_TRUE(waitForRequest(since, u"/stream.mp3"_s, kStartupMs, u"handed=1"_s)) << context();
+
+    // The box is still there, with its text, until the user answers it.
+    EXPECT_TRUE(m_desktop->isViewable(notice)) << context();
+    ASSERT_TRUE(activate(notice));
+    ASSERT_TRUE(key(u"Return"_s));
+    EXPECT_TRUE(waitUntil([&] { return !m_desktop->isViewable(notice); }, kQuickMs)) << context();
+    EXPECT_TRUE(m_app->isRunning());
+}
+
+} // namespace
