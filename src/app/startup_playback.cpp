@@ -2,10 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/startup_playback.h"
 
+#include "desktop/application_id.h"
 #include "document/markup.h"
 #include "platform/language.h"
 #include "player/vlc_player.h"
 #include "settings/config_file.h"
+
+#include <QCoreApplication>
 
 namespace orvo::app {
 
@@ -32,6 +35,10 @@ StartupPlayback::StartupPlayback(const AppOptions& options)
 
     player::VlcPlayerOptions playerOptions;
     playerOptions.audioOutput = options.audioOutput;
+    playerOptions.applicationId = QString::fromLatin1(desktop::kApplicationId);
+    playerOptions.applicationVersion = QCoreApplication::applicationVersion();
+    // The installed icon is named after the application id, as the desktop file says.
+    playerOptions.iconName = playerOptions.applicationId;
     m_player = std::make_unique<player::VlcPlayer>(m_languageId, playerOptions);
     if (!m_folderError) {
         m_startedAddress = startupAddress(options, settings::kConfigFileName);

@@ -254,7 +254,14 @@ bool VlcPlayer::Engine::open(const VlcPlayerOptions& options)
     }
 
     const QByteArray agent = options.userAgent.toUtf8();
-    libvlc_set_user_agent(m_instance, agent.constData(), agent.constData());
+    const QByteArray name = options.applicationName.toUtf8();
+    libvlc_set_user_agent(m_instance, name.constData(), agent.constData());
+    if (!options.applicationId.isEmpty()) {
+        const QByteArray id = options.applicationId.toUtf8();
+        const QByteArray version = options.applicationVersion.toUtf8();
+        const QByteArray icon = options.iconName.toUtf8();
+        libvlc_set_app_id(m_instance, id.constData(), version.constData(), icon.constData());
+    }
     libvlc_log_set(m_instance, &Engine::onLog, this);
     m_logAttached = true;
 
@@ -262,6 +269,9 @@ bool VlcPlayer::Engine::open(const VlcPlayerOptions& options)
     if (m_player == nullptr) {
         return false;
     }
+    // A radio is music: the sound server files it (and its volume, its ducking) as such, not
+    // as the engine's default, video.
+    libvlc_media_player_set_role(m_player, libvlc_role_Music);
     libvlc_event_manager_t* events = libvlc_media_player_event_manager(m_player);
     for (const libvlc_event_e type : kPlayerEvents) {
         libvlc_event_attach(events, type, &Engine::onPlayerEvent, this);

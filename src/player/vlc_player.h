@@ -30,6 +30,13 @@ struct VlcPlayerOptions {
     int networkCachingMs = kDefaultNetworkCachingMs;
     // Sent as the HTTP User-Agent; some stations refuse unknown players.
     QString userAgent = QStringLiteral("OrvoRadio/2.1");
+    // How the sound server (PulseAudio, PipeWire) and the desktop's volume mixer name the sound:
+    // the program's name, its application id (the desktop file's), version and icon. Without
+    // them the engine announces itself, as a video player.
+    QString applicationName = QStringLiteral("OrvoRadio 2");
+    QString applicationId = {};
+    QString applicationVersion = {};
+    QString iconName = {};
 };
 
 // True for the audioOutput values VlcPlayerOptions accepts (the command line checks it).

@@ -161,4 +161,96 @@ TEST_F(FirstHourE2E, TheStartUpNoticeHoldsNothingUp)
     EXPECT_TRUE(m_app->isRunning());
 }
 
+// A PulseAudio server of the test's own, on a socket in `folder`, with a null sink as its only
+// output. Ends only the server it started.
+class PulseServer final {
+public:
+    explicit PulseServer(const QString& folder) : m_folder(folder) {}
+    ~PulseServer()
+    {
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            if (!m_server.waitForFinished(kToolMs)) {
+                m_server.kill();
+                m_server.waitForFinished();
+            }
+        }
+    }
+    PulseServer(const PulseServer&) = delete;
+    PulseServer& operator=(const PulseServer&) = delete;
+
+    bool start()
+    {
+        QDir().mkpath(m_folder);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"HOME"_s, m_folder);
+        env.insert(u"PULSE_RUNTIME_PATH"_s, m_folder);
+        env.insert(u"XDG_RUNTIME_DIR"_s, m_folder);
+        env.remove(u"DISPLAY"_s);
+        env.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
+        m_server.setProcessEnvironment(env);
+        m_server.setProcessChannelMode(QProcess::MergedChannels);
+        m_server.setStandardOutputFile(QDir(m_folder).filePath(u"pulseaudio.log"_s));
+        m_server.start(u"pulseaudio"_s, {u"-n"_s, u"--daemonize=no"_s, u"--exit-idle-time=-1"_s, u"-L"_s,
+                                         u"module-native-protocol-unix auth-anonymous=1 socket="_s + socket(), u"-L"_s,
+                                         u"module-null-sink sink_name=orvo_null"_s});
+        return m_server.waitForStarted(kToolMs) && waitUntil([&] { return pactl({u"info"_s}).has_value(); }, kQuickMs);
+    }
+
+    QString address() const { return u"unix:"_s + socket(); }
+
+    // What pactl prints, nullopt when it failed.
+    std::optional<QString> pactl(const QStringList& arguments) const
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"PULSE_SERVER"_s, address());
+        env.insert(u"LC_ALL"_s, u"C"_s);
+        process.setProcessEnvironment(env);
+        process.start(u"pactl"_s, arguments);
+        if (!process.waitForFinished(kToolMs) || process.exitCode() != 0) {
+            process.kill();
+            process.waitForFinished();
+            return std::nullopt;
+        }
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+private:
+    QString socket() const { return QDir(m_folder).filePath(u"native"_s); }
+
+    QString m_folder;
+    QProcess m_server;
+};
+
+// The desktop's volume mixer listed the program's sound as the engine's, with the role
+// "video": it names the program now, its desktop file's id and icon, and files it as music.
+TEST_F(FirstHourE2E, TheSoundServerKnowsTheProgramAndThatItPlaysMusic)
+{
+    if (QStandardPaths::findExecutable(u"pulseaudio"_s).isEmpty() ||
+        QStandardPaths::findExecutable(u"pactl"_s).isEmpty()) {
+        GTEST_SKIP() << "needs pulseaudio and pactl (scripts/deps.sh test)";
+    }
+    PulseServer pulse(QDir(m_dir.path()).filePath(u"pulse"_s));
+    ASSERT_TRUE(pulse.start()) << "pulseaudio did not start";
+    qputenv("PULSE_SERVER", pulse.address().toUtf8());
+    launch({u"--audio-output="_s, m_station->url(u"/stream.mp3"_s)});
+    qunsetenv("PULSE_SERVER");
+
+    QString inputs;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            inputs = pulse.pactl({u"list"_s, u"sink-inputs"_s}).value_or(QString());
+            return inputs.contains(u"application.name = "_s);
+        },
+        kStartupMs))
+        << inputs.toStdString() << context();
+    EXPECT_TRUE(inputs.contains(u"application.name = \"OrvoRadio 2\""_s)) << inputs.toStdString();
+    EXPECT_TRUE(inputs.contains(u"application.id = \"io.github.orvoradio.OrvoRadio2\""_s)) << inputs.toStdString();
+    EXPECT_TRUE(inputs.contains(u"application.icon_name = \"io.github.orvoradio.OrvoRadio2\""_s))
+        << inputs.toStdString();
+    EXPECT_TRUE(inputs.contains(u"media.role = \"music\""_s)) << inputs.toStdString();
+    EXPECT_FALSE(inputs.contains(u"\"video\""_s)) << inputs.toStdString();
+}
+
 } // namespace
