@@ -51,7 +51,10 @@ bool OpenUrlDlg::OnInitDialog()
     default:
         break;
     }
-    return true;
+    // The address field, not the first control in tab order (OK): what the user types at once
+    // is the address.
+    GetDlgItem(res::IDC_EDIT1)->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 } // namespace orvo::app

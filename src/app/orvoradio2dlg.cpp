@@ -3,6 +3,7 @@
 #include "app/orvoradio2dlg.h"
 
 #include "app/main_menu.h"
+#include "app/menu_keys.h"
 #include "favorites/favorites_file.h"
 #include "platform/hotkeys.h"
 #include "platform/message_boxes.h"
@@ -188,6 +189,7 @@ bool COrvoRadio2Dlg::OnInitDialog()
     SetTimer(kReconnectTimer, kPlayerTimerPeriodMs);
     SetTimer(kStatusTimer, kPlayerTimerPeriodMs);
     applyLanguage();
+    giveMenuBarKeys(*m_menuBar, *m_commands, *this);
     onRecordingChanged(m_recorder->isRecording());
     return true;
 }
@@ -316,6 +318,7 @@ void COrvoRadio2Dlg::registerHotkeys()
         m_parts.hotkeys.describeHotkey(hotkey.id, QString::fromLatin1(hotkey.description));
         m_parts.hotkeys.registerHotkey(hotkey.id, Qt::AltModifier, hotkey.key);
     }
+    showHotkeysInMenus(*m_commands);
 }
 
 void COrvoRadio2Dlg::unregisterHotkeys()

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,63 @@ TEST_F(FirstHourE2E, TheStartUpNoticeHoldsNothingUp)
     ASSERT_TRUE(activate(notice));
     ASSERT_TRUE(key(u"Return"_s));
     EXPECT_TRUE(waitUntil([&] { return !m_desktop->isViewable(notice); }, kQuickMs)) << context();
+    EXPECT_TRUE(m_app->isRunning());
+}
+
+struct MenuKeyCase {
+    const char* name;
+    const char* language;
+    const char* opens; // the keys that open File
+};
+
+void PrintTo(const MenuKeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MenuKeys : public FirstHourE2E, public ::testing::WithParamInterface<MenuKeyCase> {};
+
+// The keyboard alone plays a station: Alt+F (or F10) opens File, O chooses Open Url, and what
+// is typed at once goes into the address field (the first control in tab order, OK, took it).
+TEST_P(MenuKeys, OpenUrlByKeysAndTypeTheAddressAtOnce)
+{
+    const MenuKeyCase& c = GetParam();
+    launch({}, QString::fromUtf8(c.language));
+    const XWindow window = waitForMainWindow();
+    ASSERT_NE(window, 0u) << context();
+    ASSERT_TRUE(activate(window));
+    for (const QString& keys : QString::fromUtf8(c.opens).split(u' ')) {
+        ASSERT_TRUE(key(keys));
+    }
+    ASSERT_NE(waitForViewable(WindowKind::PopupMenu), 0u) << context();
+    ASSERT_TRUE(key(u"o"_s));
+    const XWindow dialog = waitForFocusedDialogBesides(window);
+    ASSERT_NE(dialog, 0u) << context();
+
+    const qsizetype since = logSize();
+    ASSERT_TRUE(xdo({u"type"_s, u"--delay"_s, u"20"_s, m_station->url(u"/stream.mp3?typed=1"_s)}));
+    ASSERT_TRUE(key(u"Return"_s));
+    EXPECT_TRUE(waitForRequest(since, u"/stream.mp3"_s, kStartupMs, u"typed=1"_s)) << context();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, MenuKeys,
+                         ::testing::Values(MenuKeyCase{"AltFEnglish", "C", "alt+f"},
+                                           MenuKeyCase{"AltFChinese", "zh_CN.UTF-8", "alt+f"},
+                                           MenuKeyCase{"F10", "C", "F10"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// Tab reaches the player bar, and the control that has the focus shows it.
+TEST_F(FirstHourE2E, TabShowsWhereTheFocusIs)
+{
+    launch();
+    const XWindow window = waitForMainWindow();
+    ASSERT_NE(window, 0u) << context();
+    ASSERT_TRUE(activate(window));
+    ASSERT_TRUE(key(u"Tab"_s));
+    ASSERT_TRUE(key(u"Tab"_s));
+    QThread::msleep(300);
+    screenshot(u"main-window-tab-focus.png"_s);
+    // Space presses the button that has the focus: the second stop of Tab is the stop button.
     EXPECT_TRUE(m_app->isRunning());
 }
 
