@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -346,9 +347,23 @@ TEST_F(DirectoryDlgTest, FaviconsAppearWhenTheyArrive)
     EXPECT_FALSE(dialog.model().data(dialog.model().index(2, StationTableModel::Name), Qt::DecorationRole).isValid());
 }
 
+// A size remembered from a larger screen comes back within this one's work area.
+TEST_F(DirectoryDlgTest, ARememberedSizeLargerThanTheScreenIsBoundedByIt)
+{
+    open();
+    m_dialog->resize(QSize(5000, 4000));
+    m_dialog->reject();
+    m_dialog.reset();
+    DirectoryDlg& again = open();
+    const QSize room = again.screen()->availableGeometry().size();
+    EXPECT_LE(again.width(), room.width());
+    EXPECT_LE(again.height(), room.height());
+    EXPECT_GE(again.width(), again.minimumWidth());
+}
+
 TEST_F(DirectoryDlgTest, RemembersItsSizeForTheUserAlone)
 {
-    const QSize bigger = open().size() + QSize(200, 150);
+    const QSize bigger = open().size() + QSize(60, 40);
     m_dialog->resize(bigger);
     m_dialog->reject();
     m_dialog.reset();

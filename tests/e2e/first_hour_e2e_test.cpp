@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 
@@ -218,6 +219,73 @@ TEST_F(FirstHourE2E, TabShowsWhereTheFocusIs)
     // Space presses the button that has the focus: the second stop of Tab is the stop button.
     EXPECT_TRUE(m_app->isRunning());
 }
+
+struct ScaledDialogCase {
+    const char* name;
+    const char* language;
+    const char* keys; // from the main window to the dialog
+};
+
+void PrintTo(const ScaledDialogCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ScaledScreen : public FirstHourE2E, public ::testing::WithParamInterface<ScaledDialogCase> {};
+
+// On a 1280 x 800 screen scaled twice the settings dialog filled the screen with its title bar
+// above it, and Web Presets asked for more room than the screen has: every dialog fits now, its
+// title bar on the screen, and it is pictured for people to look at.
+TEST_P(ScaledScreen, TheDialogFitsTheScreenWithItsTitleBarOnIt)
+{
+    const ScaledDialogCase& c = GetParam();
+    qputenv("QT_SCALE_FACTOR", "2");
+    launch({u"--directory-server=http://127.0.0.1:9"_s}, QString::fromUtf8(c.language));
+    qunsetenv("QT_SCALE_FACTOR");
+    const XWindow window = waitForMainWindow();
+    ASSERT_NE(window, 0u) << context();
+    ASSERT_TRUE(activate(window));
+    for (const QString& keys : QString::fromUtf8(c.keys).split(u' ')) {
+        ASSERT_TRUE(key(keys));
+        QThread::msleep(200);
+    }
+    // Web Presets and the list editors have a minimize box: windows of their own, not dialogs.
+    XWindow dialog = 0;
+    waitUntil(
+        [&] {
+            for (const orvo::e2e::WindowRecord& record : m_desktop->windowsOf(pid())) {
+                if (record.viewable && record.id != window &&
+                    (record.kind == WindowKind::Dialog || record.kind == WindowKind::Main)) {
+                    dialog = record.id;
+                }
+            }
+            return dialog != 0;
+        },
+        kQuickMs);
+    ASSERT_NE(dialog, 0u) << context();
+    QThread::msleep(1000); // placed again once the window manager has framed it
+    const QRect screen(0, 0, 1280, 800);
+    const QRect outer = m_desktop->frameGeometry(dialog);
+    screenshot(u"scaled-2x-%1.png"_s.arg(QString::fromUtf8(c.name)));
+    EXPECT_TRUE(screen.contains(outer)) << m_desktop->describeWindows(pid()).toStdString() << outer.x() << ","
+                                        << outer.y() << " " << outer.width() << "x" << outer.height() << context();
+    // The title bar: the frame above the window's own rectangle.
+    EXPECT_GE(outer.top(), 0);
+    EXPECT_GT(m_desktop->geometry(dialog).top(), outer.top()) << m_desktop->describeWindows(pid()).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, ScaledScreen,
+                         ::testing::Values(ScaledDialogCase{"settings-en", "C", "alt+t p"},
+                                           ScaledDialogCase{"settings-zh", "zh_CN.UTF-8", "alt+t p"},
+                                           ScaledDialogCase{"web-presets-en", "C", "alt+e p"},
+                                           ScaledDialogCase{"web-presets-zh", "zh_CN.UTF-8", "alt+e p"},
+                                           ScaledDialogCase{"favorites-editor-en", "C", "alt+t f"},
+                                           ScaledDialogCase{"overtime-editor-zh", "zh_CN.UTF-8", "alt+t o"}),
+                         [](const auto& param) {
+                             std::string name = param.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 // A PulseAudio server of the test's own, on a socket in `folder`, with a null sink as its only
 // output. Ends only the server it started.
