@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/orvoradio2dlg.h"
 
+#include "app/long_menu.h"
 #include "app/main_menu.h"
 #include "app/menu_keys.h"
 #include "favorites/favorites_file.h"
@@ -201,6 +202,9 @@ void COrvoRadio2Dlg::buildMenus()
     // Seven popups share a window about 380 pixels wide: tighter padding keeps them all in view.
     m_menuBar->setStyleSheet(u"QMenuBar { spacing: 0px; } QMenuBar::item { padding: 2px 3px; }"_s);
     m_commands->fillMenuBar(*m_menuBar, res::mainMenu());
+    // The two lists from the files may be longer than the screen.
+    scrollWhenLong(*popupAt(*m_menuBar, kMenuBarPosFavorites));
+    scrollWhenLong(*popupAt(*popupAt(*m_menuBar, kMenuBarPosFile), kFilePosHistory));
     m_commands->action(res::ID_SETTING_ALWAYSONTOP)->setCheckable(true);
     // Where the window cannot stay on top (Wayland) the item would promise what cannot be
     // kept: it stays unchecked and cannot be chosen.
@@ -694,6 +698,7 @@ void COrvoRadio2Dlg::loadTrayMenu()
             if (entry.command == res::ID_TRAY_FAVORITE) {
                 // The tray's Favorite item lists the favorites, like the Favorites menu.
                 m_trayFavorites = m_trayPopup->addMenu(QString::fromUtf8(entry.text));
+                scrollWhenLong(*m_trayFavorites);
                 continue;
             }
             m_commands->appendItem(*m_trayPopup, entry.command, QString::fromUtf8(entry.text));

@@ -11,6 +11,8 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QWindow>
 
@@ -277,6 +279,42 @@ TEST_F(MainWindowTest, TheItemsShowTheHotkeysTheyAnswerTo)
                 EXPECT_EQ(w.commands().action(item.command)->shortcutContext(), Qt::WidgetShortcut);
             }
         }
+    }
+}
+
+// With thousands of favorites the menu lists the first 201 in one scrolling column that stays
+// within the screen and opens where it opened before, not a wall of columns over the screen.
+TEST_F(MainWindowTest, ALongFavoritesMenuScrollsInOneColumn)
+{
+    QByteArray file = "<OrvoRadio version=\"Orvo Radio Favorites 2.0\">";
+    for (int i = 0; i < 2000; ++i) {
+        file += "<Station title=\"Station number " + QByteArray::number(i) + "\" url=\"\"><Source>http://s" +
+                QByteArray::number(i) + "/</Source></Station>";
+    }
+    writeFile(u"Favorites.xml"_s, file + "</OrvoRadio>");
+    auto& w = start(kLangEnglish);
+    w.show();
+    QMenu* favorites = app::popupAt(*w.menuBar(), 1);
+    const QRect screen = w.screen()->availableGeometry();
+    QRect first;
+    for (int opening = 0; opening < 2; ++opening) {
+        favorites->popup(QPoint(10, 10));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(favorites->isVisible());
+        EXPECT_EQ(favorites->actions().size(), 2 + 201);
+        EXPECT_TRUE(favorites->style()->styleHint(QStyle::SH_Menu_Scrollable, nullptr, favorites));
+        EXPECT_LE(favorites->height(), screen.height());
+        EXPECT_LT(favorites->width(), screen.width() / 2) << "one column";
+        // Within the screen, give or take the pixel or two of the menu's own frame.
+        EXPECT_TRUE(screen.adjusted(0, -2, 0, 2).contains(favorites->geometry()))
+            << favorites->geometry().y() << "+" << favorites->height() << " on " << screen.height();
+        if (opening == 0) {
+            first = favorites->geometry();
+        } else {
+            EXPECT_EQ(favorites->geometry().left(), first.left());
+            EXPECT_NEAR(favorites->geometry().top(), first.top(), 2);
+        }
+        favorites->hide();
     }
 }
 
