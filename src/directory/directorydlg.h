@@ -62,6 +62,9 @@ protected:
     void OnCommand(int id) override;
     void OnEditChange(int id) override;
     void OnCancel() override;
+    // The results' table keeps a plain background under the theme: the picture showed through
+    // its rows, under the text, and tiled with seams across a large table.
+    std::optional<platform::ColourAnswer> OnCtlColor(platform::CtlColor kind) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -72,6 +75,11 @@ private:
     void play();
     void addToFavorites();
     void addToOverTime();
+    // Whether `station` goes into a list that holds `stations`: at once when its address is not
+    // there yet, else when the user says so.
+    bool addAgain(const station_list::Station& station, const QList<station_list::Station>& stations, bool overTime);
+    // A header click: the directory is asked for that order.
+    void sortBy(int column, Qt::SortOrder order);
     const DirectoryStation* selected();
     void setStatus(const QString& text);
     QString errorText(const DirectoryError& error) const;
@@ -89,6 +97,8 @@ private:
     QTimer m_pause;
     RequestHandle m_search;
     SearchQuery m_shown;
+    SearchOrder m_order = SearchOrder::Votes;
+    bool m_descending = true;
     int m_nextOffset = 0;
     QHash<QString, QIcon> m_icons;
     QHash<int, QRect> m_placed; // each control's place at the template's size
