@@ -21,6 +21,7 @@
 #include "favorites/favorites_file.h"
 #include "overtime/overtime_file.h"
 #include "overtime/playlistdlg.h"
+#include "platform/focus_style.h"
 #include "platform/hotkeys.h"
 #include "platform/language.h"
 #include "platform/qt_message_boxes.h"
@@ -229,6 +230,8 @@ int COrvoRadio2App::run(StartupPlayback& startup)
 
     // The main window hides to the tray; the program ends only through Exit or the close box.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Where the keyboard's focus is must show, on the theme's pictures too.
+    QApplication::setStyle(new platform::VisibleFocusStyle);
 
     platform::SystemLanguage language;
     const int languageId = startup.languageId();
