@@ -46,7 +46,10 @@ bool OpenUrlDlg::OnInitDialog()
         MoveWindow(res::IDC_EDIT1, QRect(45, 1, 260, 21));
         platform::applyTexts(*this, kItems, kCaption);
     }
-    return true;
+    // The address field, not the first control in tab order (OK): what the user types at once
+    // is the address.
+    GetDlgItem(res::IDC_EDIT1)->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 } // namespace orvo::app

@@ -3,6 +3,7 @@
 #include "app/orvoradio2.h"
 
 #include "app/aboutdlg.h"
+#include "app/current_station_name.h"
 #include "app/desktop_remote.h"
 #include "app/listening_wiring.h"
 #include "app/openurldlg.h"
@@ -22,6 +23,7 @@
 #include "favorites/favorites_file.h"
 #include "overtime/overtime_file.h"
 #include "overtime/playlistdlg.h"
+#include "platform/focus_style.h"
 #include "platform/hotkeys.h"
 #include "platform/qt_message_boxes.h"
 #include "platform/shell_opener.h"
@@ -184,7 +186,7 @@ void openModelessDialog(int templateId, platform::Services& services, QWidget* p
         }
         directory::DirectoryWiring parts{*wiring.directory,
                                          *wiring.favicons,
-                                         wiring.playAddress,
+                                         wiring.playStation,
                                          wiring.folder.file(favorites::kFavoritesFileName),
                                          wiring.folder.file(overtime::kOverTimeFileName),
                                          wiring.folder.filePath(directory::kDirectorySizeFileName)};
@@ -199,7 +201,7 @@ void openModelessDialog(int templateId, platform::Services& services, QWidget* p
         break;
     case res::IDD_ADDTOFAVORITE:
         (new favorites::AddToFavoriteDlg(services, wiring.currentAddress, parent,
-                                         wiring.folder.file(favorites::kFavoritesFileName)))
+                                         wiring.folder.file(favorites::kFavoritesFileName), wiring.currentName))
             ->createModeless();
         break;
     case res::IDD_FAVORITEEDIT:
@@ -232,6 +234,8 @@ int COrvoRadio2App::run(StartupPlayback& startup)
 
     // The main window hides to the tray; the program ends only through Exit or the close box.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Where the keyboard's focus is must show, on the theme's pictures too.
+    QApplication::setStyle(new platform::VisibleFocusStyle);
 
     const platform::SystemLocale& locale = startup.locale();
 
@@ -269,6 +273,12 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     platform::SystemTrayIcon tray(QString::fromLatin1(kTrayTip));
 
     std::unique_ptr<COrvoRadio2Dlg> mainWindow;
+    // The name Add current Station offers: the one the station was chosen by, else its own.
+    CurrentStationName stationName;
+    QObject::connect(&keeper, &playback::StationKeeper::stationChosen, &keeper,
+                     [&stationName](const playback::ChosenStation& station, playback::Why) {
+                         stationName.chosen({station.name, station.address, station.stationUuid});
+                     });
     MainWindowWiring parts{
         services,
         m_folder,
@@ -278,12 +288,19 @@ int COrvoRadio2App::run(StartupPlayback& startup)
         *hotkeys,
         tray,
         m_options.startupStream,
-        [this, &services, &keeper, &directoryClient, &favicons](int templateId, QWidget* parent) {
-            const ModelessWiring wiring{m_folder, [&keeper] { return keeper.current().address; },
-                                        [&keeper](const QString& address) {
-                                            keeper.play({address, {}, {}}, playback::Why::Directory);
-                                        },
-                                        &directoryClient, &favicons};
+        [this, &services, &keeper, &directoryClient, &favicons, &stationName, &player](int templateId,
+                                                                                       QWidget* parent) {
+            const ModelessWiring wiring{
+                m_folder,
+                [&keeper] { return keeper.current().address; },
+                [&keeper](const station::Station& station) {
+                    keeper.play({station.address, station.name, station.stationUuid}, playback::Why::Directory);
+                },
+                &directoryClient,
+                &favicons,
+                [&keeper, &stationName, &player] {
+                    return stationName.nameOf(keeper.current().address, player.url(), player.stationName());
+                }};
             openModelessDialog(templateId, services, parent, wiring);
         },
         [&services](QWidget* owner) -> std::optional<QString> {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/data_folder.h"
+#include "station/station.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -95,11 +96,13 @@ private:
 
 // What the modeless dialogs need of the main window and the application.
 struct ModelessWiring {
-    const document::DataFolder& folder;              // where the dialogs' files are
-    std::function<QString()> currentAddress;         // offered by the add-to-favorites dialog
-    std::function<void(const QString&)> playAddress; // Web Presets' Play
+    const document::DataFolder& folder;                       // where the dialogs' files are
+    std::function<QString()> currentAddress;                  // offered by the add-to-favorites dialog
+    std::function<void(const station::Station&)> playStation; // Web Presets' Play
     directory::DirectoryClient* directory = nullptr;
     directory::FaviconCache* favicons = nullptr;
+    // The current station's name, offered with its address by the add-to-favorites dialog.
+    std::function<QString()> currentName = {};
 };
 
 // Opens a new instance of the modeless dialog `templateId` with `parent`; it deletes itself

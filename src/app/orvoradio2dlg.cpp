@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/orvoradio2dlg.h"
 
+#include "app/long_menu.h"
 #include "app/main_menu.h"
+#include "app/menu_keys.h"
 #include "favorites/empty_favorites.h"
 #include "favorites/favorites_file.h"
 #include "platform/hotkeys.h"
@@ -168,6 +170,7 @@ bool COrvoRadio2Dlg::OnInitDialog()
     applyGeneralSettings();
     m_parts.keeper.startChecks();
     applyLanguage();
+    giveMenuBarKeys(*m_menuBar, *m_commands, *this);
     onRecordingChanged(m_parts.recorder.isRecording());
     return true;
 }
@@ -179,6 +182,9 @@ void COrvoRadio2Dlg::buildMenus()
     // Seven popups share a window about 380 pixels wide: tighter padding keeps them all in view.
     m_menuBar->setStyleSheet(u"QMenuBar { spacing: 0px; } QMenuBar::item { padding: 2px 3px; }"_s);
     m_commands->fillMenuBar(*m_menuBar, res::mainMenu());
+    // The two lists from the files may be longer than the screen.
+    scrollWhenLong(*popupAt(*m_menuBar, kMenuBarPosFavorites));
+    scrollWhenLong(*popupAt(*popupAt(*m_menuBar, kMenuBarPosFile), kFilePosHistory));
     m_commands->action(res::ID_SETTING_ALWAYSONTOP)->setCheckable(true);
     // Where the window cannot stay on top (Wayland) the item would promise what cannot be
     // kept: it stays unchecked and cannot be chosen.
@@ -272,12 +278,13 @@ void COrvoRadio2Dlg::applyLanguage()
     // These two start-up notices are what the program has always shown on these two systems, and
     // users know them: a Traditional Chinese system keeps the English resource texts and is told
     // "English!"; a US English system is told "Chinese!" (the other interface the program has).
-    // They switch nothing, so they stay exactly as they are.
+    // They switch nothing, so they stay exactly as they are; but they wait for nobody: behind
+    // them the program is up (on the session bus, taking hand-overs, playing, hidden if so set).
     case res::kLocaleZhTw:
-        message(u"English!"_s);
+        services().messages.notify(this, u"English!"_s);
         break;
     case res::kLocaleEnUs:
-        message(u"Chinese!"_s);
+        services().messages.notify(this, u"Chinese!"_s);
         update();
         break;
     default:
@@ -292,6 +299,7 @@ void COrvoRadio2Dlg::registerHotkeys()
         m_parts.hotkeys.describeHotkey(hotkey.id, QString::fromLatin1(hotkey.description));
         m_parts.hotkeys.registerHotkey(hotkey.id, Qt::AltModifier, hotkey.key);
     }
+    showHotkeysInMenus(*m_commands);
 }
 
 void COrvoRadio2Dlg::unregisterHotkeys()
@@ -303,12 +311,14 @@ void COrvoRadio2Dlg::unregisterHotkeys()
 
 void COrvoRadio2Dlg::OnOK()
 {
-    EndDialog(platform::IDOK);
+    // Enter reaches the window whenever nothing in it takes it: it must not end the program.
 }
 
 void COrvoRadio2Dlg::OnCancel()
 {
-    exitProgram();
+    // Escape is one key away from anything a user types; it does what the close box does, so
+    // that a stray press hides to the tray or ends the program only as the user set it to.
+    closeAsTheCloseBoxDoes();
 }
 
 void COrvoRadio2Dlg::onMenuCommand(int command)
@@ -606,6 +616,7 @@ void COrvoRadio2Dlg::loadTrayMenu()
             if (entry.command == res::ID_TRAY_FAVORITE) {
                 // The tray's Favorite item lists the favorites, like the Favorites menu.
                 m_trayFavorites = m_trayPopup->addMenu(QString::fromUtf8(entry.text));
+                scrollWhenLong(*m_trayFavorites);
                 continue;
             }
             m_commands->appendItem(*m_trayPopup, entry.command, QString::fromUtf8(entry.text));
@@ -712,10 +723,15 @@ void COrvoRadio2Dlg::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+    event->ignore();
+    closeAsTheCloseBoxDoes();
+}
+
+void COrvoRadio2Dlg::closeAsTheCloseBoxDoes()
+{
     // The close box hides to the tray or ends the program as the settings file says at this
     // moment; without a TrayOnClose element it does nothing. Without a tray, TrayOnClose counts
     // as off: a window hidden there could not be had back.
-    event->ignore();
     bool end = false;
     settings::walkGeneral(configFile(), [&](ConfigKey key, bool on) {
         if (key == ConfigKey::TrayOnClose) {

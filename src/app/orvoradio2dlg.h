@@ -127,6 +127,9 @@ private:
     void toggleAlwaysOnTop();
     void toggleMute();
     void showMuteCheck(bool mute);
+    // The close box (and Escape): hides to the tray, ends the program or does nothing, as
+    // TrayOnClose says now.
+    void closeAsTheCloseBoxDoes();
     void onTrayRightButton(const QPoint& globalPos);
     // The tray menu, loaded once and kept.
     void loadTrayMenu();

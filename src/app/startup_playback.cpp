@@ -2,9 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/startup_playback.h"
 
+#include "desktop/application_id.h"
 #include "platform/language.h"
 #include "player/vlc_player.h"
 #include "settings/config_file.h"
+
+#include <QCoreApplication>
 
 namespace orvo::app {
 
@@ -29,6 +32,10 @@ StartupPlayback::StartupPlayback(const AppOptions& options, const document::Data
 
     player::VlcPlayerOptions playerOptions;
     playerOptions.audioOutput = options.audioOutput;
+    playerOptions.applicationId = QString::fromLatin1(desktop::kApplicationId);
+    playerOptions.applicationVersion = QCoreApplication::applicationVersion();
+    // The installed icon is named after the application id, as the desktop file says.
+    playerOptions.iconName = playerOptions.applicationId;
     m_player = std::make_unique<player::VlcPlayer>(m_locale.language(), playerOptions);
     if (!m_folderError) {
         m_startedAddress = startupAddress(options, folder.file(settings::kConfigFileName));

@@ -201,6 +201,25 @@ FacetList parseFacets(const QByteArray& body)
     return list;
 }
 
+QString orderName(SearchOrder order)
+{
+    switch (order) {
+    case SearchOrder::Votes:
+        return u"votes"_s;
+    case SearchOrder::Name:
+        return u"name"_s;
+    case SearchOrder::Country:
+        return u"country"_s;
+    case SearchOrder::Tags:
+        return u"tags"_s;
+    case SearchOrder::Bitrate:
+        return u"bitrate"_s;
+    case SearchOrder::Clicks:
+        return u"clickcount"_s;
+    }
+    return u"votes"_s;
+}
+
 QString searchPath()
 {
     return u"/json/stations/search"_s;
@@ -232,8 +251,8 @@ QUrlQuery searchQuery(const SearchQuery& query, int offset, int limit)
     if (query.bitrateMin > 0) {
         add(u"bitrateMin"_s, QString::number(query.bitrateMin));
     }
-    add(u"order"_s, u"votes"_s);
-    add(u"reverse"_s, u"true"_s);
+    add(u"order"_s, orderName(query.order));
+    add(u"reverse"_s, query.descending ? u"true"_s : u"false"_s);
     add(u"offset"_s, QString::number(std::max(0, offset)));
     add(u"limit"_s, QString::number(limit));
     add(u"hidebroken"_s, u"true"_s);

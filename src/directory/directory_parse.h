@@ -40,7 +40,9 @@ StationPage parseStations(const QByteArray& body);
 // used first, without empty names.
 FacetList parseFacets(const QByteArray& body);
 
-// The path and query of a search for `query` from result `offset` on, most voted first.
+// The directory's name of a search order (its `order` parameter).
+QString orderName(SearchOrder order);
+// The path and query of a search for `query` from result `offset` on, in the query's order.
 QString searchPath();
 QUrlQuery searchQuery(const SearchQuery& query, int offset, int limit = kPageSize);
 // The path and query of a filter list.

@@ -40,7 +40,12 @@ struct FacetEntry {
 
 enum class Facet { Countries, Languages, Tags, Codecs };
 
-// What the user asked for. Empty texts and a zero bitrate filter nothing.
+// The orders the directory sorts its results in (the columns of the results' table).
+enum class SearchOrder { Votes, Name, Country, Tags, Bitrate, Clicks };
+
+// What the user asked for. Empty texts and a zero bitrate filter nothing. The directory sorts
+// the whole result in `order` before it gives a page: sorting the rows already loaded would
+// sort only the first hundred.
 struct SearchQuery {
     QString name;
     QString country;
@@ -48,6 +53,8 @@ struct SearchQuery {
     QString tag;
     QString codec;
     int bitrateMin = 0;
+    SearchOrder order = SearchOrder::Votes;
+    bool descending = true;
     friend bool operator==(const SearchQuery&, const SearchQuery&) = default;
 };
 

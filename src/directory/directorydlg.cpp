@@ -24,7 +24,9 @@
 #include <QSettings>
 #include <QTableView>
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -73,6 +75,20 @@ constexpr TextPair kPlaying{"Playing “%1”.", "正在播放“%1”。"};
 constexpr TextPair kAddedFavorite{"“%1” was added to the favorites.", "“%1”已添加到收藏夹。"};
 constexpr TextPair kAddedOverTime{"“%1” was added to the OverTime list.", "“%1”已添加到超时列表。"};
 constexpr TextPair kNotSaved{"“%1” was not added: %2", "“%1”未能添加:%2"};
+constexpr TextPair kAlreadyFavorite{"“%1” is among the favorites already. Add it once more?",
+                                    "“%1”已在收藏夹中。还要再添加一次吗?"};
+constexpr TextPair kAlreadyOverTime{"“%1” is in the OverTime list already. Add it once more?",
+                                    "“%1”已在超时列表中。还要再添加一次吗?"};
+
+// The directory's order for each column of the table.
+constexpr std::array kColumnOrders{
+    std::pair{StationTableModel::Name, SearchOrder::Name},
+    std::pair{StationTableModel::Country, SearchOrder::Country},
+    std::pair{StationTableModel::Tags, SearchOrder::Tags},
+    std::pair{StationTableModel::Format, SearchOrder::Bitrate},
+    std::pair{StationTableModel::Votes, SearchOrder::Votes},
+    std::pair{StationTableModel::Clicks, SearchOrder::Clicks},
+};
 
 constexpr std::array kBitrates{0, 32, 64, 96, 128, 192, 256, 320};
 
@@ -152,9 +168,15 @@ bool DirectoryDlg::OnInitDialog()
     m_model->setHeadings(headings);
     m_model->setIconSource([this](const QString& favicon) { return iconOf(favicon); });
     QTableView* view = table();
+    m_model->keepDirectoryOrder();
     view->setModel(m_model);
-    view->setSortingEnabled(true);
+    // A heading's click asks the directory for that order, over all its results; the table's
+    // own sorting would sort only the rows loaded.
+    view->setSortingEnabled(false);
+    view->horizontalHeader()->setSectionsClickable(true);
+    view->horizontalHeader()->setSortIndicatorShown(true);
     view->horizontalHeader()->setSortIndicator(StationTableModel::Votes, Qt::DescendingOrder);
+    connect(view->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, &DirectoryDlg::sortBy);
     view->horizontalHeader()->setStretchLastSection(false);
     view->horizontalHeader()->setSectionResizeMode(StationTableModel::Tags, QHeaderView::Stretch);
     const QRect nameWidth = mapDialogRect(QRect(0, 0, 120, 0));
@@ -185,6 +207,7 @@ bool DirectoryDlg::OnInitDialog()
     fillFilter(res::IDC_DIR_TAG, Facet::Tags);
     fillFilter(res::IDC_DIR_CODEC, Facet::Codecs);
     GetDlgItem(res::IDC_DIR_SEARCH)->installEventFilter(this);
+    view->installEventFilter(this);
     GetDlgItem(res::IDC_DIR_MORE)->setEnabled(false);
 
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -228,6 +251,8 @@ SearchQuery DirectoryDlg::query() const
     query.tag = combo(res::IDC_DIR_TAG)->currentData().toString();
     query.codec = combo(res::IDC_DIR_CODEC)->currentData().toString();
     query.bitrateMin = combo(res::IDC_DIR_BITRATE)->currentData().toInt();
+    query.order = m_order;
+    query.descending = m_descending;
     return query;
 }
 
@@ -260,6 +285,10 @@ void DirectoryDlg::showPage(const StationPage& page, int offset)
     }
     if (offset == 0) {
         m_model->setStations(page.stations);
+        // The first result is chosen, so that Play (or Enter in the list) plays it at once.
+        if (m_model->rowCount() > 0) {
+            table()->setCurrentIndex(m_model->index(0, StationTableModel::Name));
+        }
     } else {
         m_model->appendStations(page.stations);
     }
@@ -320,15 +349,61 @@ void DirectoryDlg::OnEditChange(int id)
 
 bool DirectoryDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    // Enter in the search field searches at once rather than playing the selected station.
     if (watched == GetDlgItem(res::IDC_DIR_SEARCH) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // Enter in the search field searches at once rather than playing the selected station.
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             startSearch();
             return true;
         }
+        // Down goes from what was typed to the first result, where Enter plays it.
+        if (key->key() == Qt::Key_Down && m_model->rowCount() > 0) {
+            table()->setCurrentIndex(m_model->index(0, StationTableModel::Name));
+            table()->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    // Enter in the list plays the station chosen, whichever button has the focus otherwise.
+    if (watched == table() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+            play();
+            return true;
+        }
     }
     return CDialogEx::eventFilter(watched, event);
+}
+
+void DirectoryDlg::sortBy(int column, Qt::SortOrder order)
+{
+    const auto found = std::find_if(kColumnOrders.begin(), kColumnOrders.end(),
+                                    [column](const auto& entry) { return entry.first == column; });
+    if (found == kColumnOrders.end()) {
+        return;
+    }
+    m_order = found->second;
+    m_descending = order == Qt::DescendingOrder;
+    startSearch();
+}
+
+std::optional<platform::ColourAnswer> DirectoryDlg::OnCtlColor(platform::CtlColor kind)
+{
+    if (kind == platform::CtlColor::ListBox) {
+        return std::nullopt;
+    }
+    return CDialogEx::OnCtlColor(kind);
+}
+
+bool DirectoryDlg::addAgain(const station::Station& station, const QList<station::Station>& stations, bool overTime)
+{
+    const QString address = station.address.trimmed();
+    const bool there = std::any_of(stations.begin(), stations.end(),
+                                   [&address](const station::Station& s) { return s.address.trimmed() == address; });
+    if (!there) {
+        return true;
+    }
+    const QString text = res::text(language(), overTime ? kAlreadyOverTime : kAlreadyFavorite).arg(station.name);
+    return services().messages.show(this, text, {}, platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes;
 }
 
 const DirectoryStation* DirectoryDlg::selected()
@@ -348,7 +423,7 @@ void DirectoryDlg::play()
         return;
     }
     if (m_wiring.play) {
-        m_wiring.play(station->station.address);
+        m_wiring.play(station->station);
     }
     m_wiring.client.countClick(station->uuid);
     setStatus(res::text(language(), kPlaying).arg(station->station.name));
@@ -361,6 +436,9 @@ void DirectoryDlg::addToFavorites()
         return;
     }
     const station::Station entry = listEntryOf(*station);
+    if (!addAgain(entry, favorites::ReadFavorites(m_wiring.favoritesFile), false)) {
+        return;
+    }
     const auto notify = [this](const QString& text) { services().messages.show(this, text); };
     const document::SaveResult saved = favorites::AppendFavorite(notify, entry, m_wiring.favoritesFile);
     if (!saved) {
@@ -378,6 +456,9 @@ void DirectoryDlg::addToOverTime()
         return;
     }
     const station::Station entry = listEntryOf(*station);
+    if (!addAgain(entry, overtime::ReadOverTimeStations(m_wiring.overTimeFile), true)) {
+        return;
+    }
     const auto notify = [this](const QString& text) { services().messages.show(this, text); };
     const document::SaveResult saved = overtime::AppendOverTimeStation(notify, entry, m_wiring.overTimeFile);
     if (!saved) {

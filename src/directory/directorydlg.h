@@ -28,11 +28,12 @@ inline const QString kDirectorySizeFileName = QStringLiteral("WebPresets.ini");
 inline constexpr int kSearchPauseMs = 400;
 
 // What the dialog is given: the directory, the favicons, and the main window's way of playing
-// an address (the current address, as choosing a favorite makes it).
+// a station (its address becomes the current address, as choosing a favorite makes it; its
+// name is the one Add current Station offers).
 struct DirectoryWiring {
     DirectoryClient& client;
     FaviconCache& favicons;
-    std::function<void(const QString& address)> play;
+    std::function<void(const station::Station& station)> play;
     document::DocumentFile favoritesFile;
     document::DocumentFile overTimeFile;
     QString sizeFile;
@@ -62,6 +63,9 @@ protected:
     void OnCommand(int id) override;
     void OnEditChange(int id) override;
     void OnCancel() override;
+    // The results' table keeps a plain background under the theme: the picture showed through
+    // its rows, under the text, and tiled with seams across a large table.
+    std::optional<platform::ColourAnswer> OnCtlColor(platform::CtlColor kind) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -72,6 +76,11 @@ private:
     void play();
     void addToFavorites();
     void addToOverTime();
+    // Whether `station` goes into a list that holds `stations`: at once when its address is not
+    // there yet, else when the user says so.
+    bool addAgain(const station::Station& station, const QList<station::Station>& stations, bool overTime);
+    // A header click: the directory is asked for that order.
+    void sortBy(int column, Qt::SortOrder order);
     const DirectoryStation* selected();
     void setStatus(const QString& text);
     QString errorText(const DirectoryError& error) const;
@@ -88,6 +97,8 @@ private:
     QTimer m_pause;
     RequestHandle m_search;
     SearchQuery m_shown;
+    SearchOrder m_order = SearchOrder::Votes;
+    bool m_descending = true;
     int m_nextOffset = 0;
     QHash<QString, QIcon> m_icons;
     QHash<int, QRect> m_placed; // each control's place at the template's size

@@ -180,6 +180,9 @@ std::vector<int> StationTableModel::sortRows()
 {
     std::vector<int> order(m_rows.size());
     std::iota(order.begin(), order.end(), 0);
+    if (m_keepOrder) {
+        return order;
+    }
     const int column = m_sortColumn;
     const bool ascending = m_sortOrder == Qt::AscendingOrder;
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {

@@ -43,6 +43,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     void sort(int column, Qt::SortOrder order) override;
+    // The rows come sorted by the directory, which sorts all its results and not only those
+    // loaded: they are kept in the order they came, pages after the rows there are.
+    void keepDirectoryOrder() { m_keepOrder = true; }
 
 private:
     // Sorts the rows; gives, for each new row, the row it was before.
@@ -53,6 +56,7 @@ private:
     std::function<QIcon(const QString&)> m_iconSource;
     int m_sortColumn = Votes;
     Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
+    bool m_keepOrder = false;
 };
 
 } // namespace orvo::directory

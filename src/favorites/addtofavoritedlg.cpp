@@ -5,6 +5,7 @@
 #include "platform/dialog_texts.h"
 #include "platform/message_boxes.h"
 #include "resources/resource_ids.h"
+#include "resources/text_pair.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -26,16 +27,27 @@ constexpr std::array kTexts{
     platform::ControlText{res::IDC_LABEL_ADDRESS, {nullptr, "地址"}},
 };
 
+// A favorite without an address plays nothing (choosing it stopped the player), and one
+// without a name is a blank line in the menu.
+constexpr res::TextPair kNoAddress{"Type the station's address first.", "请先填写电台的地址。"};
+constexpr res::TextPair kNoName{"Type a name for the station first.", "请先填写电台的名字。"};
+
 } // namespace
 
 // The comma is the ASCII one.
 const QString AddToFavoriteDlg::kHintText = u"当前播放地址已经添加,仅需添加名字"_s;
+const QString AddToFavoriteDlg::kEnglishHintText = u"The address playing is filled in: type a name"_s;
 
 AddToFavoriteDlg::AddToFavoriteDlg(platform::Services& services, std::function<QString()> currentAddress,
-                                   QWidget* parent, document::DocumentFile file)
+                                   QWidget* parent, document::DocumentFile file, std::function<QString()> currentName)
     : LiveFieldsDialog(res::IDD_ADDTOFAVORITE, services, parent), m_currentAddress(std::move(currentAddress)),
-      m_file(std::move(file))
+      m_currentName(std::move(currentName)), m_file(std::move(file))
 {
+}
+
+QString AddToFavoriteDlg::hint() const
+{
+    return language() == res::Language::Chinese ? kHintText : kEnglishHintText;
 }
 
 AddToFavoriteDlg::~AddToFavoriteDlg() = default;
@@ -52,15 +64,15 @@ bool AddToFavoriteDlg::OnInitDialog()
     setAppIcon();
     if (language() == res::Language::Chinese) {
         platform::applyTexts(*this, kTexts, kCaption);
-        if (const QString address = m_currentAddress ? m_currentAddress() : QString(); !address.isEmpty()) {
-            m_name = kHintText;
-            m_address = address;
-        }
-        writeFields();
-    } else if (localeId() == res::kLocaleEnUs) {
-        writeFields();
-        update();
     }
+    // The station that plays is offered in every language: with its own name where it gave one,
+    // else with the hint, which goes when the user enters the name edit.
+    if (const QString address = m_currentAddress ? m_currentAddress() : QString(); !address.isEmpty()) {
+        const QString name = m_currentName ? m_currentName().trimmed() : QString();
+        m_name = name.isEmpty() ? hint() : name;
+        m_address = address;
+    }
+    writeFields();
     GetDlgItem(res::IDC_EDIT1)->installEventFilter(this);
     return true;
 }
@@ -68,7 +80,7 @@ bool AddToFavoriteDlg::OnInitDialog()
 bool AddToFavoriteDlg::eventFilter(QObject* watched, QEvent* event)
 {
     // Only the untouched hint goes: a name the user typed is never cleared.
-    if (watched == GetDlgItem(res::IDC_EDIT1) && event->type() == QEvent::FocusIn && m_name == kHintText) {
+    if (watched == GetDlgItem(res::IDC_EDIT1) && event->type() == QEvent::FocusIn && m_name == hint()) {
         m_name.clear();
         writeFields();
     }
@@ -78,6 +90,19 @@ bool AddToFavoriteDlg::eventFilter(QObject* watched, QEvent* event)
 void AddToFavoriteDlg::OnOK()
 {
     UpdateData(true);
+    const auto refuse = [this](const res::TextPair& text, int edit) {
+        services().messages.show(this, res::text(language(), text));
+        GetDlgItem(edit)->setFocus(Qt::OtherFocusReason);
+    };
+    if (m_address.trimmed().isEmpty()) {
+        refuse(kNoAddress, res::IDC_EDIT2);
+        return;
+    }
+    // The untouched hint is no name: stored, it would be the station's title in the menu.
+    if (m_name.trimmed().isEmpty() || m_name == hint()) {
+        refuse(kNoName, res::IDC_EDIT1);
+        return;
+    }
     const auto notify = [this](const QString& text) { services().messages.show(this, text); };
     const SaveResult saved = AppendFavorite(notify, {m_name, m_address}, m_file);
     if (!saved) {

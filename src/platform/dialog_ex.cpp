@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -34,6 +35,14 @@ namespace orvo::platform {
 namespace {
 
 using res::ControlKind;
+
+// Room left for a frame not known yet, beside and below the window (pixels).
+constexpr int kFrameGuessSide = 4;
+// A dialog shrinks its font to fit the screen at most as far as a text fitted into its control
+// may be drawn (kSmallestFitScale of the template's font), in at most this many steps of at
+// least this much (points).
+constexpr int kShrinkSteps = 8;
+constexpr qreal kPointStep = 0.25;
 
 QString utf8(const char* text)
 {
@@ -206,6 +215,14 @@ void CDialogEx::create()
     build();
     refreshColours();
     OnInitDialog();
+    // A dialog that may be sized keeps within the screen whatever size it was given (one it
+    // remembered from a larger screen, say); its minimum fits since its font does.
+    if ((m_template.style & res::kSizingBorder) != 0) {
+        const QSize room = roomOnScreen();
+        if (!room.isEmpty() && (width() > room.width() || height() > room.height())) {
+            resize(size().boundedTo(room).expandedTo(minimumSize()));
+        }
+    }
     fitTexts();
     // Centred after OnInitDialog, at the size it left, unless it placed the window itself. The
     // frame counts, and before the window is shown only the window manager can tell it. A
@@ -217,6 +234,69 @@ void CDialogEx::create()
         }
         centreInWorkArea();
         m_centrePending = true;
+    }
+}
+
+QScreen* CDialogEx::openingScreen() const
+{
+    QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    return owner != nullptr && owner->screen() != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+}
+
+QSize CDialogEx::roomOnScreen() const
+{
+    const QScreen* screen = openingScreen();
+    if (screen == nullptr) {
+        return {};
+    }
+    // The frame is not known before the window exists: the owner's, as the window manager will
+    // most likely draw the same, else room for a title bar of a few lines of text.
+    QMargins frame;
+    const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    if (owner != nullptr && owner->windowHandle() != nullptr) {
+        frame = windowFrameMargins(*owner->windowHandle());
+    }
+    if (frame.isNull()) {
+        const int line = QFontMetrics(QApplication::font()).height();
+        frame = QMargins(kFrameGuessSide, 2 * line, kFrameGuessSide, kFrameGuessSide);
+    }
+    const QSize area = screen->availableGeometry().size();
+    return QSize(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom());
+}
+
+qreal fittingPointSize(QSize clientAt, qreal pointSize, QSize room, qreal minimum)
+{
+    if (clientAt.isEmpty() || room.isEmpty() ||
+        (clientAt.width() <= room.width() && clientAt.height() <= room.height())) {
+        return pointSize;
+    }
+    const qreal scale = std::min(qreal(room.width()) / clientAt.width(), qreal(room.height()) / clientAt.height());
+    return std::max(minimum, pointSize * scale);
+}
+
+void CDialogEx::shrinkToRoom()
+{
+    const res::DialogTemplate& t = m_template;
+    const QSize room = roomOnScreen();
+    const qreal smallest = font().pointSizeF() * kSmallestFitScale;
+    // Dialog units round to whole pixels per unit of the font: a step or two may be needed.
+    for (int step = 0; step < kShrinkSteps; ++step) {
+        const QSize client = dialogUnitsToPixels(QRect(0, 0, t.cx, t.cy), m_baseUnits).size();
+        const qreal current = font().pointSizeF();
+        qreal wanted = fittingPointSize(client, current, room, smallest);
+        if (wanted >= current) {
+            return;
+        }
+        if (current - wanted < kPointStep) {
+            wanted = std::max(smallest, current - kPointStep);
+        }
+        if (wanted >= current) {
+            return;
+        }
+        QFont smaller = font();
+        smaller.setPointSizeF(wanted);
+        setFont(smaller);
+        m_baseUnits = dialogBaseUnits(font());
     }
 }
 
@@ -260,6 +340,7 @@ void CDialogEx::build()
 
     setFont(templateFont(t.fontName, t.pointSize));
     m_baseUnits = dialogBaseUnits(font());
+    shrinkToRoom();
     const QSize client = dialogUnitsToPixels(QRect(0, 0, t.cx, t.cy), m_baseUnits).size();
     if ((t.style & res::kSizingBorder) != 0) {
         resize(client);
@@ -661,6 +742,27 @@ void CDialogEx::paintEvent(QPaintEvent* event)
     QDialog::paintEvent(event);
 }
 
+void CDialogEx::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // No window of ours asks for the whole screen. A window manager may still make a large
+    // window full screen on its own (jwm does so on a scaled screen), which puts the title bar
+    // out of reach and a fixed-size dialog's controls in a corner: it is asked back, and the
+    // centre style centres it again once it is framed.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowFullScreen) != 0) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                setWindowState(windowState() & ~Qt::WindowFullScreen);
+                if ((m_template.style & res::kCenter) != 0 && clientPlacesWindows()) {
+                    m_centrePending = true;
+                    centreInWorkArea();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
 void CDialogEx::timerEvent(QTimerEvent* event)
 {
     for (auto it = m_timers.cbegin(); it != m_timers.cend(); ++it) {
@@ -719,8 +821,7 @@ QPoint centredFramePosition(QSize frameSize, const QRect& workArea)
 void CDialogEx::centreInWorkArea()
 {
     // The work area of the screen that holds the owner; without an owner, the primary screen's.
-    QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-    QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    QScreen* screen = openingScreen();
     if (screen == nullptr) {
         return;
     }

@@ -14,6 +14,8 @@
 #include <QRect>
 #include <QWindow>
 
+class QScreen;
+
 #include <optional>
 #include <vector>
 
@@ -138,6 +140,7 @@ protected:
     void moveFrameTo(const QPoint& framePosition);
 
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -154,6 +157,13 @@ private:
     void connectControl(int id, QWidget* widget);
     void killAllTimers();
     void centreInWorkArea();
+    // The screen the dialog opens on: its owner's, else the primary one.
+    QScreen* openingScreen() const;
+    // The room a dialog's client area may take on that screen: its work area without a frame.
+    QSize roomOnScreen() const;
+    // A template's dialog that is larger than the room takes a smaller font: dialog units are
+    // measured in it, so every control, text and place shrinks alike.
+    void shrinkToRoom();
     // Fits each control's text into its control (platform/text_fit.h), once OnInitDialog has set
     // the texts of the language, and again for a text set later.
     void fitTexts();
@@ -195,5 +205,8 @@ QFont templateFont(const char* fontName, int pointSize);
 // (the screen without its panels), then moved back onto it where it hangs over an edge, the
 // top and left edges last so that the title bar can always be reached.
 QPoint centredFramePosition(QSize frameSize, const QRect& workArea);
+// The point size at which a template of `clientAt` pixels (measured at `pointSize`) fits `room`,
+// never below `minimum`; `pointSize` itself when it fits.
+qreal fittingPointSize(QSize clientAt, qreal pointSize, QSize room, qreal minimum);
 
 } // namespace orvo::platform

@@ -19,6 +19,10 @@ public:
     // An empty caption means the application's name.
     virtual MessageAnswer show(QWidget* owner, const QString& text, const QString& caption = {},
                                MessageButtons buttons = MessageButtons::Ok) = 0;
+    // A notice with an OK button that waits for nobody: the program goes on behind it (a
+    // start-up notice must not hold up the remote control or playback). A seam that answers at
+    // once may show it as any other box.
+    virtual void notify(QWidget* owner, const QString& text) { show(owner, text); }
 };
 
 } // namespace orvo::platform

@@ -143,6 +143,20 @@ int captionWidth(const QString& caption, const QFont& titleFont, int titleBarHei
     return metrics.horizontalAdvance(caption) + kTitleBarSquares * bar;
 }
 
+void QtMessageBoxes::notify(QWidget* owner, const QString& text)
+{
+    auto* box = new PlacedMessageBox(owner);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+    box->setWindowTitle(QCoreApplication::applicationName());
+    box->setStandardButtons(QMessageBox::Ok);
+    box->setDefaultButton(QMessageBox::Ok);
+    box->reserveCaptionWidth();
+    box->show();
+}
+
 MessageAnswer QtMessageBoxes::show(QWidget* owner, const QString& text, const QString& caption, MessageButtons buttons)
 {
     PlacedMessageBox box(owner);

@@ -19,6 +19,8 @@ class QtMessageBoxes final : public MessageBoxes {
 public:
     MessageAnswer show(QWidget* owner, const QString& text, const QString& caption = {},
                        MessageButtons buttons = MessageButtons::Ok) override;
+    // Shown without a modal loop; the box deletes itself when it is closed.
+    void notify(QWidget* owner, const QString& text) override;
 };
 
 // Where a box whose outer frame is `frameSize` goes: centred on `around` (the owner's frame,

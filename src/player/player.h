@@ -56,6 +56,9 @@ public:
     // What plays, in one line: the stream's title when it sends one, else the station's name;
     // empty while nothing plays.
     virtual QString title() const = 0;
+    // The name the station gives itself (its icy-name, a playlist's title for it) while it
+    // plays; empty when it names nothing but its address.
+    virtual QString stationName() const { return {}; }
     // The control's own view (transport bar and status line), placed by the main window.
     virtual QWidget* view() = 0;
 

@@ -39,7 +39,9 @@ QToolButton* makeButton(QWidget* parent, const char* name, QStyle::StandardPixma
     button->setIconSize(QSize(kIconSize, kIconSize));
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab (Space presses it) but not taken by a click: a click on the bar leaves the
+    // focus where it was.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setToolTip(tip);
     return button;
 }
@@ -91,7 +93,7 @@ PlayerView::PlayerView(res::Language language, QWidget* parent) : QWidget(parent
     m_volume->setPageStep(kVolumeStep * 2);
     m_volume->setMinimumWidth(kSliderMinWidth);
     m_volume->setMaximumWidth(kSliderMaxWidth);
-    m_volume->setFocusPolicy(Qt::NoFocus);
+    m_volume->setFocusPolicy(Qt::TabFocus);
     m_volume->setToolTip(res::text(language, kVolumeTip));
 
     // Stream titles are foreign text: never let them be taken as rich text.

@@ -160,6 +160,13 @@ struct VlcPlayer::Engine {
     std::optional<quint64> playEntry(const PlaylistEntry& entry);
     // What plays now, for the status line: one line, from the network.
     QString playingTitle() const;
+    // The station's own name (its icy-name, a playlist's title for the entry); empty when it
+    // named nothing but its address.
+    QString stationName() const;
+    // A text of the item's metadata (a libvlc_meta_t), as one plain line.
+    QString meta(int which) const;
+    // Whether `text` is only the engine's spelling of the item's address.
+    bool spellsTheAddress(const QString& text) const;
     // The entries of the item that just ended, when it was a playlist.
     void describePlaylist(PlaybackEvent& ended) const;
     // The counters of the item being played, for a probe.
@@ -247,7 +254,14 @@ bool VlcPlayer::Engine::open(const VlcPlayerOptions& options)
     }
 
     const QByteArray agent = options.userAgent.toUtf8();
-    libvlc_set_user_agent(m_instance, agent.constData(), agent.constData());
+    const QByteArray name = options.applicationName.toUtf8();
+    libvlc_set_user_agent(m_instance, name.constData(), agent.constData());
+    if (!options.applicationId.isEmpty()) {
+        const QByteArray id = options.applicationId.toUtf8();
+        const QByteArray version = options.applicationVersion.toUtf8();
+        const QByteArray icon = options.iconName.toUtf8();
+        libvlc_set_app_id(m_instance, id.constData(), version.constData(), icon.constData());
+    }
     libvlc_log_set(m_instance, &Engine::onLog, this);
     m_logAttached = true;
 
@@ -255,6 +269,9 @@ bool VlcPlayer::Engine::open(const VlcPlayerOptions& options)
     if (m_player == nullptr) {
         return false;
     }
+    // A radio is music: the sound server files it (and its volume, its ducking) as such, not
+    // as the engine's default, video.
+    libvlc_media_player_set_role(m_player, libvlc_role_Music);
     libvlc_event_manager_t* events = libvlc_media_player_event_manager(m_player);
     for (const libvlc_event_e type : kPlayerEvents) {
         libvlc_event_attach(events, type, &Engine::onPlayerEvent, this);
@@ -466,15 +483,37 @@ void VlcPlayer::Engine::release()
     m_media = nullptr;
 }
 
+QString VlcPlayer::Engine::meta(int which) const
+{
+    char* text = libvlc_media_get_meta(m_media, static_cast<libvlc_meta_t>(which));
+    return text == nullptr ? QString() : plainLine(takeVlcString(text));
+}
+
+bool VlcPlayer::Engine::spellsTheAddress(const QString& text) const
+{
+    char* mrl = libvlc_media_get_mrl(m_media);
+    const QString location = mrl == nullptr ? QString() : takeVlcString(mrl);
+    const QUrl url(location);
+    return text == location || text == url.toString() || text == url.fileName() ||
+           text == QUrl::fromPercentEncoding(location.toUtf8());
+}
+
+QString VlcPlayer::Engine::stationName() const
+{
+    if (m_media == nullptr) {
+        return {};
+    }
+    // A station that names nothing gets the engine's own spelling of its address (or of a
+    // playlist's entry) as its name: that is no name.
+    const QString name = meta(libvlc_meta_Title);
+    return name.isEmpty() || spellsTheAddress(name) ? QString() : name;
+}
+
 QString VlcPlayer::Engine::playingTitle() const
 {
     if (m_media == nullptr) {
         return {};
     }
-    const auto meta = [this](libvlc_meta_t which) {
-        char* text = libvlc_media_get_meta(m_media, which);
-        return text == nullptr ? QString() : plainLine(takeVlcString(text));
-    };
     // The stream's now-playing text (ICY StreamTitle) when it sends one, else the station's
     // name.
     QString title = meta(libvlc_meta_NowPlaying);
@@ -483,11 +522,7 @@ QString VlcPlayer::Engine::playingTitle() const
     }
     // A station that names nothing gets the engine's own spelling of its address (or of a
     // playlist's entry) as its name: the user sees the address they gave instead.
-    char* mrl = libvlc_media_get_mrl(m_media);
-    const QString location = mrl == nullptr ? QString() : takeVlcString(mrl);
-    const QUrl url(location);
-    if (title.isEmpty() || title == location || title == url.toString() || title == url.fileName() ||
-        title == QUrl::fromPercentEncoding(location.toUtf8())) {
+    if (title.isEmpty() || spellsTheAddress(title)) {
         return plainLine(addressForDisplay(m_givenAddress));
     }
     return title;
@@ -694,6 +729,11 @@ QString VlcPlayer::status() const
 QString VlcPlayer::title() const
 {
     return m_playback.state() == kPlaying && m_engine != nullptr ? m_engine->playingTitle() : QString();
+}
+
+QString VlcPlayer::stationName() const
+{
+    return m_playback.state() == kPlaying && m_engine != nullptr ? m_engine->stationName() : QString();
 }
 
 QWidget* VlcPlayer::view()

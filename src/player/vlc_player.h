@@ -31,6 +31,13 @@ struct VlcPlayerOptions {
     int networkCachingMs = kDefaultNetworkCachingMs;
     // Sent as the HTTP User-Agent; some stations refuse unknown players.
     QString userAgent = QString::fromLatin1(build::kUserAgent);
+    // How the sound server (PulseAudio, PipeWire) and the desktop's volume mixer name the sound:
+    // the program's name, its application id (the desktop file's), version and icon. Without
+    // them the engine announces itself, as a video player.
+    QString applicationName = QStringLiteral("OrvoRadio 2");
+    QString applicationId = {};
+    QString applicationVersion = {};
+    QString iconName = {};
 };
 
 // True for the audioOutput values VlcPlayerOptions accepts (the command line checks it).
@@ -53,6 +60,7 @@ public:
     int playState() const override;
     QString status() const override;
     QString title() const override;
+    QString stationName() const override;
     // Made on first use. A widget that nobody adopted is deleted with the player; once a
     // window took it as a child, the window owns it.
     QWidget* view() override;

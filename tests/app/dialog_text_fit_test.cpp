@@ -25,14 +25,18 @@
 #include "settings/settingdlg.h"
 #include "support/fake_services.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTemporaryDir>
@@ -79,7 +83,7 @@ directory::DirectoryWiring directoryWiring(const QDir& dir)
         new directory::FaviconCache(*client, dir.filePath(u"favicons"_s), QCoreApplication::instance());
     return {*client,
             *favicons,
-            [](const QString&) {},
+            [](const station::Station&) {},
             dir.filePath(u"Favorites.xml"_s),
             dir.filePath(u"Playlist.xml"_s),
             dir.filePath(u"WebPresets.ini"_s)};
@@ -323,6 +327,30 @@ TEST_P(DialogTextsFit, EveryTextFitsItsControlAndNoControlCoversAnother)
         }
         for (const QString& overlap : overlaps(*dialog)) {
             ADD_FAILURE() << d.name << ": " << overlap.toStdString();
+        }
+    }
+}
+
+// Every dialog fits the screen it opens on, with room for its title bar: on a 1280 x 800 screen
+// scaled twice (the 2x runs) Web Presets' template alone is larger than the screen.
+TEST(DialogsFitTheScreen, EveryDialogFitsWithItsFrame)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir data(dir.path());
+    document::test::copyFixture(u"dialog/theme_off.xml"_s, data.filePath(u"Config.xml"_s));
+    for (const int language : {res::kLocaleEnUs, res::kLocaleZhCn}) {
+        for (const DialogCase& d : dialogs()) {
+            SCOPED_TRACE(d.name);
+            test::FakeServices fakes(language);
+            const std::unique_ptr<platform::CDialogEx> dialog = d.make(fakes.services(), data);
+            dialog->create();
+            const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+            // A title bar of two lines of text and thin borders, as the dialog layer allows.
+            const int titleBar = 2 * QFontMetrics(QApplication::font()).height();
+            EXPECT_LE(dialog->width() + 8, work.width()) << d.name;
+            EXPECT_LE(dialog->height() + titleBar + 4, work.height()) << d.name;
+            EXPECT_TRUE(work.contains(dialog->geometry())) << d.name;
         }
     }
 }

@@ -5,6 +5,7 @@
 // player, the settings kept in their own file. Over the fake player, with the clock in hand.
 #include "app/listening_wiring.h"
 #include "app/main_menu.h"
+#include "app/menu_keys.h"
 #include "listening/alarm.h"
 #include "listening/fake_clock.h"
 #include "listening/sleep_timer.h"
@@ -65,7 +66,7 @@ protected:
     {
         QStringList list;
         for (const QAction* action : menu.actions()) {
-            list.append(action->isSeparator() ? u"-"_s : action->text());
+            list.append(action->isSeparator() ? u"-"_s : app::shownMenuText(action->text()));
         }
         return list;
     }

@@ -2,16 +2,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_menu.h"
 #include "app/main_window_fixture.h"
+#include "app/menu_keys.h"
 #include "platform/language.h"
 #include "resources/menus.h"
 #include "resources/resource_ids.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QWindow>
+
+#include <functional>
 
 namespace orvo::test {
 namespace {
@@ -23,11 +29,12 @@ using res::kLocaleInvariant;
 using res::kLocaleZhCn;
 using res::kLocaleZhTw;
 
+// What the items show: their texts without the access-key marks.
 QStringList itemTexts(const QMenu* menu)
 {
     QStringList texts;
     for (const QAction* act : menu->actions()) {
-        texts.append(act->isSeparator() ? u"-"_s : act->text());
+        texts.append(act->isSeparator() ? u"-"_s : app::shownMenuText(act->text()));
     }
     return texts;
 }
@@ -181,7 +188,7 @@ TEST_P(LanguageStep, SetsTitleMenuAndMessagePerLanguage)
     auto& w = start(c.id);
     EXPECT_EQ(w.windowTitle(), c.title);
     EXPECT_EQ(fakes.messages.texts(), c.messages);
-    EXPECT_EQ(w.menuBar()->actions().at(0)->text(), c.fileMenu);
+    EXPECT_EQ(app::shownMenuText(w.menuBar()->actions().at(0)->text()), c.fileMenu);
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, LanguageStep,
@@ -197,7 +204,7 @@ TEST_F(MainWindowTest, ChineseMenuKeepsPresetsPlaceholderAndEnglishItem)
     QMenuBar* bar = w.menuBar();
     QStringList top;
     for (const QAction* act : bar->actions()) {
-        top.append(act->text());
+        top.append(app::shownMenuText(act->text()));
     }
     EXPECT_EQ(top, (QStringList{u"文件"_s, u"收藏夹"_s, u"播放"_s, u"预设列表"_s, u"录音"_s, u"设置"_s, u"帮助"_s}));
     EXPECT_EQ(itemTexts(app::popupAt(*bar, 0)), (QStringList{u"打开地址"_s, u"隐藏窗口"_s, u"历史记录"_s, u"退出"_s}));
@@ -212,6 +219,105 @@ TEST_F(MainWindowTest, ChineseMenuKeepsPresetsPlaceholderAndEnglishItem)
     EXPECT_EQ(presets.first(), u"Love Songs.101"_s);
     EXPECT_EQ(presets.last(), u"Web Presets"_s);
     EXPECT_EQ(presets.count(u"-"_s), 3);
+}
+
+// ---- The menus' keyboard ----
+
+// Every popup and fixed item has an access key in both languages, none of them a letter that
+// Alt holds for a global hotkey, none twice in one menu; what the items show stays the fixed
+// words (the Chinese ones followed by their key in brackets).
+TEST_F(MainWindowTest, MenusHaveAccessKeysApartFromTheHotkeysLetters)
+{
+    for (const int language : {kLocaleEnUs, kLocaleZhCn}) {
+        SCOPED_TRACE(language);
+        auto& w = start(language);
+        const QString hotkeyLetters = u"ASWZXC"_s;
+        const std::function<void(const QList<QAction*>&, const QString&)> check = [&](const QList<QAction*>& actions,
+                                                                                      const QString& where) {
+            QString keys;
+            for (const QAction* act : actions) {
+                if (act->isSeparator() || act->data().toInt() == res::ID_PRESET_DOMAIN ||
+                    act->data().toInt() == res::ID_HISTORY_PLACEHOLDER) {
+                    continue;
+                }
+                const QKeySequence key = QKeySequence::mnemonic(act->text());
+                ASSERT_FALSE(key.isEmpty()) << where.toStdString() << ": " << act->text().toStdString();
+                const QChar letter = QChar(key[0].key());
+                EXPECT_FALSE(hotkeyLetters.contains(letter.toUpper())) << act->text().toStdString();
+                EXPECT_FALSE(keys.contains(letter.toUpper()))
+                    << where.toStdString() << ": " << act->text().toStdString();
+                keys.append(letter.toUpper());
+                if (act->menu() != nullptr) {
+                    check(act->menu()->actions(), app::shownMenuText(act->text()));
+                }
+            }
+        };
+        check(w.menuBar()->actions(), u"menu bar"_s);
+        EXPECT_EQ(w.menuBar()->actions().at(0)->text(), language == kLocaleZhCn ? u"文件(&F)"_s : u"&File"_s);
+        EXPECT_EQ(w.commands().action(res::ID_PLAYING_STOP)->text(),
+                  language == kLocaleZhCn ? u"停止(&T)"_s : u"S&top"_s);
+    }
+}
+
+// The items that a hotkey also does show it, where the hotkeys were registered.
+TEST_F(MainWindowTest, TheItemsShowTheHotkeysTheyAnswerTo)
+{
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        writeGeneral(enabled ? "<EnableHotKey>true</EnableHotKey>" : "<EnableHotKey>false</EnableHotKey>");
+        auto& w = start(kLocaleEnUs);
+        const struct {
+            int command;
+            const char* shown;
+        } items[] = {{res::ID_PLAYING_STOP, "Alt+S"},
+                     {res::ID_PLAYING_PLAY, "Alt+A"},
+                     {res::ID_PLAYING_MUTE, "Alt+W"},
+                     {res::ID_PLAYING_NEXTSTATION, "Alt+C"}};
+        for (const auto& item : items) {
+            EXPECT_EQ(w.commands().action(item.command)->shortcut().toString(QKeySequence::PortableText),
+                      enabled ? QString::fromLatin1(item.shown) : QString());
+            if (enabled) {
+                // The global hotkey acts; the item's own key only while its menu has the focus.
+                EXPECT_EQ(w.commands().action(item.command)->shortcutContext(), Qt::WidgetShortcut);
+            }
+        }
+    }
+}
+
+// With thousands of favorites the menu lists the first 201 in one scrolling column that stays
+// within the screen and opens where it opened before, not a wall of columns over the screen.
+TEST_F(MainWindowTest, ALongFavoritesMenuScrollsInOneColumn)
+{
+    QByteArray file = "<OrvoRadio version=\"Orvo Radio Favorites 2.0\">";
+    for (int i = 0; i < 2000; ++i) {
+        file += "<Station title=\"Station number " + QByteArray::number(i) + "\" url=\"\"><Source>http://s" +
+                QByteArray::number(i) + "/</Source></Station>";
+    }
+    writeFile(u"Favorites.xml"_s, file + "</OrvoRadio>");
+    auto& w = start(kLocaleEnUs);
+    w.show();
+    QMenu* favorites = app::popupAt(*w.menuBar(), 1);
+    const QRect screen = w.screen()->availableGeometry();
+    QRect first;
+    for (int opening = 0; opening < 2; ++opening) {
+        favorites->popup(QPoint(10, 10));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(favorites->isVisible());
+        EXPECT_EQ(favorites->actions().size(), 2 + 201);
+        EXPECT_TRUE(favorites->style()->styleHint(QStyle::SH_Menu_Scrollable, nullptr, favorites));
+        EXPECT_LE(favorites->height(), screen.height());
+        EXPECT_LT(favorites->width(), screen.width() / 2) << "one column";
+        // Within the screen, give or take the pixel or two of the menu's own frame.
+        EXPECT_TRUE(screen.adjusted(0, -2, 0, 2).contains(favorites->geometry()))
+            << favorites->geometry().y() << "+" << favorites->height() << " on " << screen.height();
+        if (opening == 0) {
+            first = favorites->geometry();
+        } else {
+            EXPECT_EQ(favorites->geometry().left(), first.left());
+            EXPECT_NEAR(favorites->geometry().top(), first.top(), 2);
+        }
+        favorites->hide();
+    }
 }
 
 // ---- The status check ----
@@ -417,7 +523,7 @@ TEST_F(MainWindowTest, HistoryIsRebuiltFromSessionsAndLosesThePlaceholder)
     QMenu* history = app::popupAt(*app::popupAt(*w.menuBar(), 0), 2);
     EXPECT_EQ(itemTexts(history), QStringList{u"One"_s});
     w.rebuildSubmenus();
-    EXPECT_EQ(itemTexts(history), (QStringList{u"Morning"_s, u"R&&B"_s}));
+    EXPECT_EQ(itemTexts(history), (QStringList{u"Morning"_s, u"R&B"_s}));
 }
 
 TEST_F(MainWindowTest, HistoryStaysEmptyWithoutConfigFile)
@@ -467,7 +573,7 @@ TEST_P(HistoryEntry, PlaysWhatTheFavoritesItemOfItsTitlePlays)
     EXPECT_EQ(fromHistory, c.plays ? QStringList{*c.plays} : QStringList{});
 
     const QStringList titles = itemTexts(app::popupAt(*w.menuBar(), 1)).mid(2);
-    const qsizetype item = titles.indexOf(QString(c.title).replace(u'&', u"&&"_s));
+    const qsizetype item = titles.indexOf(c.title);
     if (item >= 0) {
         player.clearCalls();
         w.onMenuCommand(res::ID_FAVORITE_FIRST + static_cast<int>(item));
@@ -526,7 +632,7 @@ TEST_F(MainWindowTest, FavoritesMenuFollowsTheFileAtEveryOpening)
 
     writeFile(u"Favorites.xml"_s, kThreeFavorites);
     w.rebuildSubmenus();
-    EXPECT_EQ(itemTexts(favorites), fixed + (QStringList{u"One"_s, u"Two && more"_s, u"Three"_s}));
+    EXPECT_EQ(itemTexts(favorites), fixed + (QStringList{u"One"_s, u"Two & more"_s, u"Three"_s}));
     EXPECT_EQ(w.favoritesItemCount(), 4);
 
     writeFile(u"Favorites.xml"_s, "<OrvoRadio version=\"x\"/>");
@@ -719,7 +825,7 @@ TEST_F(MainWindowTest, TrayMenuIsEnglishAndListsFavorites)
     emit popup->aboutToShow();
     QMenu* favorites = popup->actions().at(0)->menu();
     ASSERT_NE(favorites, nullptr);
-    EXPECT_EQ(itemTexts(favorites), (QStringList{u"One"_s, u"Two && more"_s, u"Three"_s}));
+    EXPECT_EQ(itemTexts(favorites), (QStringList{u"One"_s, u"Two & more"_s, u"Three"_s}));
     favorites->actions().at(2)->trigger();
     EXPECT_EQ(player.urls().last(), u"http://three/"_s);
     popup->hide();

@@ -88,6 +88,30 @@ TEST(OpenUrl, EnterTakesTheTypedTextWhateverItIs)
     }
 }
 
+// What the user types at once is the address: the field has the focus when the dialog opens,
+// in every language, not the first control in tab order (OK).
+TEST(OpenUrl, TheAddressFieldHasTheFocusWhenItOpens)
+{
+    for (const int id : {res::kLocaleZhCn, res::kLocaleEnUs, res::kLocaleInvariant}) {
+        FakeServices fakes(id);
+        app::OpenUrlDlg dialog(fakes.services());
+        QWidget* focused = nullptr;
+        QTimer::singleShot(0, &dialog, [&dialog, &focused] {
+            // The window's focus widget: offscreen windows are not always made active.
+            focused = dialog.focusWidget();
+            if (focused == nullptr) {
+                dialog.reject();
+                return;
+            }
+            QTest::keyClicks(focused, u"http://typed/"_s);
+            QTest::keyClick(focused, Qt::Key_Return);
+        });
+        EXPECT_EQ(dialog.DoModal(), platform::IDOK) << id;
+        EXPECT_EQ(focused, dialog.GetDlgItem(res::IDC_EDIT1)) << id;
+        EXPECT_EQ(dialog.url(), u"http://typed/"_s) << id;
+    }
+}
+
 TEST(OpenUrl, EscapeCancels)
 {
     FakeServices fakes(kLocaleEnUs);

@@ -12,12 +12,16 @@
 #include "resources/resource_ids.h"
 #include "support/fake_services.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,7 +64,7 @@ protected:
         m_fakes.locale = platform::SystemLocale(language);
         DirectoryWiring wiring{*m_client,
                                *m_favicons,
-                               [this](const QString& address) { played.append(address); },
+                               [this](const station::Station& station) { played.append(station.address); },
                                m_dir.filePath(u"Favorites.xml"_s),
                                m_dir.filePath(u"Playlist.xml"_s),
                                m_dir.filePath(u"WebPresets.ini"_s)};
@@ -172,19 +176,60 @@ TEST_F(DirectoryDlgTest, FiltersSearchAtOnce)
     EXPECT_EQ(names(), QStringList{u"Test Station One"_s});
 }
 
-TEST_F(DirectoryDlgTest, EveryColumnSortsAndTheSelectionFollowsItsStation)
+// A heading's click asks the directory for that order over all its stations (sorting the
+// hundred rows loaded would show another hundred than the directory's first); the first
+// station of the answer is the one chosen.
+TEST_F(DirectoryDlgTest, EveryColumnAsksTheDirectoryForItsOrder)
 {
     DirectoryDlg& dialog = open();
-    selectRow(1); // 北京音乐广播
-    dialog.table()->sortByColumn(StationTableModel::Name, Qt::AscendingOrder);
-    EXPECT_EQ(names().first(), u"Jazz Ogg Night"_s);
-    EXPECT_EQ(dialog.model().station(dialog.table()->currentIndex().row())->station.name, u"北京音乐广播"_s);
-    dialog.table()->sortByColumn(StationTableModel::Clicks, Qt::DescendingOrder);
-    EXPECT_EQ(names().first(), u"Radio Two Classics"_s);
-    dialog.table()->sortByColumn(StationTableModel::Format, Qt::AscendingOrder);
-    EXPECT_EQ(names().first(), u"Radio Two Classics"_s); // AAC 64
-    dialog.table()->sortByColumn(StationTableModel::Country, Qt::DescendingOrder);
-    EXPECT_EQ(names().first(), u"Old MMS News"_s);
+    const struct {
+        int column;
+        Qt::SortOrder order;
+        const char* asked;
+        const char* reverse;
+        QString first;
+    } cases[] = {
+        {StationTableModel::Name, Qt::AscendingOrder, "name", "false", u"Jazz Ogg Night"_s},
+        {StationTableModel::Clicks, Qt::DescendingOrder, "clickcount", "true", u"Radio Two Classics"_s},
+        {StationTableModel::Format, Qt::AscendingOrder, "bitrate", "false", u"Old MMS News"_s},
+        {StationTableModel::Country, Qt::DescendingOrder, "country", "true", u"Old MMS News"_s},
+        {StationTableModel::Tags, Qt::AscendingOrder, "tags", "false", QString()},
+        {StationTableModel::Votes, Qt::DescendingOrder, "votes", "true", u"Test Station One"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        const int before = searchRequests();
+        dialog.table()->horizontalHeader()->setSortIndicator(c.column, c.order);
+        waitForSearch();
+        ASSERT_EQ(searchRequests(), before + 1);
+        const QJsonObject query = m_server.requestsFor(u"/json/stations/search"_s).last().value(u"query"_s).toObject();
+        EXPECT_EQ(query.value(u"order"_s).toString(), QString::fromLatin1(c.asked));
+        EXPECT_EQ(query.value(u"reverse"_s).toString(), QString::fromLatin1(c.reverse));
+        ASSERT_EQ(names().size(), 5);
+        if (!c.first.isEmpty()) {
+            EXPECT_EQ(names().first(), c.first);
+        }
+        EXPECT_EQ(dialog.table()->currentIndex().row(), 0);
+    }
+}
+
+// The keyboard alone: Down leaves the search field for the first result, Enter there plays it.
+TEST_F(DirectoryDlgTest, DownFromTheSearchFieldAndEnterPlayTheFirstResult)
+{
+    DirectoryDlg& dialog = open();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* search = dialog.item<QLineEdit>(res::IDC_DIR_SEARCH);
+    search->setFocus();
+    QTest::keyClicks(search, u"classics"_s);
+    QTest::keyClick(search, Qt::Key_Return);
+    waitForSearch();
+    ASSERT_EQ(names(), QStringList{u"Radio Two Classics"_s});
+    QTest::keyClick(search, Qt::Key_Down);
+    EXPECT_TRUE(dialog.table()->hasFocus());
+    EXPECT_EQ(dialog.table()->currentIndex().row(), 0);
+    QTest::keyClick(dialog.table(), Qt::Key_Return);
+    EXPECT_EQ(played, QStringList{u"http://127.0.0.1:9/stream.mp3"_s});
 }
 
 TEST_F(DirectoryDlgTest, MoreShowsTheNextHundred)
@@ -209,6 +254,9 @@ TEST_F(DirectoryDlgTest, MoreShowsTheNextHundred)
 TEST_F(DirectoryDlgTest, PlayGivesTheAddressAndCountsTheClick)
 {
     DirectoryDlg& dialog = open();
+    // The first result is chosen when the results come; without a station chosen Play says so.
+    EXPECT_EQ(dialog.table()->currentIndex().row(), 0);
+    dialog.table()->setCurrentIndex(QModelIndex());
     click(res::IDC_DIR_PLAY);
     EXPECT_TRUE(played.isEmpty());
     EXPECT_EQ(dialog.statusText(), u"Choose a station in the list first."_s);
@@ -228,6 +276,63 @@ TEST_F(DirectoryDlgTest, PlayGivesTheAddressAndCountsTheClick)
     QTest::mouseClick(dialog.table()->viewport(), Qt::LeftButton, {}, where);
     QTest::mouseDClick(dialog.table()->viewport(), Qt::LeftButton, {}, where);
     EXPECT_EQ(played.last(), u"mms://127.0.0.1:9/news"_s);
+}
+
+// A station that is in the list already is added again only when the user says so.
+TEST_F(DirectoryDlgTest, AddingAStationTwiceAsksFirst)
+{
+    for (const int language : {res::kLocaleEnUs, res::kLocaleZhCn}) {
+        SCOPED_TRACE(language);
+        QFile::remove(m_dir.filePath(u"Favorites.xml"_s));
+        QFile::remove(m_dir.filePath(u"Playlist.xml"_s));
+        m_fakes.messages.clear();
+        DirectoryDlg& dialog = open({}, language);
+        selectRow(0);
+        for (const int button : {res::IDC_DIR_ADD_FAVORITE, res::IDC_DIR_ADD_OVERTIME}) {
+            click(button);
+            for (const auto& shown : m_fakes.messages.shown()) {
+                EXPECT_EQ(shown.buttons, platform::MessageButtons::Ok) << "the first time it is added at once";
+            }
+            m_fakes.messages.clear();
+            m_fakes.messages.queueAnswer(platform::MessageAnswer::No);
+            click(button);
+            ASSERT_EQ(m_fakes.messages.shown().size(), 1);
+            EXPECT_EQ(m_fakes.messages.shown().first().buttons, platform::MessageButtons::YesNo);
+            EXPECT_TRUE(m_fakes.messages.texts().first().contains(u"Test Station One"_s));
+            EXPECT_TRUE(
+                m_fakes.messages.texts().first().contains(language == res::kLocaleZhCn ? u"再添加"_s : u"once more"_s));
+            m_fakes.messages.clear();
+            m_fakes.messages.queueAnswer(platform::MessageAnswer::Yes);
+            click(button);
+            m_fakes.messages.clear();
+        }
+        const DirectoryStation& shown = *dialog.model().station(0);
+        const station::Station once{u"Test Station One"_s, shown.station.address,
+                                    shown.uuid.toString(QUuid::WithoutBraces)};
+        EXPECT_EQ(favorites::ReadFavorites(m_dir.filePath(u"Favorites.xml"_s)), (QList<station::Station>{once, once}));
+        EXPECT_EQ(overtime::ReadOverTimeStations(m_dir.filePath(u"Playlist.xml"_s)),
+                  (QList<station::Station>{once, once}));
+    }
+}
+
+// Under the theme the dialog paints its picture, the results' table keeps a plain background.
+TEST_F(DirectoryDlgTest, TheTableKeepsAPlainBackgroundUnderTheTheme)
+{
+    struct Theme final : platform::DialogTheme {
+        std::optional<platform::ColourAnswer> answer(int, platform::CtlColor) override
+        {
+            return platform::ColourAnswer{QBrush(Qt::darkGreen), QColor(Qt::yellow)};
+        }
+        quint64 generation() override { return 1; }
+    } theme;
+    m_fakes.setTheme(&theme);
+    DirectoryDlg& dialog = open();
+    EXPECT_EQ(dialog.palette().brush(QPalette::Window).color(), QColor(Qt::darkGreen));
+    const QPalette table = dialog.table()->palette();
+    EXPECT_EQ(table.brush(QPalette::Base).color(), QApplication::palette(dialog.table()).brush(QPalette::Base).color());
+    EXPECT_NE(table.brush(QPalette::Base).style(), Qt::NoBrush);
+    EXPECT_EQ(table.color(QPalette::Text), QApplication::palette(dialog.table()).color(QPalette::Text));
+    m_fakes.setTheme(nullptr);
 }
 
 // The lists keep the station's identity too, so that it can be found again once it moves.
@@ -349,9 +454,23 @@ TEST_F(DirectoryDlgTest, FaviconsAppearWhenTheyArrive)
     EXPECT_FALSE(dialog.model().data(dialog.model().index(2, StationTableModel::Name), Qt::DecorationRole).isValid());
 }
 
+// A size remembered from a larger screen comes back within this one's work area.
+TEST_F(DirectoryDlgTest, ARememberedSizeLargerThanTheScreenIsBoundedByIt)
+{
+    open();
+    m_dialog->resize(QSize(5000, 4000));
+    m_dialog->reject();
+    m_dialog.reset();
+    DirectoryDlg& again = open();
+    const QSize room = again.screen()->availableGeometry().size();
+    EXPECT_LE(again.width(), room.width());
+    EXPECT_LE(again.height(), room.height());
+    EXPECT_GE(again.width(), again.minimumWidth());
+}
+
 TEST_F(DirectoryDlgTest, RemembersItsSizeForTheUserAlone)
 {
-    const QSize bigger = open().size() + QSize(200, 150);
+    const QSize bigger = open().size() + QSize(60, 40);
     m_dialog->resize(bigger);
     m_dialog->reject();
     m_dialog.reset();

@@ -179,5 +179,26 @@ TEST(SearchQueryTest, AsksForWorkingStationsMostVotedFirstAPageAtATime)
               u"/json/url/9617a958-0601-11e8-ae97-52543be04c81"_s);
 }
 
+// Each column of the table asks the directory for its own order, either way.
+TEST(SearchQueryTest, AsksForTheOrderOfTheColumnChosen)
+{
+    const struct {
+        SearchOrder order;
+        bool descending;
+        const char* name;
+        const char* reverse;
+    } cases[] = {{SearchOrder::Name, false, "name", "false"},       {SearchOrder::Country, true, "country", "true"},
+                 {SearchOrder::Tags, false, "tags", "false"},       {SearchOrder::Bitrate, true, "bitrate", "true"},
+                 {SearchOrder::Clicks, true, "clickcount", "true"}, {SearchOrder::Votes, false, "votes", "false"}};
+    for (const auto& c : cases) {
+        SearchQuery query;
+        query.order = c.order;
+        query.descending = c.descending;
+        const QUrlQuery items = searchQuery(query, 0);
+        EXPECT_EQ(items.queryItemValue(u"order"_s), QString::fromLatin1(c.name));
+        EXPECT_EQ(items.queryItemValue(u"reverse"_s), QString::fromLatin1(c.reverse));
+    }
+}
+
 } // namespace
 } // namespace orvo::directory

@@ -8,10 +8,12 @@
 #include "directory/directorydlg.h"
 #include "directory/favicon_cache.h"
 #include "directory/station_table_model.h"
+#include "settings/config_theme.h"
 #include "support/fake_services.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,13 +36,30 @@ TEST(DirectoryScreenshots, EnglishAndChineseWithResults)
     test::DirectoryTestServer server(dir.path(), {.station = u"http://127.0.0.1:8000"_s});
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(QDir().mkpath(g_folder));
-    for (const auto& [language, name] :
-         {std::pair{res::kLocaleEnUs, "web-presets-en.png"}, std::pair{res::kLocaleZhCn, "web-presets-zh.png"}}) {
+    // With the theme on the dialog paints its picture around the table, whose rows stay plain.
+    const QString themeOn = dir.filePath(u"Config.xml"_s);
+    QFile config(themeOn);
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<OrvoRadio>\n<General>\n"
+                 "<Enabletheme>true</Enabletheme>\n</General>\n</OrvoRadio>\n");
+    config.close();
+    settings::ConfigTheme theme(themeOn);
+    const struct {
+        int localeId;
+        const char* name;
+        bool themed;
+    } shots[] = {{res::kLocaleEnUs, "web-presets-en.png", false},
+                 {res::kLocaleZhCn, "web-presets-zh.png", false},
+                 {res::kLocaleEnUs, "web-presets-en-theme.png", true}};
+    for (const auto& [language, name, themed] : shots) {
         ClientOptions options;
         options.servers = {server.url()};
         DirectoryClient client(options);
         FaviconCache favicons(client, dir.filePath(u"favicons"_s));
         test::FakeServices fakes(language);
+        if (themed) {
+            fakes.setTheme(&theme);
+        }
         DirectoryDlg dialog(fakes.services(),
                             DirectoryWiring{client, favicons, {}, {}, {}, dir.filePath(u"WebPresets.ini"_s)});
         dialog.create();

@@ -7,8 +7,9 @@ Answers the directory's JSON API from the fixtures in tests/data/directory, in t
 own format. Python standard library only.
 
   /json/stations/search        the stations of stations.json, filtered by name (part, any case),
-                               country, language, tag, codec, bitrateMin; ordered by votes, most
-                               first; offset and limit honoured. Names that pick another answer:
+                               country, language, tag, codec, bitrateMin; ordered by votes,
+                               clickcount, bitrate, name, country or tags (reverse=true: most
+                               first); offset and limit honoured. Names that pick another answer:
                                  hostile     hostile.json (markup, control characters, bad
                                              addresses, huge and missing numbers)
                                  many        250 generated stations (paging)
@@ -122,8 +123,16 @@ class Directory:
             stations = [s for s in stations if one("tag").lower() in s.get("tags", "").lower().split(",")]
         if one("bitrateMin"):
             stations = [s for s in stations if s.get("bitrate", 0) >= int(one("bitrateMin"))]
-        if one("order") == "votes":
-            stations.sort(key=lambda s: s.get("votes", 0), reverse=one("reverse") == "true")
+        keys = {
+            "votes": lambda s: s.get("votes", 0),
+            "clickcount": lambda s: s.get("clickcount", 0),
+            "bitrate": lambda s: s.get("bitrate", 0),
+            "name": lambda s: s.get("name", "").lower(),
+            "country": lambda s: s.get("country", "").lower(),
+            "tags": lambda s: s.get("tags", "").lower(),
+        }
+        if one("order") in keys:
+            stations.sort(key=keys[one("order")], reverse=one("reverse") == "true")
         offset = int(one("offset") or 0)
         limit = int(one("limit") or 100000)
         return 200, json.dumps(stations[offset : offset + limit]).encode()

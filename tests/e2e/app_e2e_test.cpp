@@ -195,8 +195,8 @@ void PrintTo(const LanguageCase& c, std::ostream* os)
 
 class AppLanguage : public AppE2E, public ::testing::WithParamInterface<LanguageCase> {};
 
-// The locale decides the title and whether a message box greets the user first; the window
-// itself waits until that box is answered. Leaves a picture of each for a look by eye.
+// The locale decides the title and whether a message box greets the user; the window does
+// not wait for that box to be answered. Leaves a picture of each for a look by eye.
 TEST_P(AppLanguage, TitleAndGreetingFollowTheLocale)
 {
     const LanguageCase& c = GetParam();
@@ -205,7 +205,9 @@ TEST_P(AppLanguage, TitleAndGreetingFollowTheLocale)
         const XWindow box = waitForViewable(WindowKind::Dialog, kStartupMs);
         ASSERT_NE(box, 0u) << context();
         EXPECT_EQ(m_desktop->title(box), kApplicationName);
-        EXPECT_FALSE(viewable(WindowKind::Main).has_value()) << "the window showed before the box was answered";
+        // The box waits for the user, the program does not: its window is up behind the box.
+        EXPECT_NE(waitForMainWindow(kQuickMs), 0u) << context();
+        EXPECT_TRUE(m_desktop->isViewable(box));
         screenshot(u"greeting-%1.png"_s.arg(QString::fromUtf8(c.name)));
         ASSERT_TRUE(xdo({u"windowactivate"_s, u"--sync"_s, QString::number(box)}));
         ASSERT_TRUE(key(u"Return"_s));
@@ -313,6 +315,8 @@ TEST_F(AppE2E, AddCurrentStationStoresThePlayingAddressAndTheMenuPlaysIt)
     const XWindow window = waitForMainWindow();
     ASSERT_NE(window, 0u) << context();
     ASSERT_TRUE(waitForRequest(0, u"/stream.mp3"_s, kQuickMs, u"fav=1"_s)) << context();
+    // Playing, the station has told its name (icy-name), which the dialog offers.
+    ASSERT_TRUE(waitUntil([&] { return mainTitle().startsWith(u"正在播放"_s); }, kOnePeriodMs)) << context();
 
     // File, then the next menu (Favorites) with the keyboard; its first item is the add command.
     ASSERT_TRUE(click(window, kFileMenuTitle) && waitForViewable(WindowKind::PopupMenu) != 0) << context();
@@ -323,16 +327,23 @@ TEST_F(AppE2E, AddCurrentStationStoresThePlayingAddressAndTheMenuPlaysIt)
         dialog = waitForViewable(WindowKind::Dialog);
     }
     ASSERT_NE(dialog, 0u) << context();
-    ASSERT_TRUE(key(u"Return"_s)); // OK has the focus: the hint stays as the name
+    ASSERT_TRUE(key(u"Return"_s)); // OK has the focus: the station's own name is its title
     // The added station's title comes in a message box of its own, over the add dialog.
     const XWindow box = waitForFocusedDialogBesides(dialog);
     ASSERT_NE(box, 0u) << context();
     ASSERT_TRUE(key(u"Return"_s));
 
     QFile file(QDir(m_data).filePath(u"Favorites.xml"_s));
-    ASSERT_TRUE(waitUntil([&] { return file.open(QIODevice::ReadOnly) && file.readAll().contains("fav=1"); }, kQuickMs))
+    QByteArray stored;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            stored = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            file.close();
+            return stored.contains("fav=1");
+        },
+        kQuickMs))
         << context();
-    file.close();
+    EXPECT_TRUE(stored.contains("title=\"Orvo Test Station\"")) << stored.toStdString();
 
     // The favorite is the last item of the Favorites menu now: Up from the top wraps to it.
     ASSERT_TRUE(waitUntil([&] { return !viewable(WindowKind::Dialog).has_value(); }, kQuickMs)) << context();

@@ -152,8 +152,8 @@ void PrintTo(const LateShowCase& c, std::ostream* os)
 
 class LateFirstShow : public WindowE2E, public ::testing::WithParamInterface<LateShowCase> {};
 
-// The window is first shown long after start-up, from the tray or after a greeting box the
-// user left open: it still comes up at the outer size 389 x 97, frame included.
+// The window is first shown long after start-up (from the tray), or beside a greeting box the
+// user leaves open: it comes up at the outer size 389 x 97, frame included.
 TEST_P(LateFirstShow, AlwaysOnTopGivesTheOuterSize)
 {
     const LateShowCase& c = GetParam();
@@ -167,7 +167,9 @@ TEST_P(LateFirstShow, AlwaysOnTopGivesTheOuterSize)
     if (c.greeting) {
         const XWindow box = waitForViewable(WindowKind::Dialog, kStartupMs);
         ASSERT_NE(box, 0u) << context();
-        ASSERT_TRUE(holds([&] { return shownMainWindow() == 0; }, kLateMs)) << context();
+        // The box holds nothing up: the window shows while it is open.
+        EXPECT_TRUE(showsAtTheTopmostOuterSize());
+        EXPECT_TRUE(m_desktop->isViewable(box));
         ASSERT_TRUE(xdo({u"windowactivate"_s, u"--sync"_s, QString::number(box)}));
         ASSERT_TRUE(key(u"Return"_s));
     }

@@ -46,7 +46,8 @@ const QString kNowPlaying = u"http://now.example/stream"_s;
 
 class AddToFavoriteDlgTest : public FavoritesDialogTest {
 protected:
-    std::unique_ptr<AddToFavoriteDlg> open(int localeId, const QString& currentAddress, const QString& fileName = {})
+    std::unique_ptr<AddToFavoriteDlg> open(int localeId, const QString& currentAddress, const QString& fileName = {},
+                                           const QString& currentName = {})
     {
         m_services.locale = platform::SystemLocale(localeId);
         auto dialog = std::make_unique<AddToFavoriteDlg>(
@@ -55,7 +56,7 @@ protected:
                 ++m_addressReads;
                 return currentAddress;
             },
-            nullptr, fileName.isEmpty() ? path() : fileName);
+            nullptr, fileName.isEmpty() ? path() : fileName, [currentName] { return currentName; });
         dialog->create();
         return dialog;
     }
@@ -67,57 +68,77 @@ struct AddToFavoriteLanguageCase {
     const char* label;
     int localeId;
     const char* currentAddress;
+    const char* currentName;
     const char* caption;
     const char* ok;
     const char* cancel;
     const char* nameLabel;
     const char* addressLabel;
-    bool offered; // hint in the name edit and the current address in the address edit
-    bool addressRead;
+    const char* offeredName; // what the name edit shows: the station's name or the hint
 };
 
 class AddToFavoriteDlgLanguageTest : public AddToFavoriteDlgTest,
                                      public ::testing::WithParamInterface<AddToFavoriteLanguageCase> {};
 
-// Only a Chinese system offers the playing address; the others leave the user to type it.
+// Every language offers the playing address, with the station's name where it gave one and
+// else a hint in the user's language; before any station was chosen both edits are empty.
 TEST_P(AddToFavoriteDlgLanguageTest, ShowsTheTextsAndTheOfferOfItsLanguage)
 {
     const AddToFavoriteLanguageCase& c = GetParam();
-    const auto dialog = open(c.localeId, QString::fromUtf8(c.currentAddress));
+    const auto dialog = open(c.localeId, QString::fromUtf8(c.currentAddress), {}, QString::fromUtf8(c.currentName));
 
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.caption));
     EXPECT_EQ(itemText(*dialog, res::IDOK), QString::fromUtf8(c.ok));
     EXPECT_EQ(itemText(*dialog, res::IDCANCEL), QString::fromUtf8(c.cancel));
     EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_NAME), QString::fromUtf8(c.nameLabel));
     EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_ADDRESS), QString::fromUtf8(c.addressLabel));
-    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), c.offered ? AddToFavoriteDlg::kHintText : QString());
-    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT2), c.offered ? kNowPlaying : QString());
-    EXPECT_EQ(dialog->address(), c.offered ? kNowPlaying : QString()) << "the fields follow the edits";
-    EXPECT_EQ(m_addressReads, c.addressRead ? 1 : 0);
+    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), QString::fromUtf8(c.offeredName));
+    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT2), QString::fromUtf8(c.currentAddress));
+    EXPECT_EQ(dialog->address(), QString::fromUtf8(c.currentAddress)) << "the fields follow the edits";
+    EXPECT_EQ(m_addressReads, 1);
 }
+
+constexpr const char* kChineseHint = "当前播放地址已经添加,仅需添加名字";
+constexpr const char* kEnglishHint = "The address playing is filled in: type a name";
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, AddToFavoriteDlgLanguageTest,
-    ::testing::Values(AddToFavoriteLanguageCase{"ChineseWhilePlaying", kLocaleZhCn, "http://now.example/stream",
-                                                "添加到收藏夹", "保存到收藏夹", "算了", "名字", "地址", true, true},
-                      AddToFavoriteLanguageCase{"ChineseBeforeAnyStation", kLocaleZhCn, "", "添加到收藏夹",
-                                                "保存到收藏夹", "算了", "名字", "地址", false, true},
-                      AddToFavoriteLanguageCase{"English", kLocaleEnUs, "http://now.example/stream", "Dialog", "OK",
-                                                "Cancel", "Name", "Address", false, false},
-                      AddToFavoriteLanguageCase{"Taiwan", kLocaleZhTw, "http://now.example/stream", "Dialog", "OK",
-                                                "Cancel", "Name", "Address", false, false},
-                      AddToFavoriteLanguageCase{"Invariant", kLocaleInvariant, "http://now.example/stream", "Dialog",
-                                                "OK", "Cancel", "Name", "Address", false, false}),
+    ::testing::Values(AddToFavoriteLanguageCase{"ChineseWhilePlaying", kLocaleZhCn, "http://now.example/stream", "",
+                                                "添加到收藏夹", "保存到收藏夹", "算了", "名字", "地址", kChineseHint},
+                      AddToFavoriteLanguageCase{"ChineseNamedStation", kLocaleZhCn, "http://now.example/stream",
+                                                " 北京音乐广播 ", "添加到收藏夹", "保存到收藏夹", "算了", "名字",
+                                                "地址", "北京音乐广播"},
+                      AddToFavoriteLanguageCase{"ChineseBeforeAnyStation", kLocaleZhCn, "", "", "添加到收藏夹",
+                                                "保存到收藏夹", "算了", "名字", "地址", ""},
+                      AddToFavoriteLanguageCase{"EnglishWhilePlaying", kLocaleEnUs, "http://now.example/stream", "",
+                                                "Dialog", "OK", "Cancel", "Name", "Address", kEnglishHint},
+                      AddToFavoriteLanguageCase{"EnglishNamedStation", kLocaleEnUs, "http://now.example/stream",
+                                                "Jazz <FM> & more", "Dialog", "OK", "Cancel", "Name", "Address",
+                                                "Jazz <FM> & more"},
+                      AddToFavoriteLanguageCase{"EnglishBeforeAnyStation", kLocaleEnUs, "", "Stale Name", "Dialog",
+                                                "OK", "Cancel", "Name", "Address", ""},
+                      AddToFavoriteLanguageCase{"Taiwan", kLocaleZhTw, "http://now.example/stream", "", "Dialog", "OK",
+                                                "Cancel", "Name", "Address", kEnglishHint},
+                      AddToFavoriteLanguageCase{"Invariant", kLocaleInvariant, "http://now.example/stream", "",
+                                                "Dialog", "OK", "Cancel", "Name", "Address", kEnglishHint}),
     orvo::test::caseLabel<AddToFavoriteLanguageCase>);
+
+struct HintCase {
+    const char* label;
+    int localeId;
+    QString hint;
+};
+
+class AddToFavoriteHintTest : public AddToFavoriteDlgTest, public ::testing::WithParamInterface<HintCase> {};
 
 // The hint must stay readable until the user goes to the name edit, so the focus starts on
 // OK; entering the edit removes the hint but keeps the offered address.
-TEST_F(AddToFavoriteDlgTest, HintStaysUntilTheNameEditGetsTheFocus)
+TEST_P(AddToFavoriteHintTest, HintStaysUntilTheNameEditGetsTheFocus)
 {
-    const auto dialog = open(kLocaleZhCn, kNowPlaying);
+    const auto dialog = open(GetParam().localeId, kNowPlaying);
     ASSERT_TRUE(showActive(*dialog));
     EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(res::IDOK));
-    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), AddToFavoriteDlg::kHintText);
+    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), GetParam().hint);
 
     dialog->GetDlgItem(res::IDC_EDIT1)->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), QString());
@@ -135,15 +156,75 @@ TEST_F(AddToFavoriteDlgTest, HintStaysUntilTheNameEditGetsTheFocus)
     EXPECT_EQ(ReadFavorites(path()), Stations({{u"爵士"_s, kNowPlaying}}));
 }
 
-TEST_F(AddToFavoriteDlgTest, EnterAtOnceStoresTheHintAsTheTitle)
+INSTANTIATE_TEST_SUITE_P(Languages, AddToFavoriteHintTest,
+                         ::testing::Values(HintCase{"Chinese", kLocaleZhCn, AddToFavoriteDlg::kHintText},
+                                           HintCase{"English", kLocaleEnUs, AddToFavoriteDlg::kEnglishHintText}),
+                         orvo::test::caseLabel<HintCase>);
+
+// A station's own name is a name: Enter at once stores it with the address.
+TEST_F(AddToFavoriteDlgTest, EnterAtOnceStoresTheStationsOwnName)
 {
-    const auto dialog = open(kLocaleZhCn, kNowPlaying);
+    const auto dialog = open(kLocaleEnUs, kNowPlaying, {}, u"Orvo Test Station"_s);
     ASSERT_TRUE(showActive(*dialog));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 
-    EXPECT_EQ(ReadFavorites(path()), Stations({{AddToFavoriteDlg::kHintText, kNowPlaying}}));
+    EXPECT_EQ(ReadFavorites(path()), Stations({{u"Orvo Test Station"_s, kNowPlaying}}));
     EXPECT_FALSE(dialog->isVisible());
 }
+
+struct RefusalCase {
+    const char* label;
+    int languageId;
+    const char* currentAddress;
+    const char* typedName;    // typed over the offer; nullptr: the offer left as it is
+    const char* typedAddress; // likewise
+    const char* message;
+    int focused; // the edit the user is sent to
+};
+
+class AddToFavoriteRefusalTest : public AddToFavoriteDlgTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+// A favorite without an address stopped the player when chosen, and one named by the untouched
+// hint (or not at all) is a useless line in the menu: OK says what is missing in the user's
+// language, writes nothing and keeps the dialog open with what was typed.
+TEST_P(AddToFavoriteRefusalTest, RefusesAStationWithoutAddressOrName)
+{
+    const RefusalCase& c = GetParam();
+    const auto dialog = open(c.languageId, QString::fromUtf8(c.currentAddress));
+    ASSERT_TRUE(showActive(*dialog));
+    if (c.typedName != nullptr) {
+        typeInto(*dialog, res::IDC_EDIT1, QString::fromUtf8(c.typedName));
+    }
+    if (c.typedAddress != nullptr) {
+        typeInto(*dialog, res::IDC_EDIT2, QString::fromUtf8(c.typedAddress));
+    }
+    clickItem(*dialog, res::IDOK);
+
+    EXPECT_EQ(m_services.messages.texts(), QStringList{QString::fromUtf8(c.message)});
+    EXPECT_EQ(m_services.messages.shown().first().owner, dialog.get());
+    EXPECT_FALSE(QFile::exists(path()));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(c.focused));
+    if (c.typedName != nullptr) {
+        EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), QString::fromUtf8(c.typedName));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, AddToFavoriteRefusalTest,
+                         ::testing::Values(RefusalCase{"EmptyFormEnglish", kLocaleEnUs, "", nullptr, nullptr,
+                                                       "Type the station's address first.", res::IDC_EDIT2},
+                                           RefusalCase{"EmptyFormChinese", kLocaleZhCn, "", nullptr, nullptr,
+                                                       "请先填写电台的地址。", res::IDC_EDIT2},
+                                           RefusalCase{"NameButBlankAddress", kLocaleEnUs, "", "Jazz", "   ",
+                                                       "Type the station's address first.", res::IDC_EDIT2},
+                                           RefusalCase{"UntouchedHintChinese", kLocaleZhCn, "http://now.example/stream",
+                                                       nullptr, nullptr, "请先填写电台的名字。", res::IDC_EDIT1},
+                                           RefusalCase{"UntouchedHintEnglish", kLocaleEnUs, "http://now.example/stream",
+                                                       nullptr, nullptr, "Type a name for the station first.",
+                                                       res::IDC_EDIT1},
+                                           RefusalCase{"AddressButNoName", kLocaleEnUs, "", "", "http://typed.example/",
+                                                       "Type a name for the station first.", res::IDC_EDIT1}),
+                         orvo::test::caseLabel<RefusalCase>);
 
 TEST_F(AddToFavoriteDlgTest, OkAppendsTheTypedStationShowsItsTitleAndCloses)
 {

@@ -238,6 +238,18 @@ TEST_F(DialogTest, TemplateStylesApply)
     EXPECT_EQ(dialog.windowTitle(), u"Probe"_s);
 }
 
+// A template larger than the room takes the point size that fits it, never below the least one;
+// one that fits keeps its font.
+TEST(FittingPointSize, ShrinksTheFontOnlyAsFarAsTheRoomNeeds)
+{
+    EXPECT_EQ(fittingPointSize(QSize(700, 426), 8.0, QSize(800, 560), 6.0), 8.0);
+    EXPECT_EQ(fittingPointSize(QSize(700, 426), 8.0, QSize(700, 426), 6.0), 8.0);
+    // The tighter side decides: 369 / 426 of the height.
+    EXPECT_NEAR(fittingPointSize(QSize(700, 426), 8.0, QSize(636, 369), 6.0), 8.0 * 369 / 426, 1e-9);
+    EXPECT_NEAR(fittingPointSize(QSize(700, 426), 8.0, QSize(350, 426), 6.0), 6.0, 1e-9);
+    EXPECT_EQ(fittingPointSize(QSize(700, 426), 8.0, QSize(), 6.0), 8.0);
+}
+
 struct CentreCase {
     const char* name;
     QSize frame;

@@ -98,7 +98,7 @@ protected:
     // File > Open Url, by the mouse on the menu bar and the keyboard in the menu: the first
     // item of File. Gives the dialog, 0 when none came up.
     XWindow openUrlDialog(XWindow mainWindow) const;
-    // Gives the edit box of the Open URL dialog the focus: the dialog starts with it on OK.
+    // Gives the edit box of the Open URL dialog the focus by a click (it has it from the start).
     bool focusUrlEdit(XWindow dialog) const;
 
     // --- the station's side ---
