@@ -126,6 +126,12 @@ void ListeningWiring::stopAsUser()
     m_keeper.stop(); // holds, as Playing › Stop does
 }
 
+void ListeningWiring::announce(const QString& text)
+{
+    m_desktopNotifications->show(
+        {u"OrvoRadio 2"_s, listening::bodyText(text), QString::fromLatin1(desktop::kApplicationId)});
+}
+
 void ListeningWiring::setVolume(int volume)
 {
     m_player.settings().setVolume(volume);

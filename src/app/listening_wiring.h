@@ -65,6 +65,10 @@ public:
     listening::SuspendInhibitor& inhibitor() { return *m_inhibitor; }
     const listening::ListeningSettings& settings() const { return m_settings; }
 
+    // A line for the user that is not a song (a station's address healed), shown as the
+    // desktop's notice under the program's name.
+    void announce(const QString& text);
+
     // The commands of the menu items.
     listening::SongLogWindow* openSongLog();
     void openAlarmDialog();

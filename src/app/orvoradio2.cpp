@@ -336,8 +336,10 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     StationHealing healing(directoryClient, locale.language(), m_folder.file(favorites::kFavoritesFileName),
                            m_folder.file(overtime::kOverTimeFileName));
     healKeeperStation(healing, keeper);
-    QObject::connect(&healing, &StationHealing::status, &healing,
-                     [](const QString& line) { qInfo("orvoradio2: %s", qUtf8Printable(line)); });
+    QObject::connect(&healing, &StationHealing::status, listening.get(), [&listening](const QString& line) {
+        qInfo("orvoradio2: %s", qUtf8Printable(line));
+        listening->announce(line);
+    });
 
     // Later starts for this data folder: their address plays here as the current address,
     // and the window comes to the front.
