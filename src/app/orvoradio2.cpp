@@ -15,6 +15,7 @@
 #include "directory/directorydlg.h"
 #include "directory/favicon_cache.h"
 #include "document/markup.h"
+#include "document/private_files.h"
 #include "favorites/addtofavoritedlg.h"
 #include "favorites/favoriteeditdlg.h"
 #include "favorites/favorites_file.h"
@@ -137,6 +138,10 @@ std::optional<QString> createDataFolder(const QString& folder)
     const bool created = QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (!created && !QFileInfo(path).isDir()) {
         return u"cannot create %1"_s.arg(folder);
+    }
+    // Another user who may write the folder may put a link where Favorites.xml goes.
+    if (std::optional<QString> problem = document::unsafeFolderProblem(path, document::OthersMayRead::Tighten)) {
+        return problem;
     }
     if (!created) {
         // In a folder that exists, a missing file is one the user deleted, and it stays deleted.

@@ -4,6 +4,8 @@
 
 #include "recording/file_names.h"
 
+#include "document/private_files.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -183,6 +185,12 @@ std::optional<WriteFailure> PieceWriter::prepare()
         }
         if (::access(local(path).constData(), W_OK | X_OK) != 0) {
             m_failure = {WriteError::FolderUnwritable, path};
+            return m_failure;
+        }
+        // Another user who may write or replace the folder could have the pieces written
+        // into a folder of the user's through a link.
+        if (document::unsafeFolderProblem(path, document::OthersMayRead::Leave)) {
+            m_failure = {WriteError::FolderNotPrivate, path};
             return m_failure;
         }
     }

@@ -29,6 +29,7 @@ enum class WriteError {
     None,
     DiskFull,         // no space, or over a size limit (quota, RLIMIT_FSIZE)
     FolderUnwritable, // the folder or its "incomplete" subfolder cannot be made or written
+    FolderNotPrivate, // another user may write or replace the folder or its "incomplete" subfolder
     Failed,           // any other input/output error
 };
 
