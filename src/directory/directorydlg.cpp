@@ -15,6 +15,8 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -449,6 +451,10 @@ void DirectoryDlg::OnCancel()
 void DirectoryDlg::saveSize()
 {
     if (m_wiring.sizeFile.isEmpty()) {
+        return;
+    }
+    // QSettings writes through a link to wherever it points.
+    if (QFileInfo(m_wiring.sizeFile).isSymLink()) {
         return;
     }
     {
