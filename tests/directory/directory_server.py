@@ -19,6 +19,7 @@ own format. Python standard library only.
   /json/countries /json/languages /json/tags /json/codecs    the lists of the fixtures
   /json/url/<stationuuid>      counts the click (logged) and answers {"ok": true, "url": ...}
   /favicon/<name>.png          a small PNG
+  /redirect?to=<address>       302 to that address (a favicon that leads elsewhere)
   anything else                404
 With --fail every request is answered 503 (a server that is down for maintenance).
 
@@ -139,6 +140,8 @@ class Directory:
             uuid = path[len("/json/url/"):]
             body = {"ok": True, "message": "retrieved station url", "stationuuid": uuid, "name": "", "url": ""}
             return 200, json.dumps(body).encode(), "application/json"
+        if path == "/redirect":
+            return 302, query.get("to", [""])[0], "redirect"
         if path.startswith("/favicon/") and path.endswith(".png"):
             colour = (200, 40, 40) if "one" in path else (40, 90, 200)
             return 200, png(colour), "image/png"
@@ -158,8 +161,12 @@ def make_handler(directory):
             directory.log({"path": parts.path, "query": {k: v[0] for k, v in query.items()},
                            "user_agent": self.headers.get("User-Agent", ""), "time": time.time()})
             status, body, kind = directory.answer(parts.path, query)
+            if kind == "redirect":
+                location, body, kind = body, b"", "text/plain"
             try:
                 self.send_response(status)
+                if status == 302:
+                    self.send_header("Location", location)
                 self.send_header("Content-Type", kind)
                 self.send_header("Content-Length", str(len(body)))
                 self.end_headers()
