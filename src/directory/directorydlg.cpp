@@ -11,11 +11,11 @@
 #include "platform/dialog_texts.h"
 #include "platform/message_boxes.h"
 #include "resources/resource_ids.h"
+#include "resources/text_pair.h"
 
 #include <QBuffer>
 #include <QComboBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImageReader>
@@ -26,6 +26,7 @@
 #include <QSettings>
 #include <QTableView>
 
+#include <algorithm>
 #include <array>
 
 using namespace Qt::Literals::StringLiterals;
@@ -63,6 +64,8 @@ constexpr Wording kLoadingMore{"Asking the station directory for more stations�
 constexpr Wording kFound{"%1 stations.", "共 %1 个电台。"};
 constexpr Wording kFoundOne{"1 station.", "共 1 个电台。"};
 constexpr Wording kFoundMore{"%1 stations; More shows the next %2.", "已显示 %1 个电台;“更多”显示后 %2 个。"};
+constexpr res::TextPair kNarrowTheSearch{"%1 stations, the most a search keeps. Narrow the search to see more.",
+                                         "共 %1 个电台，已达一次搜索的上限。请缩小搜索范围以查看更多。"};
 constexpr Wording kNoneFound{"No station matches.", "没有符合条件的电台。"};
 constexpr Wording kNoServer{"The station directory cannot be reached: no directory server was found (is this computer "
                             "online?).",
@@ -259,16 +262,23 @@ void DirectoryDlg::showPage(const StationPage& page, int offset)
         GetDlgItem(res::IDC_DIR_MORE)->setEnabled(offset > 0);
         return;
     }
+    const int room = kMaxResults - (offset == 0 ? 0 : m_model->rowCount());
+    const QList<DirectoryStation> kept =
+        page.stations.size() > room ? page.stations.first(std::max(0, room)) : page.stations;
     if (offset == 0) {
-        m_model->setStations(page.stations);
+        m_model->setStations(kept);
     } else {
-        m_model->appendStations(page.stations);
+        m_model->appendStations(kept);
     }
     m_nextOffset = offset + kPageSize;
-    GetDlgItem(res::IDC_DIR_MORE)->setEnabled(page.maybeMore);
     const int shown = m_model->rowCount();
+    const bool full = shown >= kMaxResults;
+    GetDlgItem(res::IDC_DIR_MORE)->setEnabled(page.maybeMore && !full);
     if (shown == 0) {
         setStatus(say(kNoneFound));
+    } else if (full && page.maybeMore) {
+        const res::TextPair narrow = kNarrowTheSearch;
+        setStatus(QString::fromUtf8(zh ? narrow.chinese : narrow.english).arg(shown));
     } else if (page.maybeMore) {
         setStatus(say(kFoundMore).arg(shown).arg(kPageSize));
     } else {

@@ -12,6 +12,9 @@ own format. Python standard library only.
                                  hostile     hostile.json (markup, control characters, bad
                                              addresses, huge and missing numbers)
                                  many        250 generated stations (paging)
+                                 flood       1,000 generated stations from offset on, whatever
+                                             the limit, and never an end (a directory that
+                                             ignores the page size)
                                  malformed   malformed.json (cut off)
                                  notalist    not_a_list.json (an object)
                                  oversized   a valid JSON array of about 9 MB
@@ -74,7 +77,7 @@ class Directory:
         with self.lock, open(self.args.log, "a", encoding="utf-8") as f:
             f.write(json.dumps(entry) + "\n")
 
-    def many(self):
+    def many(self, first=0, count=250):
         station = self.args.station.rstrip("/")
         return [
             {
@@ -89,7 +92,7 @@ class Directory:
                 "votes": 1000 - i,
                 "clickcount": i,
             }
-            for i in range(250)
+            for i in range(first, first + count)
         ]
 
     def search(self, query):
@@ -106,6 +109,8 @@ class Directory:
             entry = json.dumps({"stationuuid": "x", "name": "x" * 900, "url_resolved": "http://127.0.0.1/x"})
             count = 9 * 1024 * 1024 // len(entry) + 1
             return 200, ("[" + ",".join([entry] * count) + "]").encode()
+        if name == "flood":
+            return 200, json.dumps(self.many(int(one("offset") or 0), 1000)).encode()
         if name == "hostile":
             return 200, self.fixture("hostile.json").encode()
         stations = self.many() if name == "many" else json.loads(self.fixture("stations.json"))
