@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/player_texts.h"
 
+#include "document/invisible_marks.h"
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -288,6 +290,9 @@ QString plainLine(const QString& text)
     QString line;
     line.reserve(text.size());
     for (const QChar c : text) {
+        if (document::isInvisibleFormatMark(c.unicode())) {
+            continue;
+        }
         if (c.category() != QChar::Other_Control) {
             line.append(c);
         } else if (c.isSpace()) {

@@ -46,7 +46,8 @@ QString statusText(int languageId, StatusKind kind, const QString& detail = {}, 
 QString errorStatusText(int languageId, const FailureReason& reason);
 
 // A text from the network (a stream title, a station name) as one line of plain text: line
-// breaks and tabs become single spaces, every other control character goes, the rest stays
+// breaks and tabs become single spaces, every other control character and every direction mark
+// goes (document/invisible_marks.h), the rest stays
 // as it came (markup included: it is shown, never rendered).
 QString plainLine(const QString& text);
 
