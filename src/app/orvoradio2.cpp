@@ -31,6 +31,7 @@
 #include "resources/resource_ids.h"
 #include "settings/config_theme.h"
 #include "settings/settingdlg.h"
+#include "station_list/address_bound.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -98,6 +99,11 @@ AppOptions CommandLine::parse(const QStringList& arguments, const QString& worki
         options.error = u"Only one address can be given."_s;
     } else if (!positional.isEmpty()) {
         options.url = addressFromArgument(positional.first(), workingFolder);
+    }
+    for (const QString& address : {options.url, options.startupStream, options.directoryServer}) {
+        if (!station_list::withinAddressBound(address)) {
+            options.error = u"An address is longer than %1 bytes."_s.arg(station_list::kMaxAddressBytes);
+        }
     }
     return options;
 }

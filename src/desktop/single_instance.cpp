@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/single_instance.h"
 
+#include "station_list/address_bound.h"
+
 #include "document/file_lock.h"
 
 #include <QDeadlineTimer>
@@ -379,7 +381,10 @@ void SingleInstance::serve(QLocalSocket* socket)
             }
             return;
         }
-        const QString address = QUrl::fromPercentEncoding(socket->readLine(kMaxRequestBytes).trimmed());
+        QString address = QUrl::fromPercentEncoding(socket->readLine(kMaxRequestBytes).trimmed());
+        if (!station_list::withinAddressBound(address)) {
+            address.clear(); // the window still comes to the front; nothing is played
+        }
         socket->write(kAcknowledgement);
         socket->flush();
         socket->disconnectFromServer();

@@ -3,6 +3,7 @@
 #include "player/playback_state.h"
 
 #include "player/playback_limits.h"
+#include "station_list/address_bound.h"
 
 #include <QUrl>
 
@@ -249,7 +250,9 @@ PlaybackState::Effect PlaybackState::followPlaylist(const PlaybackEvent& event)
     Playlist playlist;
     const qsizetype count = std::min<qsizetype>(event.entryAddresses.size(), limits::kMaxEntriesTried);
     for (qsizetype i = 0; i < count; ++i) {
-        playlist.entries.append({event.entryAddresses[i], event.entryTitles.value(i)});
+        if (station_list::withinAddressBound(event.entryAddresses[i])) {
+            playlist.entries.append({event.entryAddresses[i], event.entryTitles.value(i)});
+        }
     }
     m_playlists.append(std::move(playlist));
     return nextEntry();

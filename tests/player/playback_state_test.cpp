@@ -513,6 +513,23 @@ TEST(PlaybackState, AnAddressWithAPasswordThatFailsIsAskedOnceMoreThroughTheIcyA
 
 // The reconnect check hands the same address over every 7 s while nothing plays; only an
 // attempt that is getting somewhere is left to finish.
+// A playlist may name an address of any size; no station's comes near 8 KB.
+TEST(PlaybackState, AnEntryLongerThanAnyAddressIsPassedOver)
+{
+    PlaybackState playback(kEnglish);
+    playback.reset(kCurrent);
+    playback.begin(kAddress);
+    const QString tooLong = u"http://radio.test/"_s + QString(8 * 1024, u'x');
+    EXPECT_EQ(playback.handle(playlistOf(QStringList{tooLong, kStream})), Effect::PlayEntry);
+    EXPECT_EQ(playback.entryToPlay().address, kStream);
+
+    PlaybackState onlyTooLong(kEnglish);
+    onlyTooLong.reset(kCurrent);
+    onlyTooLong.begin(kAddress);
+    EXPECT_NE(onlyTooLong.handle(playlistOf(QStringList{tooLong})), Effect::PlayEntry);
+    EXPECT_EQ(onlyTooLong.state(), ps::kReady);
+}
+
 TEST(PlaybackState, AnAttemptMakesProgressWhileBytesArrive)
 {
     struct Case {
