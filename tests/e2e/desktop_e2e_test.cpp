@@ -132,6 +132,12 @@ TEST_F(DesktopE2E, PlayerctlSeesTheStationItsTitleAndItsAddress)
     ASSERT_TRUE(m_station->setTitle(u"Second <Song> & more"_s));
     EXPECT_TRUE(waitForPlayerctl({u"metadata"_s, u"title"_s}, u"Second <Song> & more"_s, kOnePeriodMs))
         << playerctl({u"metadata"_s, u"title"_s}).toStdString();
+
+    // Direction marks would reorder what the shell and the window title show.
+    ASSERT_TRUE(m_station->setTitle(u"Song\u202E3pm.exe\u2066\u200F"_s));
+    EXPECT_TRUE(waitForPlayerctl({u"metadata"_s, u"title"_s}, u"Song3pm.exe"_s, kOnePeriodMs))
+        << playerctl({u"metadata"_s, u"title"_s}).toStdString();
+    EXPECT_TRUE(waitForTitle(u"Playing: Song3pm.exe"_s)) << mainTitle().toStdString() << context();
 }
 
 // A station that sends no name and no title: the shell and the window title show the address
@@ -247,7 +253,10 @@ TEST_F(DesktopE2E, OpenUriRefusesHostileAddressesAndChangesNothing)
     launchPlaying();
     const QString url = m_station->url(u"/stream.mp3"_s);
     const qsizetype since = logSize();
-    for (const QString& hostile : {QString(), u"javascript:alert(1)"_s, u"not a uri at all"_s, u"ftp://127.0.0.1/"_s}) {
+    // The longest argument the system passes on (128 KB) stands for any address above 8 KB.
+    const QString overLong = u"http://127.0.0.1/"_s + QString(100 * 1024, u'x');
+    for (const QString& hostile :
+         {QString(), u"javascript:alert(1)"_s, u"not a uri at all"_s, u"ftp://127.0.0.1/"_s, overLong}) {
         const ToolResult result =
             runTool(environment(u"C"_s), u"dbus-send"_s,
                     {u"--session"_s, u"--print-reply"_s, u"--dest="_s + kBusName, u"/org/mpris/MediaPlayer2"_s,
