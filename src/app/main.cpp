@@ -70,7 +70,8 @@ int main(int argc, char* argv[])
     }
 
     // Whether this start found no data folder is decided here, before the lock below makes it.
-    const QString folder = orvo::app::dataFolderOf(options);
+    const QString folder = QDir(orvo::app::dataFolderOf(options)).absolutePath();
+    options.dataDir = folder; // the same folder, whichever folder the program is in later
     if (const std::optional<QString> error = orvo::app::createDataFolder(folder)) {
         print(stderr, u"orvoradio2: %1\n"_s.arg(*error));
         return 1;

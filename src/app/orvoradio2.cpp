@@ -27,14 +27,18 @@
 #include "platform/shell_opener.h"
 #include "platform/tray_icon.h"
 #include "player/vlc_player.h"
+#include "recording/orphan_pieces.h"
+#include "recording/recording_files.h"
 #include "resources/build_settings.h"
 #include "resources/resource_ids.h"
+#include "settings/config_file.h"
 #include "settings/config_theme.h"
 #include "settings/settingdlg.h"
 #include "station_list/address_bound.h"
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +48,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <thread>
 
 namespace orvo::app {
 
@@ -310,6 +315,14 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     QObject::connect(&player, &player::Player::audioChanged, &mpris, [&mpris] { mpris.refresh(); });
     mpris.publish(QDBusConnection::sessionBus());
 
+    // A recording that the last copy could not end (kill -9, a power cut) left its song under
+    // way hidden: it becomes a piece again, off the window's thread (it may copy a song).
+    std::thread recovery([configFile = QDir(dataFolderOf(m_options)).filePath(settings::kConfigFileName),
+                          began = QDateTime::currentDateTime()] {
+        recording::recoverOrphanedPieces(recording::recordingFolder(settings::readRecordingFolder(configFile)),
+                                         began);
+    });
+
     // Later starts for this data folder: their address plays here as the current address,
     // and the window comes to the front.
     if (m_instance != nullptr) {
@@ -329,6 +342,7 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     // kept, the files are closed.
     const desktop::QuitOnSignal quitOnSignal;
     const int result = QApplication::exec();
+    recovery.join();
     mainWindow.reset();
     return result;
 }
