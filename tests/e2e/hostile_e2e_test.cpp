@@ -1,0 +1,103 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The whole program against what a hostile station, another local user or a fault can do to it,
+// each case with its bound: read as a user would see it (the window, the files, the exit).
+#include "e2e/support/app_fixture.h"
+#include "e2e/support/wait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
+
+using namespace Qt::Literals::StringLiterals;
+using orvo::e2e::kFileMenuTitle;
+using orvo::e2e::kOnePeriodMs;
+using orvo::e2e::kQuickMs;
+using orvo::e2e::kStartupMs;
+using orvo::e2e::kTwoPeriodsMs;
+using orvo::e2e::waitUntil;
+using orvo::e2e::WindowKind;
+using orvo::e2e::XWindow;
+
+namespace {
+
+const QString kPlayingPrefix = u"Playing: "_s;
+
+class HostileE2E : public orvo::e2e::AppFixture {
+protected:
+    // Recording › Begin Recording: the fifth title of the menu bar, its first item.
+    void beginRecording(XWindow window)
+    {
+        ASSERT_TRUE(click(window, kFileMenuTitle));
+        ASSERT_NE(waitForViewable(WindowKind::PopupMenu), 0u) << context();
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(key(u"Right"_s));
+        }
+        ASSERT_TRUE(key(u"Return"_s));
+    }
+
+    static QStringList files(const QDir& dir, const QStringList& patterns)
+    {
+        return dir.entryList(patterns, QDir::Files | QDir::Hidden, QDir::Name);
+    }
+};
+
+// ---- Faults ----
+
+// Bound: the song under way when the program was killed is a visible piece after the next
+// start, not a hidden file kept forever.
+TEST_F(HostileE2E, KillNineWhileRecordingThenAStartKeepsTheSongAsAPiece)
+{
+    const QString folder = QDir(m_dir.path()).filePath(u"recordings"_s);
+    writeConfig({{u"AutoPlayOnStart"_s, u"false"_s}, {u"RecordingFolder"_s, folder}});
+    const QString stream = m_station->url(u"/songs.mp3?every=30"_s);
+    launch({stream});
+    const XWindow window = waitForMainWindow();
+    ASSERT_NE(window, 0u) << context();
+    ASSERT_TRUE(waitUntil([&] { return mainTitle().startsWith(kPlayingPrefix); }, kOnePeriodMs)) << context();
+    beginRecording(window);
+    const QDir pieces(QDir(folder).filePath(u"incomplete"_s));
+    // The first block (16 KB) reaches the disk within a few seconds of 64 kbit/s.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QStringList parts = files(pieces, {u".recording-*.part"_s});
+            return !parts.isEmpty() && QFileInfo(pieces.filePath(parts.first())).size() > 8 * 1024;
+        },
+        kTwoPeriodsMs))
+        << files(pieces, {u"*"_s}).join(u", "_s).toStdString() << context();
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid()), SIGKILL), 0);
+    ASSERT_TRUE(m_app->waitForExit(kQuickMs)) << context();
+    ASSERT_EQ(files(pieces, {u".recording-*.part"_s}).size(), 1);
+
+    launch({});
+    ASSERT_NE(waitForMainWindow(), 0u) << context();
+    EXPECT_TRUE(waitUntil([&] { return files(pieces, {u".recording-*"_s}).isEmpty(); }, kQuickMs))
+        << files(pieces, {u"*"_s}).join(u", "_s).toStdString() << context();
+    const QStringList kept = files(pieces, {u"*.mp3"_s});
+    ASSERT_EQ(kept.size(), 1) << files(pieces, {u"*"_s}).join(u", "_s).toStdString();
+    EXPECT_TRUE(kept.first().endsWith(u" 1.mp3"_s)) << kept.first().toStdString() << ": named after its song";
+    EXPECT_GT(QFileInfo(pieces.filePath(kept.first())).size(), 8 * 1024);
+}
+
+// ---- Another user ----
+
+// Bound: the program writes nothing there and ends at once, saying which folder and what to do.
+TEST_F(HostileE2E, ADataFolderOthersCanWriteIsRefusedAtStart)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(m_data).constData(), 0777), 0);
+    const QStringList before = QDir(m_data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    launch({});
+    ASSERT_TRUE(m_app->waitForExit(kStartupMs)) << context();
+    EXPECT_FALSE(m_app->exitedCleanly());
+    EXPECT_TRUE(m_app->output().contains(m_data)) << context();
+    EXPECT_TRUE(m_app->output().contains(u"chmod 700"_s)) << context();
+    EXPECT_EQ(QDir(m_data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+}
+
+} // namespace
