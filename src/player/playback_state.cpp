@@ -63,6 +63,7 @@ void PlaybackState::reset(quint64 generation)
     m_itemPlayed = false;
     m_audioSeen = false;
     m_lastProbeMs = 0;
+    m_coreBusySinceMs.reset();
     m_audioAtMs = 0;
     m_progressAtMs.reset();
     forgetMedia();
@@ -336,8 +337,15 @@ PlaybackState::Effect PlaybackState::probe(const PlaybackEvent& event)
     if (!isRunning()) {
         return Effect::None;
     }
-    m_lastProbeMs = event.elapsedMs;
-    m_lastProbeCpuMs = event.cpuMs;
+    const qint64 previousMs = std::exchange(m_lastProbeMs, event.elapsedMs);
+    const qint64 previousCpuMs = std::exchange(m_lastProbeCpuMs, event.cpuMs);
+    if (beyondPlayBound(event, previousMs, previousCpuMs)) {
+        m_failed = true;
+        m_started = false;
+        m_buffered = false;
+        set(kStopped, statusText(m_languageId, StatusKind::BeyondBound));
+        return Effect::HaltAndHold;
+    }
     const bool countersKnown = event.audioBlocks >= 0;
     if (event.audioBlocks > m_audioBlocks) {
         m_audioBlocks = event.audioBlocks;
@@ -372,6 +380,23 @@ PlaybackState::Effect PlaybackState::probe(const PlaybackEvent& event)
         return failItem(reason);
     }
     return Effect::None;
+}
+
+bool PlaybackState::beyondPlayBound(const PlaybackEvent& event, qint64 previousMs, qint64 previousCpuMs)
+{
+    if (event.memoryGrowthKb >= limits::kPlayMemoryLimitKb) {
+        return true;
+    }
+    const qint64 spanMs = event.elapsedMs - previousMs;
+    const qint64 spentMs = event.cpuMs - previousCpuMs;
+    if (spanMs > 0 && spentMs * 100 >= spanMs * limits::kSustainedCorePercent) {
+        if (!m_coreBusySinceMs) {
+            m_coreBusySinceMs = previousMs;
+        }
+    } else {
+        m_coreBusySinceMs.reset();
+    }
+    return m_coreBusySinceMs && event.elapsedMs - *m_coreBusySinceMs >= limits::kSustainedCoreMs;
 }
 
 PlaybackState::Effect PlaybackState::fail(FailureReason reason)

@@ -74,10 +74,12 @@ class PlaybackState final {
 public:
     enum class Effect {
         None,
-        ApplyAudio, // the audio output exists now: give it volume and mute
-        Halt,       // stop the engine; the stream is over
-        PlayEntry,  // play entryToPlay() (a playlist's next entry, or the item read again as a
-                    // list), then call follow()
+        ApplyAudio,  // the audio output exists now: give it volume and mute
+        Halt,        // stop the engine; the stream is over
+        PlayEntry,   // play entryToPlay() (a playlist's next entry, or the item read again as a
+                     // list), then call follow()
+        HaltAndHold, // stop the engine: the station went beyond the play's bound, and is not to
+                     // be asked again until the user chooses it
     };
 
     explicit PlaybackState(int languageId);
@@ -142,6 +144,9 @@ private:
     // Asks for the item being tried once more, read the other way.
     Effect reread(PlaylistEntry::ReadAs how);
     Effect probe(const PlaybackEvent& event);
+    // The bound of the whole play (limits::kPlayMemoryLimitKb, kSustainedCoreMs), from the
+    // probe before this one to `event`.
+    bool beyondPlayBound(const PlaybackEvent& event, qint64 previousMs, qint64 previousCpuMs);
 
     const int m_languageId;
     quint64 m_generation = 0;
@@ -173,7 +178,8 @@ private:
     bool m_itemPlayed = false; // the item being tried reached Playing with a full cache
     bool m_audioSeen = false;
     qint64 m_lastProbeMs = 0;
-    qint64 m_audioAtMs = 0; // when audio was last decoded (or began to play)
+    std::optional<qint64> m_coreBusySinceMs; // the engine has kept a core busy since then
+    qint64 m_audioAtMs = 0;                  // when audio was last decoded (or began to play)
     std::optional<qint64> m_progressAtMs;
     // The engine's counters at the last probe; they start from 0 with every item.
     qint64 m_audioBlocks = 0;

@@ -3,6 +3,7 @@
 #include "player/player_texts.h"
 
 #include "document/invisible_marks.h"
+#include "resources/text_pair.h"
 
 #include <array>
 #include <cstddef>
@@ -63,6 +64,9 @@ constexpr Texts kChineseTexts{
     "已停止",     "播放结束",       "错误: %1",       "连接被拒绝",       "连接超时",         "找不到主机",
     "网络不可达", "无法打开该地址", "该地址没有音频", "播放列表指向自身", "播放列表嵌套过深", "播放列表过大",
 };
+
+constexpr res::TextPair kBeyondBound{"This station sends more than the player can hold",
+                                     "此电台发送的数据超出了播放器的承受能力"};
 
 const Texts& textsFor(int languageId)
 {
@@ -214,6 +218,8 @@ QString statusText(int languageId, StatusKind kind, const QString& detail, int p
         return utf8(t.ended);
     case StatusKind::Error:
         return utf8(t.error).arg(detail.isEmpty() ? utf8(t.cannotOpen) : detail);
+    case StatusKind::BeyondBound:
+        return utf8(languageId == kChinese ? kBeyondBound.chinese : kBeyondBound.english);
     }
     return {};
 }

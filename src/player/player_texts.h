@@ -9,7 +9,17 @@
 namespace orvo::player {
 
 // What the player is doing, as its status line tells it.
-enum class StatusKind { Ready, Connecting, Buffering, Playing, Paused, Stopped, Ended, Error };
+enum class StatusKind {
+    Ready,
+    Connecting,
+    Buffering,
+    Playing,
+    Paused,
+    Stopped,
+    Ended,
+    Error,
+    BeyondBound, // stopped: the station went beyond the bound of the play (playback_limits.h)
+};
 
 // Why an address could not be played, as far as the engine's log tells.
 struct FailureReason {
