@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -318,7 +319,15 @@ const HostileCase kHostileCases[] = {
          const QString favoritesFile = f.data(u"Favorites.xml"_s);
          const QByteArray before = readBytes(favoritesFile);
          const auto ignore = [](const QString&) {};
+         // The window's thread waits for the lock: its events go on meanwhile (a timer here,
+         // painting and MPRIS in the program), it does not freeze for the wait.
+         int ticks = 0;
+         QTimer ticking;
+         QObject::connect(&ticking, &QTimer::timeout, [&ticks] { ++ticks; });
+         ticking.start(50);
          const document::SaveResult appended = favorites::AppendFavorite(ignore, kStation, favoritesFile);
+         ticking.stop();
+         EXPECT_GE(ticks, document::kLockWaitMs / 50 / 2) << "events handled while the lock was waited for";
          EXPECT_FALSE(appended);
          EXPECT_EQ(appended.error, document::lockBusyText(favoritesFile));
          EXPECT_EQ(readBytes(favoritesFile), before);
