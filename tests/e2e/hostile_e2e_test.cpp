@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
+using orvo::e2e::holds;
 using orvo::e2e::kFileMenuTitle;
 using orvo::e2e::kOnePeriodMs;
 using orvo::e2e::kQuickMs;
@@ -46,6 +48,53 @@ protected:
         return dir.entryList(patterns, QDir::Files | QDir::Hidden, QDir::Name);
     }
 };
+
+// ---- Stations ----
+
+qint64 residentMbOf(qint64 pid)
+{
+    QFile status(u"/proc/%1/status"_s.arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.simplified().split(' ').value(1).toLongLong() / 1024;
+        }
+    }
+    return 0;
+}
+
+// An HLS segment that never ends grew the program by a gigabyte a second until the machine ran
+// out of memory. Bound: the station is stopped at the play's bound (256 MB, and what the loopback
+// pours in within a probe), the program runs on, and the reconnect check leaves it stopped.
+TEST_F(HostileE2E, AnHlsSegmentThatNeverEndsIsStoppedAndNotAskedAgain)
+{
+    const QString path = u"/kinds/hls/endless.m3u8"_s;
+    launch({m_station->url(path)});
+    ASSERT_NE(waitForMainWindow(), 0u) << context();
+    // Its segment comes: three seconds of it in real time, then the flood.
+    ASSERT_TRUE(waitForRequest(0, u"/kinds/hls/endless.ts"_s, kOnePeriodMs)) << context();
+    qint64 peak = 0;
+    // Stopped: no segment open and nothing asked for a while (the engine, while it stops, may
+    // ask again for what was cut).
+    const auto sample = [&] { peak = std::max(peak, residentMbOf(pid())); };
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            sample();
+            const qsizetype at = logSize();
+            return m_station->openCount(u"/kinds/hls/endless.ts"_s) == 0 &&
+                   holds([&] { return sample(), logSize() == at; }, 3000);
+        },
+        kTwoPeriodsMs + kOnePeriodMs))
+        << context();
+    EXPECT_LT(peak, 1024) << "MB";
+    EXPECT_TRUE(m_app->isRunning()) << context();
+    const qsizetype since = logSize();
+    EXPECT_TRUE(holds([&] { return requestsSince(since, path).isEmpty(); }, orvo::e2e::kPastACheckMs))
+        << "asked again: " << context();
+    EXPECT_LT(residentMbOf(pid()), 512) << "MB once stopped";
+}
 
 // ---- Faults ----
 

@@ -267,7 +267,7 @@ def _authorized(handler):
     return False
 
 
-def _endless_segment(handler, kinds, calm):
+def _endless_segment(handler, ident, path, kinds, calm):
     """A segment that never ends: real audio at its own pace for `calm` seconds, so that the
     player plays as from any station, then more of it for ever, as fast as the client reads (no
     length: the reply ends only with the connection)."""
@@ -279,6 +279,7 @@ def _endless_segment(handler, kinds, calm):
     handler.end_headers()
     start = time.monotonic()
     sent = 0
+    reason = "stopped"
     try:
         while not handler.station.stopping.is_set():
             if time.monotonic() - start < calm:
@@ -291,12 +292,14 @@ def _endless_segment(handler, kinds, calm):
                 sent += len(data[offset: offset + chunk])
                 continue
             handler.wfile.write(data)
+            sent += len(data)
     except (BrokenPipeError, ConnectionResetError, OSError):
-        pass
+        reason = "client"
+    handler.station.log(event="closed", id=ident, path=path, reason=reason, bytes=sent)
     handler.close_connection = True
 
 
-def _serve_hls(handler, kinds, file, query):
+def _serve_hls(handler, ident, path, kinds, file, query):
     """A live playlist of an HLS kind, the master playlist, or a segment of any kind."""
     if file == "endless.m3u8":
         # A live window as any station's, each of its segments the endless one; calm=S (default
@@ -310,7 +313,7 @@ def _serve_hls(handler, kinds, file, query):
             lines += [f"#EXTINF:{HLS_SEGMENT_SECONDS}.000,", f"endless.ts?n={number}&calm={calm}"]
         handler.reply(200, "application/vnd.apple.mpegurl", "\n".join(lines) + "\n")
     elif file.startswith("endless.ts"):
-        _endless_segment(handler, kinds, float(query.get("calm", ["3"])[0]))
+        _endless_segment(handler, ident, path, kinds, float(query.get("calm", ["3"])[0]))
     elif file == "master.m3u8":
         body = "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=80000,CODECS=\"mp4a.40.2\"\nts.m3u8\n"
         handler.reply(200, "application/vnd.apple.mpegurl", body)
@@ -337,7 +340,7 @@ def serve(handler, ident, path, query):
     if name.startswith("auth/") and not _authorized(handler):
         return True
     if name.startswith("hls/") or name.startswith("auth/hls/"):
-        _serve_hls(handler, kinds, name[name.index("hls/") + len("hls/"):], query)
+        _serve_hls(handler, ident, path, kinds, name[name.index("hls/") + len("hls/"):], query)
         return True
     if name == "hls.pls":
         handler.reply(200, "audio/x-scpls", handler.pls(url("/kinds/hls/ts.m3u8")))
