@@ -12,7 +12,11 @@ Per kind: the highest memory above the idle program, and the highest share of a 
 10 s (all the program's threads: an upper bound of the engine's). Then the hostile HLS station
 whose segment never ends: its peak, how long it took to stop, and whether it was asked again.
 
-  play_bound.py --program build/rel/src/app/orvoradio2 [--seconds 60]
+  play_bound.py --program build/rel/src/app/orvoradio2 [--seconds 60] [--margin 0.25]
+
+Fails (status 1) when an honest kind comes within --margin of the bound (a quarter of it by
+default: 64 MB, or a quarter of a core over 10 s), or when the hostile station is still asked
+for after its flood began, or is never stopped.
 """
 
 import argparse
@@ -82,6 +86,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True)
     parser.add_argument("--seconds", type=float, default=60)
+    parser.add_argument("--margin", type=float, default=0.25, help="share of the bound an honest kind may reach")
     args = parser.parse_args()
 
     work = tempfile.mkdtemp(prefix="orvo-bound-")
@@ -130,10 +135,12 @@ def main():
     idle = max(idle_rows)
     print(f"idle program: {idle:.1f} MB; bound {LIMIT_MB} MB above it, and {CORE_WINDOW} s of a whole core")
     print(f"{'kind':<30} {'peak MB':>8} {'above idle':>11} {'of bound':>9} {'core, worst 10 s':>17}")
+    failed = []
     for name, rows in samples.items():
         memory = [rss for _, rss, _ in rows if rss is not None]
         if not memory:
             print(f"{name:<30} ended")
+            failed.append(name)
             continue
         worst = 0.0
         for i, (t, _, cpu) in enumerate(rows):
@@ -143,6 +150,8 @@ def main():
                 worst = max(worst, (c2 - cpu) / (t2 - t))
         above = max(memory) - idle
         print(f"{name:<30} {max(memory):8.1f} {above:11.1f} {above / LIMIT_MB:8.1%} {worst:16.1%}")
+        if above / LIMIT_MB > args.margin or worst > args.margin:
+            failed.append(name)
 
     # The hostile station, alone, sampled four times a second.
     since = sum(1 for _ in open(log, encoding="utf-8"))
@@ -173,8 +182,15 @@ def main():
           f"from {stopped_at or 0:.1f} s (the flood begins at {flood:.0f} s); its playlist asked "
           f"{len(playlists)} times in 30 s, the last {playlists[-1] - playlists[0]:.1f} s after the first"
           if playlists else "endless HLS segment: never asked")
+    # Asked every two seconds while it plays: asked well after its flood began, it was not
+    # stopped (or was started again).
+    if not playlists or playlists[-1] - playlists[0] > flood + 10 or last is None or last - idle > LIMIT_MB:
+        failed.append("endless HLS segment")
     station.terminate()
     station.wait(10)
+    if failed:
+        print("too near the bound, or not held to it: " + ", ".join(failed))
+        return 1
     return 0
 
 
