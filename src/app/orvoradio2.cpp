@@ -319,8 +319,7 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     // way hidden: it becomes a piece again, off the window's thread (it may copy a song).
     std::thread recovery([configFile = QDir(dataFolderOf(m_options)).filePath(settings::kConfigFileName),
                           began = QDateTime::currentDateTime()] {
-        recording::recoverOrphanedPieces(recording::recordingFolder(settings::readRecordingFolder(configFile)),
-                                         began);
+        recording::recoverOrphanedPieces(recording::recordingFolder(settings::readRecordingFolder(configFile)), began);
     });
 
     // Later starts for this data folder: their address plays here as the current address,
