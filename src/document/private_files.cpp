@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,7 +21,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace orvo::document {
 namespace {
 
-constexpr mode_t kOthersWrite = S_IWGRP | S_IWOTH;
 constexpr mode_t kOthersAny = S_IRWXG | S_IRWXO;
 constexpr size_t kCopyBlock = 64 * 1024;
 // Random temporary names tried before a save gives up (each taken one means another writer).
@@ -80,13 +81,32 @@ QString notAFolderText(const QString& folder)
     return u"%1 is not a folder / %1 不是文件夹"_s.arg(folder);
 }
 
+// Where each user has a group of their own (Debian's user private groups, with umask 002 in
+// some setups), a folder the group may write is still the user's alone: the group is the
+// user's own when it bears the user's name and has no other members.
+bool isTheUsersOwnGroup(gid_t group)
+{
+    const passwd* user = ::getpwuid(::geteuid());
+    const struct group* entry = ::getgrgid(group);
+    return user != nullptr && entry != nullptr && user->pw_gid == group && user->pw_name != nullptr &&
+           entry->gr_name != nullptr && std::strcmp(user->pw_name, entry->gr_name) == 0 &&
+           (entry->gr_mem == nullptr || entry->gr_mem[0] == nullptr ||
+            (std::strcmp(entry->gr_mem[0], user->pw_name) == 0 && entry->gr_mem[1] == nullptr));
+}
+
+// Whether another user may write the folder `info` describes.
+bool othersMayWrite(const struct stat& info)
+{
+    return (info.st_mode & S_IWOTH) != 0 || ((info.st_mode & S_IWGRP) != 0 && !isTheUsersOwnGroup(info.st_gid));
+}
+
 // A folder above ours lets another user put something else in our folder's place when they
 // may write it and it has no sticky bit (which keeps /tmp's entries their owners'), or when it
 // is theirs. The system's own (root's) folders are trusted.
 bool othersMayReplaceEntries(const struct stat& info)
 {
     const bool othersOwn = info.st_uid != ::geteuid() && info.st_uid != 0;
-    return othersOwn || ((info.st_mode & kOthersWrite) != 0 && (info.st_mode & S_ISVTX) == 0);
+    return othersOwn || (othersMayWrite(info) && (info.st_mode & S_ISVTX) == 0);
 }
 
 // Where the file system makes no unnamed files: a temporary name from the start.
@@ -170,7 +190,7 @@ std::optional<QString> unsafeFolderProblem(const QString& folder, OthersMayRead 
     if (info.st_uid != ::geteuid()) {
         return notYoursText(path);
     }
-    if ((info.st_mode & kOthersWrite) != 0) {
+    if (othersMayWrite(info)) {
         return writableByOthersText(path);
     }
     for (QString parent = path; parent != u"/"_s;) {
