@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QString>
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -16,6 +17,27 @@ namespace orvo::player {
 namespace {
 
 constexpr std::chrono::milliseconds kRecutInterval{50};
+
+// Connections that are the desktop's, not a station's, and must stay: an X display reached over
+// TCP (ssh -X forwards displays 10 and up as ports 6010…) and a sound server over TCP. Cut,
+// the first would end the program.
+constexpr quint16 kFirstX11Port = 6000;
+constexpr quint16 kLastX11Port = 6063;
+constexpr quint16 kPulseAudioPort = 4713;
+
+quint16 peerPort(const sockaddr_storage& peer)
+{
+    if (peer.ss_family == AF_INET) {
+        return ntohs(reinterpret_cast<const sockaddr_in&>(peer).sin_port);
+    }
+    return ntohs(reinterpret_cast<const sockaddr_in6&>(peer).sin6_port);
+}
+
+bool isTheDesktops(const sockaddr_storage& peer)
+{
+    const quint16 port = peerPort(peer);
+    return (port >= kFirstX11Port && port <= kLastX11Port) || port == kPulseAudioPort;
+}
 
 } // namespace
 
@@ -36,7 +58,7 @@ int cutTcpConnections()
         socklen_t peerSize = sizeof peer;
         if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeSize) != 0 || type != SOCK_STREAM ||
             ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0 ||
-            (peer.ss_family != AF_INET && peer.ss_family != AF_INET6)) {
+            (peer.ss_family != AF_INET && peer.ss_family != AF_INET6) || isTheDesktops(peer)) {
             continue;
         }
         if (::shutdown(fd, SHUT_RDWR) == 0) {

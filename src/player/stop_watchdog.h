@@ -12,11 +12,11 @@ namespace orvo::player {
 // A stop of the engine that takes longer than this is held up by its input, not by its work.
 inline constexpr std::chrono::milliseconds kStopPatience{300};
 
-// Cuts every TCP connection of this program (shutdown(), so that a read on it ends at once);
-// the number cut. libVLC's input may never end on its own: its demuxer reads an HLS segment
-// that never ends until the segment does, and stopping the engine waits for it, while the
-// program grows by a gigabyte a second. Ending the connection ends the segment. Connections of
-// the recorder and the directory are cut too; they connect again or say so, as after a drop.
+// Cuts every TCP connection of this program but the desktop's (an X display or a sound server
+// reached over TCP) with shutdown(), so that a read on it ends at once; the number cut. libVLC's input may never end on
+// its own: its demuxer reads an HLS segment that never ends until the segment does, and stopping the engine waits for
+// it, while the program grows by a gigabyte a second. Ending the connection ends the segment. Connections of the
+// recorder and the directory are cut too; they connect again or say so, as after a drop.
 int cutTcpConnections();
 
 // Watches one stop of the engine from a thread of its own, for as long as it lives: a stop that
