@@ -72,7 +72,8 @@ int main(int argc, char* argv[])
     }
 
     // Whether this start found no data folder is decided here, before the lock below makes it.
-    const QString folderName = orvo::app::dataFolderOf(options);
+    const QString folderName = QDir(orvo::app::dataFolderOf(options)).absolutePath();
+    options.dataDir = folderName; // the same folder, whichever folder the program is in later
     if (const std::optional<QString> error = orvo::app::createDataFolder(folderName)) {
         print(stderr, u"orvoradio2: %1\n"_s.arg(*error));
         return 1;

@@ -4,6 +4,9 @@
 
 #include "platform/dialog_texts.h"
 #include "resources/resource_ids.h"
+#include "station/address_bound.h"
+
+#include <QLineEdit>
 
 #include <array>
 
@@ -37,6 +40,10 @@ bool OpenUrlDlg::OnInitDialog()
     // opening, and the label loses its template text unless the language gives it one.
     CDialogEx::OnInitDialog();
     UpdateData(false);
+    // A UTF-16 unit is at most three bytes: the edit holds no more than the bound allows.
+    if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(res::IDC_EDIT1))) {
+        edit->setMaxLength(static_cast<int>(station::kMaxAddressBytes / 3));
+    }
     setAppIcon();
     if (language() == res::Language::Chinese) {
         MoveWindow(res::IDC_LABEL_URL, QRect(3, 6, 55, 15));

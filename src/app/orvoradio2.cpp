@@ -18,6 +18,7 @@
 #include "directory/directorydlg.h"
 #include "directory/favicon_cache.h"
 #include "document/markup.h"
+#include "document/private_files.h"
 #include "favorites/addtofavoritedlg.h"
 #include "favorites/favoriteeditdlg.h"
 #include "favorites/favorites_file.h"
@@ -30,15 +31,19 @@
 #include "platform/tray_icon.h"
 #include "playback/station_keeper.h"
 #include "player/vlc_player.h"
+#include "recording/orphan_pieces.h"
 #include "recording/recorder.h"
 #include "recording/recording_files.h"
 #include "resources/build_settings.h"
 #include "resources/resource_ids.h"
+#include "settings/config_file.h"
 #include "settings/config_theme.h"
 #include "settings/settingdlg.h"
+#include "station/address_bound.h"
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,6 +53,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <thread>
 
 namespace orvo::app {
 
@@ -104,6 +110,11 @@ AppOptions CommandLine::parse(const QStringList& arguments, const QString& worki
     } else if (!positional.isEmpty()) {
         options.url = addressFromArgument(positional.first(), workingFolder);
     }
+    for (const QString& address : {options.url, options.startupStream, options.directoryServer}) {
+        if (!station::withinAddressBound(address)) {
+            options.error = u"An address is longer than %1 bytes."_s.arg(station::kMaxAddressBytes);
+        }
+    }
     return options;
 }
 
@@ -149,6 +160,10 @@ std::optional<QString> createDataFolder(const QString& folder)
     const bool created = QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (!created && !QFileInfo(path).isDir()) {
         return u"cannot create %1"_s.arg(folder);
+    }
+    // Another user who may write the folder may put a link where Favorites.xml goes.
+    if (std::optional<QString> problem = document::unsafeFolderProblem(path, document::OthersMayRead::Tighten)) {
+        return problem;
     }
     if (!created) {
         // In a folder that exists, a missing file is one the user deleted, and it stays deleted.
@@ -341,6 +356,14 @@ int COrvoRadio2App::run(StartupPlayback& startup)
         listening->announce(line);
     });
 
+    // A recording that the last copy could not end (kill -9, a power cut) left its song under
+    // way hidden: it becomes a piece again, off the window's thread (it may copy a song).
+    std::thread recovery([configFile = m_folder.file(settings::kConfigFileName),
+                          unconfigured = m_folder.recordingFolder(), began = QDateTime::currentDateTime()] {
+        recording::recoverOrphanedPieces(
+            recording::recordingFolder(settings::readRecordingFolder(configFile), unconfigured), began);
+    });
+
     // Later starts for this data folder: their address plays here as the current address,
     // and the window comes to the front.
     if (m_instance != nullptr) {
@@ -356,6 +379,7 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     // kept, the files are closed.
     const desktop::QuitOnSignal quitOnSignal;
     const int result = QApplication::exec();
+    recovery.join();
     listening.reset();
     mainWindow.reset();
     return result;

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/mpris_service.h"
 
+#include "station/address_bound.h"
+
 #include "desktop/mpris_adaptors.h"
 #include "desktop/player_remote.h"
 
@@ -37,6 +39,9 @@ QString trackIdPrefix(const QString& desktopEntry)
 // it, and the player would take an empty text as "stop" and anything else as a station.
 bool isOpenable(const QString& uri, const QStringList& schemes)
 {
+    if (!station::withinAddressBound(uri)) {
+        return false;
+    }
     const QUrl url(uri.trimmed());
     return url.isValid() && !url.scheme().isEmpty() && schemes.contains(url.scheme(), Qt::CaseInsensitive);
 }
@@ -140,8 +145,11 @@ void MprisService::openUri(const QString& uri)
         return;
     }
     if (calledFromDBus()) {
-        sendErrorReply(QDBusError::InvalidArgs, u"Not an address this player opens; its schemes are: "_s +
-                                                    m_description.uriSchemes.join(u", "_s));
+        sendErrorReply(QDBusError::InvalidArgs,
+                       station::withinAddressBound(uri)
+                           ? u"Not an address this player opens; its schemes are: "_s +
+                                 m_description.uriSchemes.join(u", "_s)
+                           : u"The address is longer than %1 bytes"_s.arg(station::kMaxAddressBytes));
     }
 }
 

@@ -3,6 +3,8 @@
 #include "desktop/single_instance.h"
 
 #include "document/data_folder.h"
+#include "station/address_bound.h"
+
 #include "document/file_lock.h"
 
 #include <QDeadlineTimer>
@@ -371,7 +373,10 @@ void SingleInstance::serve(QLocalSocket* socket)
             }
             return;
         }
-        const QString address = QUrl::fromPercentEncoding(socket->readLine(kMaxRequestBytes).trimmed());
+        QString address = QUrl::fromPercentEncoding(socket->readLine(kMaxRequestBytes).trimmed());
+        if (!station::withinAddressBound(address)) {
+            address.clear(); // the window still comes to the front; nothing is played
+        }
         socket->write(kAcknowledgement);
         socket->flush();
         socket->disconnectFromServer();

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "directory/directory_client.h"
 
+#include "directory/address_guard.h"
 #include "directory/directory_parse.h"
 #include "directory/directory_request.h"
 #include "directory/server_discovery.h"
@@ -18,6 +19,15 @@ namespace {
 constexpr qint64 kClickBodyBytes = 64 * 1024;
 // Qt's own buffer of a reply: what we have not read yet stays within this.
 constexpr qint64 kReadBufferBytes = 256 * 1024;
+
+QStringList hostsOf(const QList<QUrl>& servers)
+{
+    QStringList hosts;
+    for (const QUrl& server : servers) {
+        hosts.append(server.host());
+    }
+    return hosts;
+}
 
 } // namespace
 
@@ -71,22 +81,72 @@ void DirectoryRequest::tryNext()
         url.setPath(url.path().chopped(url.path().endsWith(u'/') ? 1 : 0) + m_target.path);
         url.setQuery(m_target.query, QUrl::StrictMode);
     }
+    m_redirects = 0;
+    m_timer.start(m_timeoutMs);
+    send(url);
+}
+
+void DirectoryRequest::send(const QUrl& url)
+{
+    m_asked = url;
+    if (m_guard == nullptr) {
+        get(url, {});
+        return;
+    }
+    m_guard->check(url, this, [this, url](const AddressGuard::Verdict& verdict) {
+        if (m_answered) {
+            return;
+        }
+        if (!verdict.allowed) {
+            failTry(verdict.reason);
+            return;
+        }
+        const QUrl target = AddressGuard::pinned(url, verdict.address);
+        get(target, target == url ? QString() : url.authority(QUrl::FullyEncoded));
+    });
+}
+
+void DirectoryRequest::get(const QUrl& url, const QString& hostHeader)
+{
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, m_userAgent);
     request.setRawHeader("Accept", "application/json");
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    if (!hostHeader.isEmpty()) {
+        request.setRawHeader("Host", hostHeader.toUtf8());
+    }
+    // A guarded request follows its redirects itself: each new address is checked first.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, m_guard != nullptr
+                                                                       ? QNetworkRequest::ManualRedirectPolicy
+                                                                       : QNetworkRequest::NoLessSafeRedirectPolicy);
     m_buffer.clear();
     m_reply = m_network.get(request);
     m_reply->setReadBufferSize(kReadBufferBytes);
     connect(m_reply, &QNetworkReply::readyRead, this, &DirectoryRequest::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &DirectoryRequest::onFinished);
-    m_timer.start(m_timeoutMs);
+}
+
+bool DirectoryRequest::followedRedirect()
+{
+    const QVariant target = m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
+    if (m_guard == nullptr || !target.isValid()) {
+        return false;
+    }
+    const QUrl next = m_asked.resolved(target.toUrl());
+    if (++m_redirects > kMaxRedirects) {
+        failTry(u"more than %1 redirects"_s.arg(kMaxRedirects));
+    } else if (next.scheme() != u"https"_s && (next.scheme() != u"http"_s || m_asked.scheme() == u"https"_s)) {
+        failTry(u"a redirect to %1"_s.arg(next.scheme())); // never from https down to http
+    } else {
+        dropReply();
+        send(next);
+    }
+    return true;
 }
 
 void DirectoryRequest::onReadyRead()
 {
-    if (!m_reply) {
-        return;
+    if (!m_reply || (m_guard != nullptr && m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid())) {
+        return; // a redirect's own body is not the answer
     }
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() > m_maxBytes) {
@@ -107,6 +167,9 @@ void DirectoryRequest::onFinished()
     m_timer.stop();
     if (m_reply->error() != QNetworkReply::NoError) {
         failTry(m_reply->errorString());
+        return;
+    }
+    if (followedRedirect()) {
         return;
     }
     onReadyRead();
@@ -158,7 +221,7 @@ void DirectoryRequest::dropReply()
 }
 
 DirectoryClient::DirectoryClient(ClientOptions options, QObject* parent)
-    : QObject(parent), m_options(std::move(options)), m_servers(m_options.servers)
+    : QObject(parent), m_options(std::move(options)), m_servers(m_options.servers), m_guard(hostsOf(m_options.servers))
 {
     // Qt 6 keeps connections per host alive; the directory's servers are few.
     m_network.setAutoDeleteReplies(false);
@@ -223,6 +286,7 @@ RequestHandle DirectoryClient::fetch(const QUrl& address, qint64 maxBytes, QObje
     auto* request = new DirectoryRequest(m_network, DirectoryRequest::Target{}, m_options.userAgent,
                                          m_options.timeoutMs, maxBytes, std::move(done));
     request->setParent(this);
+    request->setGuard(&m_guard);
     RequestHandle handle(request);
     if (context != nullptr) {
         connect(context, &QObject::destroyed, request, &DirectoryRequest::cancel);

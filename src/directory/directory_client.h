@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "directory/address_guard.h"
 #include "directory/directory_request.h"
 #include "directory/directory_station.h"
 
@@ -68,7 +69,7 @@ public:
     RequestHandle get(const QString& path, const QUrlQuery& query, qint64 maxBytes, QObject* context,
                       std::function<void(const Body&)> done);
     // An address outside the directory (a station's favicon), up to `maxBytes`, with no
-    // failover.
+    // failover; only a public address is fetched (see AddressGuard), redirects included.
     RequestHandle fetch(const QUrl& address, qint64 maxBytes, QObject* context, std::function<void(const Body&)> done);
 
     const ClientOptions& options() const { return m_options; }
@@ -85,6 +86,9 @@ private:
     ClientOptions m_options;
     QNetworkAccessManager m_network;
     QList<QUrl> m_servers;
+    // Favicons and other whole addresses reach only the public internet, or the servers the
+    // options name.
+    AddressGuard m_guard;
     std::unique_ptr<ServerDiscovery> m_discovery;
     QList<std::pair<QPointer<QObject>, std::function<void(const QList<QUrl>&)>>> m_waiting;
 };

@@ -135,15 +135,18 @@ std::optional<QString> acceptedWebAddress(const QString& address)
     return acceptedAddress(address, kWebSchemes);
 }
 
-StationPage parseStations(const QByteArray& body)
+StationPage parseStations(const QByteArray& body, int limit)
 {
     StationPage page;
     const std::optional<QJsonArray> entries = arrayOf(body, page.error);
     if (!entries) {
         return page;
     }
-    page.stations.reserve(entries->size());
+    page.stations.reserve(std::min<qsizetype>(entries->size(), limit));
     for (const QJsonValue& entry : *entries) {
+        if (page.stations.size() >= limit) {
+            break;
+        }
         if (!entry.isObject()) {
             page.error = malformed(u"a station is not an object"_s);
             page.stations.clear();

@@ -16,6 +16,9 @@ namespace orvo::directory {
 
 // Results are asked for a page at a time; "more" asks for the next page.
 inline constexpr int kPageSize = 100;
+// The most results a search keeps, however often More is chosen (then the user is asked to
+// narrow the search): a directory that ignored the page size could otherwise fill the memory.
+inline constexpr int kMaxResults = 10000;
 // The filter lists hold the most used entries only: the directory knows thousands of tags.
 inline constexpr int kFacetLimit = 300;
 // Texts longer than this are cut: a name is a line in a table, not a document.
@@ -33,9 +36,10 @@ std::optional<QString> acceptedStreamAddress(const QString& address);
 // The same for pages and pictures: http and https only.
 std::optional<QString> acceptedWebAddress(const QString& address);
 
-// The stations of a /json/stations/search answer. Entries without a name, a valid identifier or
-// an accepted address are left out; a body that is not a JSON array of objects is Malformed.
-StationPage parseStations(const QByteArray& body);
+// The stations of a /json/stations/search answer, at most `limit` of them (what was asked for:
+// a page larger than that is cut). Entries without a name, a valid identifier or an accepted
+// address are left out; a body that is not a JSON array of objects is Malformed.
+StationPage parseStations(const QByteArray& body, int limit = kPageSize);
 // The entries of a /json/countries, /json/languages, /json/tags or /json/codecs answer, most
 // used first, without empty names.
 FacetList parseFacets(const QByteArray& body);

@@ -18,6 +18,7 @@ class QNetworkReply;
 
 namespace orvo::directory {
 
+class AddressGuard;
 struct Body;
 
 // One GET, tried on each server in turn until one answers: the body is read up to a bound,
@@ -35,12 +36,20 @@ public:
                      std::function<void(const Body&)> done);
     ~DirectoryRequest() override;
 
+    // Whole addresses are then only fetched where `guard` allows, redirects included, which the
+    // request follows itself (each one checked) up to kMaxRedirects. The guard outlives it.
+    void setGuard(const AddressGuard* guard) { m_guard = guard; }
+    static constexpr int kMaxRedirects = 5;
+
     // Starts with the first of `addresses`; none at all answers NoServer.
     void start(const QList<QUrl>& addresses);
     void cancel();
 
 private:
     void tryNext();
+    void send(const QUrl& url);
+    void get(const QUrl& url, const QString& hostHeader);
+    bool followedRedirect();
     void onReadyRead();
     void onFinished();
     void onTimeout();
@@ -61,6 +70,9 @@ private:
     QTimer m_timer;
     QString m_lastFailure;
     bool m_answered = false;
+    const AddressGuard* m_guard = nullptr;
+    QUrl m_asked; // the address this try asked for, before any pinning
+    int m_redirects = 0;
 };
 
 } // namespace orvo::directory

@@ -11,10 +11,12 @@
 #include "platform/dialog_texts.h"
 #include "platform/message_boxes.h"
 #include "resources/resource_ids.h"
+#include "resources/text_pair.h"
 
 #include <QBuffer>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -89,6 +91,8 @@ constexpr std::array kColumnOrders{
     std::pair{StationTableModel::Votes, SearchOrder::Votes},
     std::pair{StationTableModel::Clicks, SearchOrder::Clicks},
 };
+constexpr TextPair kNarrowTheSearch{"%1 stations, the most a search keeps. Narrow the search to see more.",
+                                    "共 %1 个电台，已达一次搜索的上限。请缩小搜索范围以查看更多。"};
 
 constexpr std::array kBitrates{0, 32, 64, 96, 128, 192, 256, 320};
 
@@ -283,20 +287,26 @@ void DirectoryDlg::showPage(const StationPage& page, int offset)
         GetDlgItem(res::IDC_DIR_MORE)->setEnabled(offset > 0);
         return;
     }
+    const int room = kMaxResults - (offset == 0 ? 0 : m_model->rowCount());
+    const QList<DirectoryStation> kept =
+        page.stations.size() > room ? page.stations.first(std::max(0, room)) : page.stations;
     if (offset == 0) {
-        m_model->setStations(page.stations);
+        m_model->setStations(kept);
         // The first result is chosen, so that Play (or Enter in the list) plays it at once.
         if (m_model->rowCount() > 0) {
             table()->setCurrentIndex(m_model->index(0, StationTableModel::Name));
         }
     } else {
-        m_model->appendStations(page.stations);
+        m_model->appendStations(kept);
     }
     m_nextOffset = offset + kPageSize;
-    GetDlgItem(res::IDC_DIR_MORE)->setEnabled(page.maybeMore);
     const int shown = m_model->rowCount();
+    const bool full = shown >= kMaxResults;
+    GetDlgItem(res::IDC_DIR_MORE)->setEnabled(page.maybeMore && !full);
     if (shown == 0) {
         setStatus(say(kNoneFound));
+    } else if (full && page.maybeMore) {
+        setStatus(say(kNarrowTheSearch).arg(shown));
     } else if (page.maybeMore) {
         setStatus(say(kFoundMore).arg(shown).arg(kPageSize));
     } else {
@@ -528,6 +538,10 @@ void DirectoryDlg::OnCancel()
 void DirectoryDlg::saveSize()
 {
     if (m_wiring.sizeFile.isEmpty()) {
+        return;
+    }
+    // QSettings writes through a link to wherever it points.
+    if (QFileInfo(m_wiring.sizeFile).isSymLink()) {
         return;
     }
     {

@@ -4,11 +4,11 @@
 
 #include "directory/directory_client.h"
 #include "directory/directory_parse.h"
+#include "document/private_files.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,7 +16,6 @@ namespace orvo::directory {
 namespace {
 
 constexpr QFile::Permissions kUserFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-constexpr QFile::Permissions kUserFile = QFile::ReadOwner | QFile::WriteOwner;
 
 } // namespace
 
@@ -42,8 +41,11 @@ std::optional<QByteArray> FaviconCache::picture(const QString& address)
         return std::nullopt;
     }
     // A small local file: read at once. An empty file marks an address that gave no picture.
-    QFile file(fileOf(address));
-    if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxFaviconBytes) {
+    // Not through a link: a picture is a file of ours or nothing.
+    const int fd = document::openPlainFileForReading(fileOf(address));
+    QFile file;
+    if (fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) &&
+        file.size() <= kMaxFaviconBytes) {
         QByteArray bytes = file.readAll();
         m_memory.insert(address, bytes);
         return bytes;
@@ -81,13 +83,11 @@ void FaviconCache::store(const QString& address, const QByteArray& bytes)
         return;
     }
     QFile::setPermissions(m_folder, kUserFolder);
-    QSaveFile file(fileOf(address));
-    if (!file.open(QIODevice::WriteOnly)) {
+    // A cache folder that another user may write is left alone: the pictures are only extras.
+    if (document::unsafeFolderProblem(m_folder, document::OthersMayRead::Tighten)) {
         return;
     }
-    file.setPermissions(kUserFile);
-    file.write(bytes);
-    file.commit();
+    document::writePrivateFile(fileOf(address), bytes);
 }
 
 } // namespace orvo::directory

@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/file_lock.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
+#include <QThread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -25,6 +28,14 @@ namespace orvo::document {
 namespace {
 
 constexpr mode_t kPrivateFile = S_IRUSR | S_IWUSR;
+// While the window's thread waits for a lock, it handles its events this often.
+constexpr int kEventSliceMs = 10;
+
+bool onTheWindowsThread()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application != nullptr && QThread::currentThread() == application->thread();
+}
 
 // A lock file of ours that others may read or write: any of them could hold it.
 void tighten(int fd, const struct stat& info)
@@ -105,8 +116,24 @@ LockOutcome lockWithin(int fd, int waitMs)
         ::close(waitFd);
         return LockOutcome::Busy;
     }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    const auto ended = [&wait] { return wait->locked.has_value(); };
     std::unique_lock<std::mutex> guard(wait->mutex);
-    if (!wait->done.wait_for(guard, std::chrono::milliseconds(waitMs), [&wait] { return wait->locked.has_value(); })) {
+    if (onTheWindowsThread()) {
+        // Saves run on the window's thread: while another program holds the lock, the window
+        // goes on painting and answering (MPRIS, timers, a later start's hand-over) rather than
+        // freezing for the whole wait. What the user types or clicks waits until the save is
+        // over, so the dialog that saves is not used meanwhile.
+        while (!ended() && std::chrono::steady_clock::now() < deadline) {
+            guard.unlock();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, kEventSliceMs);
+            guard.lock();
+            wait->done.wait_for(guard, std::chrono::milliseconds(kEventSliceMs), ended);
+        }
+    } else {
+        wait->done.wait_until(guard, deadline, ended);
+    }
+    if (!ended()) {
         return LockOutcome::Busy;
     }
     return *wait->locked ? LockOutcome::Locked : LockOutcome::Failed;

@@ -9,8 +9,8 @@
 namespace orvo::document {
 
 // How long a save waits for a lock that another program holds before it gives up. The saves run
-// on the window's thread, so the wait must stay short; what the user entered stays in the open
-// dialog and can be saved again.
+// on the window's thread, which goes on handling its events (painting, MPRIS) while it waits, but
+// not what the user types; what the user entered stays in the open dialog and can be saved again.
 inline constexpr int kLockWaitMs = 2000;
 
 // Holds an advisory lock on `<file>.lock` beside a file for as long as it lives, so that a

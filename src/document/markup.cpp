@@ -2,13 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/markup.h"
 
+#include "document/private_files.h"
 #include "document/text_encoding.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <pugixml.hpp>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -557,8 +559,14 @@ bool Markup::load(const DocumentFile& source)
     d.resetDocument();
     d.encoding = {};
     d.originalToKeep.clear();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Never through a link: whoever put one in a file's place wants what it names shown, and
+    // then saved over.
+    const int fd = openPlainFileForReading(fileName);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
         return false;
     }
     const QByteArray bytes = file.readAll();
@@ -586,13 +594,13 @@ QString Markup::backupFileName(const QString& fileName)
 
 SaveResult Markup::keepBackup(const QString& fileName)
 {
-    // QFile::copy never replaces an existing file: a name taken meanwhile fails rather than
-    // losing an earlier copy.
+    // The copy never replaces an existing file: a name taken meanwhile fails rather than
+    // losing an earlier copy. It is the user's alone, as the file was meant to be, whatever the
+    // mode of what lay there.
     const QString backup = backupFileName(fileName);
-    QFile original(fileName);
-    if (!original.copy(backup)) {
-        return {false, u"could not keep a copy of %1 as %2: %3"_s.arg(
-                           QFileInfo(fileName).fileName(), QFileInfo(backup).fileName(), original.errorString())};
+    if (SaveResult copied = copyPrivately(fileName, backup); !copied) {
+        return {false, u"could not keep a copy of %1 as %2: %3"_s.arg(QFileInfo(fileName).fileName(),
+                                                                      QFileInfo(backup).fileName(), copied.error)};
     }
     return {true, {}};
 }
@@ -617,17 +625,10 @@ SaveResult Markup::save(const QString& fileName) const
         d.originalToKeep.clear();
     }
 
-    // Unbuffered: QSaveFile::commit() of Qt 6.4 ignores an error in flushing its buffer, and a
-    // full disk would then pass for a successful save.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        return {false, file.errorString()};
-    }
-    if (file.write(bytes) != bytes.size()) {
-        return {false, file.errorString()};
-    }
-    if (!file.commit()) {
-        return {false, file.errorString()};
+    // Not QSaveFile: it writes through a link to wherever it points, and its errors do not say
+    // that the disk is full.
+    if (SaveResult written = writePrivateFile(fileName, bytes); !written) {
+        return written;
     }
     if (overOriginal) {
         d.originalToKeep.clear(); // the file now holds this document's own text

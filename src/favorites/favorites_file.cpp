@@ -5,6 +5,7 @@
 #include "document/file_lock.h"
 #include "document/foreign_file.h"
 #include "document/markup.h"
+#include "document/private_files.h"
 #include "document/program_files.h"
 
 #include <QFile>
@@ -48,10 +49,9 @@ SaveResult succeeded()
 SaveResult keepBackup(const QString& fileName)
 {
     const QString backupName = Markup::backupFileName(fileName);
-    QFile original(fileName);
-    if (!original.copy(backupName)) {
-        return SaveResult{false, u"could not keep a backup copy as %1: %2"_s.arg(QFileInfo(backupName).fileName(),
-                                                                                 original.errorString())};
+    if (SaveResult copied = document::copyPrivately(fileName, backupName); !copied) {
+        return SaveResult{
+            false, u"could not keep a backup copy as %1: %2"_s.arg(QFileInfo(backupName).fileName(), copied.error)};
     }
     return succeeded();
 }

@@ -34,6 +34,15 @@ inline constexpr qint64 kMaxPlaylistBytes = 1024 * 1024;
 // 12 MB.
 inline constexpr qint64 kStartMemoryLimitKb = 32 * 1024;
 
+// The bound of the whole play, not only of its start: a station may send without end what the
+// engine keeps (an HLS segment that never ends grew the program by 1 GB a second) or keep it
+// chewing. Beyond either bound the station is stopped, and it stays stopped until it is chosen
+// again. The program grows by 5 MB at most over a day of any honest station (the memory soak)
+// and the engine spends under 2 % of a core on one (playing_cpu): neither comes near.
+inline constexpr qint64 kPlayMemoryLimitKb = 256 * 1024; // above the program when the station began
+inline constexpr qint64 kSustainedCoreMs = 10000;        // a core's worth of processor time...
+inline constexpr int kSustainedCorePercent = 90;         // ...at this share of it or more, throughout
+
 // Of a playlist's entries, this many are tried in order until one plays (a mirror list
 // names a few); the rest are never asked, so a long list of dead addresses cannot keep the
 // player knocking on one door after another.
@@ -45,8 +54,9 @@ inline constexpr int kMaxPlaylistDepth = 5;
 // How often the player reads the engine's counters (bytes read, audio decoded, processor
 // time, memory): while a start is on its way, often enough to stop a playlist being read
 // (some 100 MB of memory a second) soon after the memory limit; while audio plays, enough
-// to see a stall.
+// to see a stall, and often enough that the memory a station can push through the loopback in
+// one interval (some 250 MB; over a real network far less) stays within reach of the bound.
 inline constexpr int kStartProbeIntervalMs = 100;
-inline constexpr int kProbeIntervalMs = 1000;
+inline constexpr int kProbeIntervalMs = 250;
 
 } // namespace orvo::player::limits

@@ -3,6 +3,7 @@
 #include "player/playback_state.h"
 
 #include "player/playback_limits.h"
+#include "station/address_bound.h"
 
 #include <QUrl>
 
@@ -222,7 +223,9 @@ PlaybackState::Effect PlaybackState::followPlaylist(const PlaybackEvent& event)
     Playlist playlist;
     const qsizetype count = std::min<qsizetype>(event.entryAddresses.size(), limits::kMaxEntriesTried);
     for (qsizetype i = 0; i < count; ++i) {
-        playlist.entries.append({event.entryAddresses[i], event.entryTitles.value(i)});
+        if (station::withinAddressBound(event.entryAddresses[i])) {
+            playlist.entries.append({event.entryAddresses[i], event.entryTitles.value(i)});
+        }
     }
     m_start.playlists.append(std::move(playlist));
     return nextEntry();
@@ -306,8 +309,15 @@ PlaybackState::Effect PlaybackState::probe(const PlaybackEvent& event)
     if (!isRunning()) {
         return Effect::None;
     }
-    m_start.lastProbeMs = event.elapsedMs;
-    m_start.lastProbeCpuMs = event.cpuMs;
+    const qint64 previousMs = std::exchange(m_start.lastProbeMs, event.elapsedMs);
+    const qint64 previousCpuMs = std::exchange(m_start.lastProbeCpuMs, event.cpuMs);
+    if (beyondPlayBound(event, previousMs, previousCpuMs)) {
+        m_media.failed = true;
+        m_media.started = false;
+        m_media.buffered = false;
+        set(kStopped, statusText(m_language, StatusKind::BeyondBound));
+        return Effect::HaltAndHold;
+    }
     const bool countersKnown = event.audioBlocks >= 0;
     if (event.audioBlocks > m_item.audioBlocks) {
         m_item.audioBlocks = event.audioBlocks;
@@ -343,6 +353,23 @@ PlaybackState::Effect PlaybackState::probe(const PlaybackEvent& event)
         return failItem(reason);
     }
     return Effect::None;
+}
+
+bool PlaybackState::beyondPlayBound(const PlaybackEvent& event, qint64 previousMs, qint64 previousCpuMs)
+{
+    if (event.memoryGrowthKb >= limits::kPlayMemoryLimitKb) {
+        return true;
+    }
+    const qint64 spanMs = event.elapsedMs - previousMs;
+    const qint64 spentMs = event.cpuMs - previousCpuMs;
+    if (spanMs > 0 && spentMs * 100 >= spanMs * limits::kSustainedCorePercent) {
+        if (!m_start.coreBusySinceMs) {
+            m_start.coreBusySinceMs = previousMs;
+        }
+    } else {
+        m_start.coreBusySinceMs.reset();
+    }
+    return m_start.coreBusySinceMs && event.elapsedMs - *m_start.coreBusySinceMs >= limits::kSustainedCoreMs;
 }
 
 PlaybackState::Effect PlaybackState::fail(FailureReason reason)

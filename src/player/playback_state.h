@@ -74,10 +74,12 @@ class PlaybackState final {
 public:
     enum class Effect {
         None,
-        ApplyAudio, // the audio output exists now: give it volume and mute
-        Halt,       // stop the engine; the stream is over
-        PlayEntry,  // play entryToPlay() (a playlist's next entry, or the item read again as a
-                    // list), then call follow()
+        ApplyAudio,  // the audio output exists now: give it volume and mute
+        Halt,        // stop the engine; the stream is over
+        PlayEntry,   // play entryToPlay() (a playlist's next entry, or the item read again as a
+                     // list), then call follow()
+        HaltAndHold, // stop the engine: the station went beyond the play's bound, and is not to
+                     // be asked again until the user chooses it
     };
 
     explicit PlaybackState(res::Language language);
@@ -141,6 +143,9 @@ private:
     // Asks for the item being tried once more, read the other way.
     Effect reread(PlaylistEntry::ReadAs how);
     Effect probe(const PlaybackEvent& event);
+    // The bound of the whole play (limits::kPlayMemoryLimitKb, kSustainedCoreMs), from the
+    // probe before this one to `event`.
+    bool beyondPlayBound(const PlaybackEvent& event, qint64 previousMs, qint64 previousCpuMs);
 
     const res::Language m_language;
     quint64 m_generation = 0;
@@ -181,6 +186,7 @@ private:
         FailureReason lastFailure; // of the last entry that did not open
         qint64 lastProbeMs = 0;
         qint64 lastProbeCpuMs = 0;
+        std::optional<qint64> coreBusySinceMs; // the engine has kept a core busy since then
         bool audioSeen = false;
         qint64 audioAtMs = 0; // when audio was last decoded (or began to play)
         std::optional<qint64> progressAtMs;

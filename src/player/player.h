@@ -73,6 +73,9 @@ signals:
     void audioChanged(bool mute, int volume);
     // The user pressed the view's own Stop (Play) button; the player has already acted on it.
     // The station keeper holds a stop the user asked for until the user asks for sound again.
+    // userStopped() also comes when the player stopped a station that went beyond the bound of
+    // the play (its status says so): that stop holds the same way, or the reconnect would
+    // start the station again at once.
     void userStopped();
     void userPlayed();
 };

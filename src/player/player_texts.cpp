@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/player_texts.h"
 
+#include "document/invisible_marks.h"
+#include "resources/text_pair.h"
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -32,6 +35,8 @@ constexpr TextPair kNoAudio{"no audio from this address", "该地址没有音频
 constexpr TextPair kPlaylistLoop{"the playlist leads back to itself", "播放列表指向自身"};
 constexpr TextPair kPlaylistTooDeep{"playlists nested too deep", "播放列表嵌套过深"};
 constexpr TextPair kPlaylistTooLarge{"the playlist is too large", "播放列表过大"};
+constexpr TextPair kBeyondBound{"This station sends more than the player can hold",
+                                "此电台发送的数据超出了播放器的承受能力"};
 
 // Socket errors as the engine logs them (strerror texts, compared without case).
 struct SocketError {
@@ -173,6 +178,8 @@ QString statusText(res::Language language, StatusKind kind, const QString& detai
         return say(kEnded);
     case StatusKind::Error:
         return say(kError).arg(detail.isEmpty() ? say(kCannotOpen) : detail);
+    case StatusKind::BeyondBound:
+        return say(kBeyondBound);
     }
     return {};
 }
@@ -249,6 +256,9 @@ QString plainLine(const QString& text)
     QString line;
     line.reserve(text.size());
     for (const QChar c : text) {
+        if (document::isInvisibleFormatMark(c.unicode())) {
+            continue;
+        }
         if (c.category() != QChar::Other_Control) {
             line.append(c);
         } else if (c.isSpace()) {

@@ -11,7 +11,17 @@
 namespace orvo::player {
 
 // What the player is doing, as its status line tells it.
-enum class StatusKind { Ready, Connecting, Buffering, Playing, Paused, Stopped, Ended, Error };
+enum class StatusKind {
+    Ready,
+    Connecting,
+    Buffering,
+    Playing,
+    Paused,
+    Stopped,
+    Ended,
+    Error,
+    BeyondBound, // stopped: the station went beyond the bound of the play (playback_limits.h)
+};
 
 // Why an address could not be played, as far as the engine's log tells.
 struct FailureReason {
@@ -47,7 +57,8 @@ QString statusText(res::Language language, StatusKind kind, const QString& detai
 QString errorStatusText(res::Language language, const FailureReason& reason);
 
 // A text from the network (a stream title, a station name) as one line of plain text: line
-// breaks and tabs become single spaces, every other control character goes, the rest stays
+// breaks and tabs become single spaces, every other control character and every direction mark
+// goes (document/invisible_marks.h), the rest stays
 // as it came (markup included: it is shown, never rendered).
 QString plainLine(const QString& text);
 

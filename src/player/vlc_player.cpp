@@ -5,6 +5,7 @@
 #include "player/playback_limits.h"
 #include "player/player_texts.h"
 #include "player/player_view.h"
+#include "player/stop_watchdog.h"
 #include "player/vlc_modules.h"
 
 #include <QByteArray>
@@ -294,6 +295,7 @@ VlcPlayer::Engine::~Engine()
         libvlc_log_unset(m_instance);
     }
     if (m_player != nullptr) {
+        const StopWatchdog watchdog;
         libvlc_media_player_stop(m_player);
     }
     release();
@@ -310,7 +312,10 @@ quint64 VlcPlayer::Engine::halt()
     // Stop from the GUI thread only: stopping inside an engine callback deadlocks. Stopping
     // waits for the input thread, so nothing of libVLC's still uses the item released next.
     if (m_player != nullptr) {
-        libvlc_media_player_stop(m_player);
+        {
+            const StopWatchdog watchdog; // an input that never ends would hold the stop for ever
+            libvlc_media_player_stop(m_player);
+        }
         // The player holds the item (and a playlist's entries) until it gets another one.
         libvlc_media_player_set_media(m_player, nullptr);
     }
@@ -346,7 +351,10 @@ std::optional<quint64> VlcPlayer::Engine::playEntry(const PlaylistEntry& entry)
     }
     // What was tried has ended or failed; what it still has in flight (its Stopped) belongs
     // to the generation that ends here.
-    libvlc_media_player_stop(m_player);
+    {
+        const StopWatchdog watchdog;
+        libvlc_media_player_stop(m_player);
+    }
     release();
     giveBackFreedMemory();
     const quint64 next = m_generation.fetch_add(1, std::memory_order_acq_rel) + 1;
@@ -877,6 +885,11 @@ void VlcPlayer::handle(PlaybackEvent event)
         break;
     case PlaybackState::Effect::Halt:
         halt();
+        break;
+    case PlaybackState::Effect::HaltAndHold:
+        cutTcpConnections(); // what it sends is not to be read any further, nor waited for
+        halt();
+        emit userStopped(); // held as the user's own stop is, until a station is chosen
         break;
     case PlaybackState::Effect::PlayEntry:
         if (const std::optional<quint64> next = m_engine->playEntry(m_playback.entryToPlay())) {

@@ -2,15 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recording/file_names.h"
 
+#include "document/invisible_marks.h"
+
 namespace orvo::recording {
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// Direction marks count as controls: in a file name they can make "….exe" read as "….mp3".
 bool isControl(char32_t c)
 {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || document::isInvisibleFormatMark(c);
 }
 
 QString withoutControls(const QString& text)

@@ -22,6 +22,11 @@ res::TextPair recordingMessage(RecordingProblem problem)
     case RecordingProblem::FolderUnwritable:
         return {"Recording stopped: the folder %1 cannot be written. Playback goes on.",
                 "录音已停止：无法写入文件夹 %1。播放继续。"};
+    case RecordingProblem::FolderNotPrivate:
+        return {"Recording stopped: other users can write or replace the folder %1, so nothing is written there; "
+                "choose a folder of your own (RecordingFolder in Config.xml). Playback goes on.",
+                "录音已停止：其他用户可以写入或替换文件夹 %1，因此不在其中写入；请选择您自己的文件夹（Config.xml 中的 "
+                "RecordingFolder）。播放继续。"};
     case RecordingProblem::WriteFailed:
         return {"Recording stopped: a file could not be written (%1). Playback goes on.",
                 "录音已停止：无法写入文件（%1）。播放继续。"};
@@ -147,6 +152,9 @@ void Recorder::checkWriter()
         break;
     case WriteError::FolderUnwritable:
         end(RecordingProblem::FolderUnwritable, failure.path);
+        break;
+    case WriteError::FolderNotPrivate:
+        end(RecordingProblem::FolderNotPrivate, failure.path);
         break;
     case WriteError::Failed:
     case WriteError::None:

@@ -21,6 +21,7 @@ enum class RecordingProblem {
     NothingPlays,
     DiskFull,
     FolderUnwritable,
+    FolderNotPrivate,
     WriteFailed,
     Unrecordable,
     Unreachable,

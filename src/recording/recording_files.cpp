@@ -4,6 +4,9 @@
 
 #include "recording/file_names.h"
 
+#include "document/private_files.h"
+#include "recording/piece_note.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -11,9 +14,11 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/textidentificationframe.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -190,6 +195,12 @@ std::optional<WriteFailure> PieceWriter::prepare()
             m_failure = {WriteError::FolderUnwritable, path};
             return m_failure;
         }
+        // Another user who may write or replace the folder could have the pieces written
+        // into a folder of the user's through a link.
+        if (document::unsafeFolderProblem(path, document::OthersMayRead::Leave)) {
+            m_failure = {WriteError::FolderNotPrivate, path};
+            return m_failure;
+        }
     }
     return std::nullopt;
 }
@@ -205,14 +216,37 @@ void PieceWriter::fail(int errorNumber, const QString& path)
 void PieceWriter::discardTemporary()
 {
     m_pending.clear();
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
     if (!m_temporary.isEmpty()) {
         ::unlink(local(m_temporary).constData());
+        ::unlink(local(pieceNoteName(m_temporary)).constData());
         m_temporary.clear();
     }
+    if (m_fd >= 0) {
+        ::close(m_fd); // and with it the lock, once the names are gone
+        m_fd = -1;
+    }
+}
+
+void PieceWriter::writeNote()
+{
+    const PieceNote note{m_kind, m_station, m_startedAt, m_title};
+    document::writePrivateFile(pieceNoteName(m_temporary), note.toBytes());
+}
+
+void PieceWriter::endOrphan(int fd, const QString& temporary, const QString& title, const QDateTime& startedAt)
+{
+    discardTemporary();
+    struct stat info {};
+    const qint64 size = ::fstat(fd, &info) == 0 ? info.st_size : 0;
+    m_fd = fd;
+    m_temporary = temporary;
+    m_title = plainTitle(title);
+    m_startedAt = startedAt;
+    // What an Ogg piece repeats of the stream's header pages is counted as audio here: the
+    // note does not say how long they were, and a piece of headers alone is a few kilobytes.
+    m_audioBytes = std::max<qint64>(0, size - (takesId3Tags(m_kind) ? kTagRoom : 0));
+    endPiece(false);
+    discardTemporary();
 }
 
 void PieceWriter::beginPiece()
@@ -230,12 +264,15 @@ void PieceWriter::beginPiece()
         return;
     }
     m_temporary = QFile::decodeName(pattern);
+    // Held while the piece is written: a later start takes over only a piece nobody holds.
+    ::flock(m_fd, LOCK_EX | LOCK_NB);
     m_title.clear();
     m_startedAt = m_clock();
     m_audioBytes = 0;
     if (takesId3Tags(m_kind)) {
         m_pending = QByteArray(kTagRoom, '\0'); // the tag's room, filled in when the song ends
     }
+    writeNote();
 }
 
 void PieceWriter::writePiece(QByteArrayView bytes, bool header)
@@ -266,6 +303,9 @@ bool PieceWriter::flush()
 void PieceWriter::titlePiece(const QString& title)
 {
     m_title = plainTitle(title);
+    if (m_fd >= 0) {
+        writeNote();
+    }
 }
 
 QString PieceWriter::finalPath(const QString& folder, int number) const

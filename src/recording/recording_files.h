@@ -31,6 +31,7 @@ enum class WriteError {
     None,
     DiskFull,         // no space, or over a size limit (quota, RLIMIT_FSIZE)
     FolderUnwritable, // the folder or its "incomplete" subfolder cannot be made or written
+    FolderNotPrivate, // another user may write or replace the folder or its "incomplete" subfolder
     Failed,           // any other input/output error
 };
 
@@ -53,6 +54,9 @@ QByteArray id3Tag(const QString& streamTitle, const QString& station, const QDat
 // that keeps it from overwriting anything) and goes to the folder when it is a complete song,
 // to `incomplete/` when it is not. An MP3 or AAC piece begins with room for its ID3v2 tag, which
 // is written into it at the end (the title is known only then). Files are the user's alone (0600).
+// While a piece is written its temporary file is locked and a note beside it (`.info`) names
+// the station, the kind, the start and the title, so that the piece of a copy that was killed
+// can be named at the next start (recoverOrphanedPieces()).
 class PieceWriter final : public PieceSink {
 public:
     using Clock = std::function<QDateTime()>;
@@ -69,6 +73,11 @@ public:
     void titlePiece(const QString& title) override;
     void endPiece(bool complete) override;
 
+    // Takes over a piece that a killed copy left: `fd` is its temporary file (held locked),
+    // made by a writer of this kind. The piece is then ended as a cut one: named into
+    // `incomplete/`, or removed (its note too) when it holds too little audio.
+    void endOrphan(int fd, const QString& temporary, const QString& title, const QDateTime& startedAt);
+
     const WriteFailure& failure() const { return m_failure; }
     // The files made so far, in order.
     const QStringList& files() const { return m_files; }
@@ -77,6 +86,7 @@ private:
     void fail(int errorNumber, const QString& path);
     bool flush();
     void discardTemporary();
+    void writeNote();
     QString finalPath(const QString& folder, int number) const;
 
     QString m_folder;

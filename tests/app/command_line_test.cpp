@@ -50,7 +50,9 @@ TEST(CommandLine, MistakesSayWhatIsWrong)
     for (const Case& c : {Case{{u"--bogus"_s}, "bogus"}, Case{{u"--audio-output=speaker"_s}, "speaker"},
                           Case{{u"--data-dir"_s}, "data-dir"}, Case{{u"http://a/1"_s, u"http://a/2"_s}, "one"},
                           Case{{u"--directory-server=file:///etc"_s}, "file:///etc"},
-                          Case{{u"--directory-server=javascript:x"_s}, "javascript:x"}}) {
+                          Case{{u"--directory-server=javascript:x"_s}, "javascript:x"},
+                          Case{{u"http://127.0.0.1/"_s + QString(8 * 1024, u'x')}, "longer than 8192 bytes"},
+                          Case{{u"--startup-stream=http://127.0.0.1/"_s + QString(8 * 1024, u'x')}, "8192"}}) {
         const AppOptions options = parse(c.arguments);
         EXPECT_TRUE(options.error.contains(QLatin1String(c.named))) << options.error.toStdString();
         EXPECT_FALSE(options.showHelp);
@@ -69,6 +71,10 @@ TEST(CommandLine, OptionsAndTheAddress)
     EXPECT_EQ(options.startupStream, u"http://127.0.0.1:1/s"_s);
     EXPECT_EQ(options.url, u"http://127.0.0.1:8000/x.mp3"_s);
     EXPECT_EQ(options.directoryServer, u"http://127.0.0.1:8080"_s);
+    // The bound is 8 KB of UTF-8, the address's own bytes.
+    const QString longest = u"http://127.0.0.1/"_s + QString(8 * 1024 - 17, u'x');
+    EXPECT_EQ(parse({longest}).url, longest);
+    EXPECT_FALSE(parse({u"http://127.0.0.1/"_s + QString(2731, u'电')}).error.isEmpty());
 }
 
 // A file manager or a shell names a playlist by its path; the player needs an address that

@@ -4,10 +4,13 @@
 // and its hand-over socket, and what the owner's program does about it. Each case sets up a
 // data folder, lets a hostile process act (as another local user where the case says so: the
 // test makes that user with useradd when it runs as root), and then checks the owner's program.
+#include "app/orvoradio2.h"
 #include "desktop/single_instance.h"
 #include "document/file_lock.h"
+#include "document/private_files.h"
 #include "favorites/favorites_file.h"
 #include "overtime/overtime_file.h"
+#include "recording/recording_files.h"
 #include "settings/config_file.h"
 #include "support/data_folder_in.h"
 
@@ -21,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +67,9 @@ for arg in sys.argv[1:]:
     elif action == 'mkdir':
         os.makedirs(path, exist_ok=True)
         os.chmod(path, 0o777)
+    elif action == 'link':
+        target, _, link_path = path.partition(',')
+        os.symlink(target, link_path)
     elif action == 'listen':
         s = socket.socket(socket.AF_UNIX)
         s.bind(path)
@@ -173,6 +180,18 @@ public:
     QString data(const QString& name = {}) const { return name.isEmpty() ? m_data : QDir(m_data).filePath(name); }
     QString outside(const QString& name) const { return m_dir.filePath(name); }
     void cleanUpLater(const QString& path) { m_cleanUp.append(path); }
+    // A folder that the other user makes, open to all, in a folder like /tmp (anyone may add to
+    // it, the sticky bit keeps each entry its owner's).
+    QString shared(const QString& name = {})
+    {
+        const QString pub = m_dir.filePath(u"pub"_s);
+        if (!QFileInfo::exists(pub)) {
+            EXPECT_TRUE(QDir().mkpath(pub));
+            setMode(pub, 01777);
+        }
+        const QString folder = QDir(pub).filePath(u"shared"_s);
+        return name.isEmpty() ? folder : QDir(folder).filePath(name);
+    }
 
     // A lock file as an older version made it: readable by everyone.
     void legacyLockFile(const QString& path, const QByteArray& content = {})
@@ -301,7 +320,15 @@ const HostileCase kHostileCases[] = {
          const QString favoritesFile = f.data(u"Favorites.xml"_s);
          const QByteArray before = readBytes(favoritesFile);
          const auto ignore = [](const QString&) {};
+         // The window's thread waits for the lock: its events go on meanwhile (a timer here,
+         // painting and MPRIS in the program), it does not freeze for the wait.
+         int ticks = 0;
+         QTimer ticking;
+         QObject::connect(&ticking, &QTimer::timeout, [&ticks] { ++ticks; });
+         ticking.start(50);
          const document::SaveResult appended = favorites::AppendFavorite(ignore, kStation, favoritesFile);
+         ticking.stop();
+         EXPECT_GE(ticks, document::kLockWaitMs / 50 / 2) << "events handled while the lock was waited for";
          EXPECT_FALSE(appended);
          EXPECT_EQ(appended.error, document::lockBusyText(favoritesFile));
          EXPECT_EQ(readBytes(favoritesFile), before);
@@ -427,6 +454,100 @@ const HostileCase kHostileCases[] = {
          EXPECT_EQ(later.claim(), Claim::Refused);
          EXPECT_TRUE(later.problem().contains(u"does not answer"_s)) << later.problem().toStdString();
          EXPECT_EQ(inodeOf(f.data(u".orvoradio2.lock"_s)), lock);
+     }},
+    // Bound: nothing written outside the data folder, nothing of the victim's copied anywhere.
+    {"ADataFolderAnotherUserCanWriteIsRefusedAndItsLinksAreNeverWrittenThrough", true,
+     [](HostileFixture& f) {
+         f.legacyLockFile(f.outside(u"bashrc"_s), "precious");
+         return QStringList{u"mkdir="_s + f.shared(),
+                            u"link="_s + f.outside(u"bashrc"_s) + u',' + f.shared(u"Favorites.xml"_s)};
+     },
+     [](HostileFixture& f) {
+         const QString shared = f.shared();
+         const std::optional<QString> refused = app::createDataFolder(shared);
+         ASSERT_TRUE(refused.has_value());
+         EXPECT_TRUE(refused->contains(shared)) << refused->toStdString();
+         EXPECT_TRUE(refused->contains(u"其他用户"_s)) << "in both languages: " << refused->toStdString();
+         // Even a writer that is handed a file there never follows the link.
+         EXPECT_FALSE(
+             favorites::AppendFavorite([](const QString&) {}, kStation, QDir(shared).filePath(u"Favorites.xml"_s)));
+         EXPECT_EQ(readBytes(f.outside(u"bashrc"_s)), "precious");
+         EXPECT_EQ(modeOf(f.outside(u"bashrc"_s)), 0644u);
+         EXPECT_FALSE(QFileInfo::exists(QDir(shared).filePath(u"Favorites.xml.bak"_s)));
+     }},
+    {"AFileThatIsALinkInTheUsersOwnFolderIsRefusedNotFollowed", false,
+     [](HostileFixture& f) {
+         setMode(f.data(), 0700);
+         f.legacyLockFile(f.outside(u"bashrc"_s), "precious");
+         EXPECT_TRUE(QFile::link(f.outside(u"bashrc"_s), f.data(u"Favorites.xml"_s)));
+         EXPECT_TRUE(QFile::link(f.outside(u"bashrc"_s), f.data(u"Playlist.xml"_s)));
+         EXPECT_TRUE(QFile::link(f.outside(u"bashrc"_s), f.data(u"Config.xml"_s)));
+         return QStringList{};
+     },
+     [](HostileFixture& f) {
+         const auto ignore = [](const QString&) {};
+         const document::SaveResult favorites =
+             favorites::ReplaceFavorites(ignore, {kStation}, f.data(u"Favorites.xml"_s));
+         EXPECT_FALSE(favorites);
+         EXPECT_TRUE(favorites.error.contains(u"is a link"_s)) << favorites.error.toStdString();
+         EXPECT_TRUE(favorites::ReadFavorites(f.data(u"Favorites.xml"_s)).isEmpty()) << "not read through the link";
+         EXPECT_FALSE(overtime::ReplaceOverTimeStations({}, {kStation}, f.data(u"Playlist.xml"_s)));
+         EXPECT_FALSE(settings::writeGeneral(f.data(u"Config.xml"_s), kStates));
+         EXPECT_EQ(readBytes(f.outside(u"bashrc"_s)), "precious");
+         EXPECT_TRUE(QFileInfo(f.data(u"Favorites.xml"_s)).isSymLink());
+     }},
+    // An ill-formed file is copied aside before a save writes over it; the copy is as private
+    // as the file should have been, whatever mode the file had.
+    {"ABackupCopyIsTheUsersAloneWhateverTheModeOfItsFile", false,
+     [](HostileFixture& f) {
+         f.legacyLockFile(f.data(u"Favorites.xml"_s), "<OrvoRadio><Station><Title>cut");
+         f.legacyLockFile(f.data(u"Playlist.xml"_s), "<OrvoRadio><Playlist1>cut");
+         return QStringList{};
+     },
+     [](HostileFixture& f) {
+         EXPECT_TRUE(favorites::AppendFavorite([](const QString&) {}, kStation, f.data(u"Favorites.xml"_s)));
+         EXPECT_TRUE(overtime::ReplaceOverTimeStations({}, {kStation}, f.data(u"Playlist.xml"_s)));
+         for (const QString& name :
+              {u"Favorites.xml"_s, u"Favorites.xml.bak"_s, u"Playlist.xml"_s, u"Playlist.xml.bak"_s}) {
+             EXPECT_EQ(modeOf(f.data(name)), 0600u) << name.toStdString();
+         }
+         EXPECT_EQ(readBytes(f.data(u"Favorites.xml.bak"_s)), "<OrvoRadio><Station><Title>cut");
+     }},
+    {"ADataFolderThatAnOlderVersionLeftOpenToReadingIsTightened", false,
+     [](HostileFixture& f) {
+         EXPECT_EQ(modeOf(f.data()), 0755u);
+         return QStringList{};
+     },
+     [](HostileFixture& f) {
+         EXPECT_EQ(app::createDataFolder(f.data()), std::nullopt);
+         EXPECT_EQ(modeOf(f.data()), 0700u);
+     }},
+    // Bound: no piece lands in the victim's folder; the recording ends at once, saying why.
+    {"ARecordingFolderAnotherUserCanWriteOrReplaceGetsNoPieces", true,
+     [](HostileFixture& f) {
+         EXPECT_TRUE(QDir().mkpath(f.outside(u"victim"_s)));
+         setMode(f.outside(u"victim"_s), 0700);
+         return QStringList{u"mkdir="_s + f.shared(),
+                            u"link="_s + f.outside(u"victim"_s) + u',' + f.shared(u"incomplete"_s)};
+     },
+     [](HostileFixture& f) {
+         // The shared folder itself, and a folder of the user's own inside it (which the other
+         // user may rename away and put another in its place).
+         const QString own = f.shared(u"mine"_s);
+         ASSERT_TRUE(QDir().mkpath(own));
+         setMode(own, 0700);
+         for (const QString& folder : {f.shared(), own}) {
+             recording::PieceWriter writer(folder, u"Jazz"_s, recording::StreamKind::Mp3);
+             const std::optional<recording::WriteFailure> failure = writer.prepare();
+             ASSERT_TRUE(failure.has_value()) << folder.toStdString();
+             EXPECT_EQ(failure->error, recording::WriteError::FolderNotPrivate) << folder.toStdString();
+             writer.beginPiece();
+             writer.writePiece(QByteArray(4096, 'x'), false);
+             writer.endPiece(false);
+             EXPECT_TRUE(writer.files().isEmpty());
+         }
+         EXPECT_TRUE(
+             QDir(f.outside(u"victim"_s)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
      }},
 };
 

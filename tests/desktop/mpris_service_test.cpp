@@ -260,6 +260,10 @@ TEST_F(MprisServiceTest, OpenUriRefusesWhatItDoesNotDeclare)
         {u"https://127.0.0.1/stream.mp3"_s, false}, // not among this service's schemes
         {u"javascript://http://127.0.0.1/"_s, false},
         {u"http://[::1/stream.mp3"_s, false},
+        // Kept whole, a megabyte address cost a hundred megabytes; 8 KB is the bound.
+        {u"http://127.0.0.1/"_s + QString(1024 * 1024, u'x'), false},
+        {u"http://127.0.0.1/"_s + QString(8 * 1024 - 17 + 1, u'x'), false},
+        {u"http://127.0.0.1/"_s + QString(8 * 1024 - 17, u'x'), true},
         {u"http://127.0.0.1:8000/stream.mp3"_s, true},
         {u"HTTP://127.0.0.1:8000/Upper.mp3"_s, true}, // schemes know no case
         {u" mms://127.0.0.1/live "_s, true},          // given on as it came

@@ -92,6 +92,11 @@ TEST_F(SingleInstanceTest, ALaterStartHandsItsAddressToTheRunningCopy)
         ASSERT_TRUE(requests.count() == 1 || requests.wait(kWaitMs));
         EXPECT_EQ(requests.takeFirst().at(0).toString(), address);
     }
+    // Longer than any station's address: the window comes up, nothing plays.
+    requests.clear();
+    ASSERT_TRUE(handOverFromAnotherStart(folder(u"a"_s), u"http://127.0.0.1/"_s + QString(9 * 1024, u'x')));
+    ASSERT_TRUE(requests.count() == 1 || requests.wait(kWaitMs));
+    EXPECT_EQ(requests.takeFirst().at(0).toString(), QString());
 }
 
 TEST_F(SingleInstanceTest, AHandOverThatNobodyTakesFails)

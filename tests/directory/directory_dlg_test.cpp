@@ -3,6 +3,7 @@
 // Web Presets offscreen against a local copy of the directory: searching, filtering, sorting,
 // paging, playing, adding, and what the status line says when the directory fails.
 #include "directory/directory_client.h"
+#include "directory/directory_parse.h"
 #include "directory/directory_test_server.h"
 #include "directory/directorydlg.h"
 #include "directory/favicon_cache.h"
@@ -249,6 +250,28 @@ TEST_F(DirectoryDlgTest, MoreShowsTheNextHundred)
     EXPECT_FALSE(dialog.GetDlgItem(res::IDC_DIR_MORE)->isEnabled());
     EXPECT_EQ(dialog.statusText(), u"250 stations."_s);
     EXPECT_TRUE(played.isEmpty()) << "Enter in the search field searches, it does not play";
+}
+
+// A directory that ignores the page size and never ends: each page is cut to what was asked,
+// and More stops at 10,000 rows, asking the user to narrow the search.
+TEST_F(DirectoryDlgTest, MoreIsBoundedWhenTheDirectoryIgnoresThePageSize)
+{
+    DirectoryDlg& dialog = open();
+    QTest::keyClicks(dialog.item<QLineEdit>(res::IDC_DIR_SEARCH), u"flood"_s);
+    QTest::keyClick(dialog.item<QLineEdit>(res::IDC_DIR_SEARCH), Qt::Key_Return);
+    waitForSearch();
+    EXPECT_EQ(dialog.model().rowCount(), kPageSize) << "a page larger than asked is cut";
+    for (int rows = kPageSize; rows < kMaxResults; rows += kPageSize) {
+        ASSERT_TRUE(dialog.GetDlgItem(res::IDC_DIR_MORE)->isEnabled()) << rows;
+        click(res::IDC_DIR_MORE);
+        waitForSearch();
+        ASSERT_EQ(dialog.model().rowCount(), rows + kPageSize);
+    }
+    EXPECT_FALSE(dialog.GetDlgItem(res::IDC_DIR_MORE)->isEnabled());
+    EXPECT_EQ(dialog.statusText(), u"10000 stations, the most a search keeps. Narrow the search to see more."_s);
+    for (const QJsonObject& request : m_server.requestsFor(u"/json/stations/search"_s)) {
+        EXPECT_EQ(request.value(u"query"_s).toObject().value(u"limit"_s).toString(), u"100"_s);
+    }
 }
 
 TEST_F(DirectoryDlgTest, PlayGivesTheAddressAndCountsTheClick)

@@ -13,6 +13,9 @@ own format. Python standard library only.
                                  hostile     hostile.json (markup, control characters, bad
                                              addresses, huge and missing numbers)
                                  many        250 generated stations (paging)
+                                 flood       1,000 generated stations from offset on, whatever
+                                             the limit, and never an end (a directory that
+                                             ignores the page size)
                                  malformed   malformed.json (cut off)
                                  notalist    not_a_list.json (an object)
                                  oversized   a valid JSON array of about 9 MB
@@ -23,6 +26,7 @@ own format. Python standard library only.
                                (comma-separated; also /json/stations/byuuid/<uuid>); a station
                                given with --moved UUID=URL answers with that address instead
   /favicon/<name>.png          a small PNG
+  /redirect?to=<address>       302 to that address (a favicon that leads elsewhere)
   anything else                404
 With --fail every request is answered 503 (a server that is down for maintenance).
 
@@ -77,7 +81,7 @@ class Directory:
         with self.lock, open(self.args.log, "a", encoding="utf-8") as f:
             f.write(json.dumps(entry) + "\n")
 
-    def many(self):
+    def many(self, first=0, count=250):
         station = self.args.station.rstrip("/")
         return [
             {
@@ -92,7 +96,7 @@ class Directory:
                 "votes": 1000 - i,
                 "clickcount": i,
             }
-            for i in range(250)
+            for i in range(first, first + count)
         ]
 
     def search(self, query):
@@ -109,6 +113,8 @@ class Directory:
             entry = json.dumps({"stationuuid": "x", "name": "x" * 900, "url_resolved": "http://127.0.0.1/x"})
             count = 9 * 1024 * 1024 // len(entry) + 1
             return 200, ("[" + ",".join([entry] * count) + "]").encode()
+        if name == "flood":
+            return 200, json.dumps(self.many(int(one("offset") or 0), 1000)).encode()
         if name == "hostile":
             return 200, self.fixture("hostile.json").encode()
         stations = self.many() if name == "many" else json.loads(self.fixture("stations.json"))
@@ -171,6 +177,8 @@ class Directory:
             uuid = path[len("/json/url/"):]
             body = {"ok": True, "message": "retrieved station url", "stationuuid": uuid, "name": "", "url": ""}
             return 200, json.dumps(body).encode(), "application/json"
+        if path == "/redirect":
+            return 302, query.get("to", [""])[0], "redirect"
         if path.startswith("/favicon/") and path.endswith(".png"):
             colour = (200, 40, 40) if "one" in path else (40, 90, 200)
             return 200, png(colour), "image/png"
@@ -190,8 +198,12 @@ def make_handler(directory):
             directory.log({"path": parts.path, "query": {k: v[0] for k, v in query.items()},
                            "user_agent": self.headers.get("User-Agent", ""), "time": time.time()})
             status, body, kind = directory.answer(parts.path, query)
+            if kind == "redirect":
+                location, body, kind = body, b"", "text/plain"
             try:
                 self.send_response(status)
+                if status == 302:
+                    self.send_header("Location", location)
                 self.send_header("Content-Type", kind)
                 self.send_header("Content-Length", str(len(body)))
                 self.end_headers()

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -133,6 +135,12 @@ TEST_F(DesktopE2E, PlayerctlSeesTheStationItsTitleAndItsAddress)
     ASSERT_TRUE(m_station->setTitle(u"Second <Song> & more"_s));
     EXPECT_TRUE(waitForPlayerctl({u"metadata"_s, u"title"_s}, u"Second <Song> & more"_s, kOnePeriodMs))
         << playerctl({u"metadata"_s, u"title"_s}).toStdString();
+
+    // Direction marks would reorder what the shell and the window title show.
+    ASSERT_TRUE(m_station->setTitle(u"Song\u202E3pm.exe\u2066\u200F"_s));
+    EXPECT_TRUE(waitForPlayerctl({u"metadata"_s, u"title"_s}, u"Song3pm.exe"_s, kOnePeriodMs))
+        << playerctl({u"metadata"_s, u"title"_s}).toStdString();
+    EXPECT_TRUE(waitForTitle(u"Playing: Song3pm.exe"_s)) << mainTitle().toStdString() << context();
 }
 
 // A station that sends no name and no title: the shell and the window title show the address
@@ -248,7 +256,10 @@ TEST_F(DesktopE2E, OpenUriRefusesHostileAddressesAndChangesNothing)
     launchPlaying();
     const QString url = m_station->url(u"/stream.mp3"_s);
     const qsizetype since = logSize();
-    for (const QString& hostile : {QString(), u"javascript:alert(1)"_s, u"not a uri at all"_s, u"ftp://127.0.0.1/"_s}) {
+    // The longest argument the system passes on (128 KB) stands for any address above 8 KB.
+    const QString overLong = u"http://127.0.0.1/"_s + QString(100 * 1024, u'x');
+    for (const QString& hostile :
+         {QString(), u"javascript:alert(1)"_s, u"not a uri at all"_s, u"ftp://127.0.0.1/"_s, overLong}) {
         const ToolResult result =
             runTool(environment(u"C"_s), u"dbus-send"_s,
                     {u"--session"_s, u"--print-reply"_s, u"--dest="_s + kBusName, u"/org/mpris/MediaPlayer2"_s,
@@ -260,6 +271,69 @@ TEST_F(DesktopE2E, OpenUriRefusesHostileAddressesAndChangesNothing)
     EXPECT_EQ(playerctl({u"metadata"_s, u"xesam:url"_s}), url);
     EXPECT_EQ(playerctl({u"status"_s}), u"Playing"_s);
     EXPECT_TRUE(holds([&] { return streamOpen() && requestsSince(since, u"/stream.mp3"_s).isEmpty(); }, kHoldMs))
+        << context();
+}
+
+// True while a process waits for a flock() on `path` (a "->" line of /proc/locks names its inode).
+bool someoneWaitsForTheLock(const QString& path)
+{
+    QFile locks(u"/proc/locks"_s);
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        return false;
+    }
+    const QByteArray inode = ':' + QByteArray::number(static_cast<qulonglong>(info.st_ino)) + ' ';
+    if (!locks.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        if (line.contains("-> FLOCK") && line.contains(inode)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Another program holds the lock of Favorites.xml while a station is added: the save waits for
+// it on the window's thread, which used to freeze for the whole wait. Bound: MPRIS answers while
+// the save waits, so the holder, which lets go once it has its answer, lets the save through.
+TEST_F(DesktopE2E, MprisAnswersWhileASaveWaitsForALockHeldElsewhere)
+{
+    writeFile(u"Favorites.xml"_s,
+              u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<OrvoRadio version=\"Orvo Radio Favorites 2.0\"/>\n"_s);
+    const QString lock = QDir(m_data).filePath(u"Favorites.xml.lock"_s);
+    launch({m_station->url(u"/stream.mp3?fav=1"_s)}, u"zh_CN.UTF-8"_s);
+    const XWindow window = waitForMainWindow();
+    ASSERT_NE(window, 0u) << context();
+    ASSERT_TRUE(waitForPlayerctl({u"status"_s}, u"Playing"_s)) << context();
+
+    QProcess holder;
+    // --no-fork: the holder is the one process, so that killing it lets go of the lock.
+    holder.start(u"flock"_s, {u"--exclusive"_s, u"--no-fork"_s, lock, u"sleep"_s, u"60"_s});
+    ASSERT_TRUE(holder.waitForStarted());
+    ASSERT_TRUE(waitUntil([&] { return QProcess::execute(u"flock"_s, {u"-n"_s, lock, u"true"_s}) != 0; }, kQuickMs));
+
+    // Favorites › Add current Station, then OK: the save waits for the lock.
+    ASSERT_TRUE(click(window, orvo::e2e::kFileMenuTitle) && waitForViewable(WindowKind::PopupMenu) != 0) << context();
+    ASSERT_TRUE(key(u"Right"_s) && key(u"Return"_s));
+    XWindow dialog = waitForViewable(WindowKind::Dialog, 2000);
+    if (dialog == 0) { // the menu opened with no item active
+        ASSERT_TRUE(key(u"Down"_s) && key(u"Return"_s));
+        dialog = waitForViewable(WindowKind::Dialog);
+    }
+    ASSERT_NE(dialog, 0u) << context();
+    ASSERT_TRUE(key(u"Return"_s));
+    ASSERT_TRUE(waitUntil([&] { return someoneWaitsForTheLock(lock); }, kQuickMs)) << context();
+
+    EXPECT_EQ(playerctl({u"status"_s}), u"Playing"_s);
+    holder.kill();
+    holder.waitForFinished();
+    // The added station's title comes in a message box of its own: the save went through.
+    const XWindow box = waitForFocusedDialogBesides(dialog);
+    ASSERT_NE(box, 0u) << context();
+    ASSERT_TRUE(key(u"Return"_s));
+    QFile file(QDir(m_data).filePath(u"Favorites.xml"_s));
+    EXPECT_TRUE(waitUntil([&] { return file.open(QIODevice::ReadOnly) && file.readAll().contains("fav=1"); }, kQuickMs))
         << context();
 }
 

@@ -121,6 +121,25 @@ const PlaybackEvent kError = event(Type::Error);
 const PlaybackEvent kDropped = event(Type::Dropped);
 
 // A stream that plays, as the engine reports it.
+// A look at a playing stream `ms` after the start, the program grown by `memoryKb`.
+PlaybackEvent grownBy(qint64 ms, qint64 memoryKb, qint64 cpuMs = 0)
+{
+    PlaybackEvent e = probe(ms, ms / 25, ms * 8, cpuMs);
+    e.memoryGrowthKb = memoryKb;
+    return e;
+}
+
+// Probes each second from `fromMs` for `count` seconds, the engine spending `cpuPerSecondMs`
+// of each.
+std::vector<PlaybackEvent> busy(qint64 fromMs, int count, qint64 cpuPerSecondMs)
+{
+    std::vector<PlaybackEvent> events;
+    for (int i = 0; i <= count; ++i) {
+        events.push_back(grownBy(fromMs + i * 1000, 0, i * cpuPerSecondMs));
+    }
+    return events;
+}
+
 std::vector<PlaybackEvent> playingStream(std::vector<PlaybackEvent> then = {})
 {
     std::vector<PlaybackEvent> events{kChanged, kOpening, playing(), buffering(100, u"Tone"_s)};
@@ -369,6 +388,36 @@ const std::vector<Sequence>& sequences()
          ps::kMediaEnded,
          u"Stream ended"_s,
          {Effect::ApplyAudio, Effect::ApplyAudio, Effect::Halt}},
+        // The bound of the whole play: what the station sends may not fill the memory nor keep a
+        // core busy, whether or not audio still comes; beyond it the station is stopped and held.
+        {"a station that grows the program past the bound while it plays is stopped and held",
+         playingStream({grownBy(1000, 5 * 1024), grownBy(2000, limits::kPlayMemoryLimitKb), kStopped}),
+         ps::kStopped,
+         u"This station sends more than the player can hold"_s,
+         {Effect::ApplyAudio, Effect::ApplyAudio, Effect::HaltAndHold}},
+        {"a station that keeps a core busy for the bound's time is stopped and held",
+         playingStream(busy(1000, limits::kSustainedCoreMs / 1000, 950)),
+         ps::kStopped,
+         u"This station sends more than the player can hold"_s,
+         {Effect::ApplyAudio, Effect::ApplyAudio, Effect::HaltAndHold}},
+        {"just under the bound plays on: memory, a core for a moment less, a busy spell that pauses",
+         playingStream([] {
+             std::vector<PlaybackEvent> events{grownBy(1000, limits::kPlayMemoryLimitKb - 1)};
+             const auto spell = busy(2000, limits::kSustainedCoreMs / 1000 - 1, 950);
+             events.insert(events.end(), spell.begin(), spell.end());
+             const qint64 after = 2000 + limits::kSustainedCoreMs - 1000;
+             const qint64 spent = (limits::kSustainedCoreMs / 1000 - 1) * 950;
+             events.push_back(grownBy(after + 1000, 0, spent + 100)); // a calm second
+             const auto again = busy(after + 2000, limits::kSustainedCoreMs / 1000 - 1, 950);
+             for (PlaybackEvent e : again) {
+                 e.cpuMs += spent + 100;
+                 events.push_back(e);
+             }
+             return events;
+         }()),
+         ps::kPlaying,
+         u"Playing: Tone"_s,
+         {Effect::ApplyAudio, Effect::ApplyAudio}},
         {"a stream whose audio keeps coming plays on",
          playingStream({probe(1000, 40), probe(30000, 900), probe(60000, 1800)}),
          ps::kPlaying,
@@ -424,7 +473,7 @@ TEST(PlaybackState, EventSequencesEndInTheirStateAndStatus)
                 // The engine plays the entry; the table's events go on under the generation
                 // they carry.
                 playback.follow(kCurrent);
-            } else if (effect == Effect::Halt) {
+            } else if (effect == Effect::Halt || effect == Effect::HaltAndHold) {
                 // The engine stops; whatever it still sends belongs to the attempt that ended.
                 playback.reset(kCurrent + 1);
             }
@@ -513,6 +562,23 @@ TEST(PlaybackState, AnAddressWithAPasswordThatFailsIsAskedOnceMoreThroughTheIcyA
 
 // The reconnect check hands the same address over every 7 s while nothing plays; only an
 // attempt that is getting somewhere is left to finish.
+// A playlist may name an address of any size; no station's comes near 8 KB.
+TEST(PlaybackState, AnEntryLongerThanAnyAddressIsPassedOver)
+{
+    PlaybackState playback(kEnglish);
+    playback.reset(kCurrent);
+    playback.begin(kAddress);
+    const QString tooLong = u"http://radio.test/"_s + QString(8 * 1024, u'x');
+    EXPECT_EQ(playback.handle(playlistOf(QStringList{tooLong, kStream})), Effect::PlayEntry);
+    EXPECT_EQ(playback.entryToPlay().address, kStream);
+
+    PlaybackState onlyTooLong(kEnglish);
+    onlyTooLong.reset(kCurrent);
+    onlyTooLong.begin(kAddress);
+    EXPECT_NE(onlyTooLong.handle(playlistOf(QStringList{tooLong})), Effect::PlayEntry);
+    EXPECT_EQ(onlyTooLong.state(), ps::kReady);
+}
+
 TEST(PlaybackState, AnAttemptMakesProgressWhileBytesArrive)
 {
     struct Case {

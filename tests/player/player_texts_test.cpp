@@ -109,6 +109,10 @@ TEST(PlainLine, KeepsTheTextAndDropsControlCharacters)
         {u"  C1\u0085next\u009b!  "_s, u"C1 next!"_s},
         {u"晚间新闻 👩‍👩‍👧"_s, u"晚间新闻 👩‍👩‍👧"_s},
         {u"\x01\x02"_s, QString()},
+        // Direction marks would reorder what follows them ("Song\u202E3pm.exe" reads "Songexe.mp3").
+        {u"Song\u202E3pm.exe"_s, u"Song3pm.exe"_s},
+        {u"a\u2066b\u2069c\u200Ed\u200Fe\u061Cf\u202Ag\u202Bh\u202Ci\u202Dj\u2067k\u2068l\u200Bm\uFEFF"_s,
+         u"abcdefghijklm"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown.toStdString());

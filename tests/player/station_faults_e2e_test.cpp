@@ -9,11 +9,15 @@
 
 #include "e2e/support/test_station.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -135,6 +139,50 @@ TEST_F(StationFaults, OversizedPlaylistsEndWithAnError)
     m_player->setUrl(m_station->url(u"/huge.m3u?mb=1.2"_s));
     expectStatus(u"Error: the playlist is too large"_s);
     EXPECT_EQ(m_station->requestCount(u"/stream.mp3"_s), 0);
+}
+
+// The program's resident memory, from /proc.
+qint64 residentMb()
+{
+    QFile statm(u"/proc/self/statm"_s);
+    if (!statm.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) / (1024 * 1024) : 0;
+}
+
+// An HLS segment that never ends grew the program by a gigabyte a second until the machine ran
+// out of memory: the start's bounds no longer count once audio plays, and stopping the engine
+// waited for the segment to end. Bound: the play's own (256 MB above the start, reached within a
+// probe; the loopback pours in some 250 MB more meanwhile), a stop that ends, a status that
+// says why, and no restart by the player itself.
+TEST_F(StationFaults, AnHlsSegmentThatNeverEndsIsStoppedAtThePlaysBound)
+{
+    const qint64 before = residentMb();
+    int held = 0;
+    QObject::connect(m_player.get(), &VlcPlayer::userStopped, [&held] { ++held; });
+    m_player->setUrl(m_station->url(u"/kinds/hls/endless.m3u8"_s));
+    EXPECT_TRUE(waitFor([&] { return m_player->playState() == ps::kPlaying; }, kStallWaitMs))
+        << m_player->status().toStdString();
+    qint64 peak = 0;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            peak = std::max(peak, residentMb() - before);
+            return m_player->status() == u"This station sends more than the player can hold"_s;
+        },
+        kStallWaitMs))
+        << m_player->status().toStdString();
+    EXPECT_EQ(m_player->playState(), ps::kStopped);
+    EXPECT_EQ(held, 1) << "the stop holds as the user's own does";
+    EXPECT_LT(peak, 1024) << "MB above the start";
+    const qsizetype logSize = m_station->log().size();
+    QTest::qWait(3000);
+    EXPECT_EQ(requestsSince(logSize), 0);
+    EXPECT_EQ(m_player->status().toStdString(), "This station sends more than the player can hold");
+    // Chosen again, it is asked again.
+    m_player->setUrl(m_station->url(u"/stream.mp3"_s));
+    EXPECT_TRUE(waitFor([&] { return m_player->playState() == ps::kPlaying; })) << m_player->status().toStdString();
 }
 
 // An endless run of bytes that are no audio kept the engine busy on more than a core until

@@ -243,6 +243,22 @@ TEST_F(RecorderE2E, AHostileTitleGivesASafeFileName)
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(u"a"_s)));
 }
 
+// A right-to-left override in a title would make "Song\u202E3pm.exe.mp3" read as a program's
+// name: it reaches neither the file name nor the tag, nor do the other direction marks.
+TEST_F(RecorderE2E, DirectionMarksInATitleReachNeitherTheFileNameNorTheTag)
+{
+    const QString prefix = u"Art\u2066ist - Song\u202E3pm.exe\u200F"_s;
+    recordFiveSongs(u"/songs.mp3"_s, u"every=1.5&prefix="_s + QString::fromLatin1(QUrl::toPercentEncoding(prefix)));
+    const QStringList files = names(folder());
+    ASSERT_EQ(files.size(), 3);
+    for (int n = 2; n <= 4; ++n) {
+        const QString file = kStation + u" - Artist - Song3pm.exe %1.mp3"_s.arg(n);
+        ASSERT_TRUE(files.contains(file)) << files.join(u'|').toStdString();
+        EXPECT_EQ(probeTag(folder() + u'/' + file, u"title"_s), u"Song3pm.exe %1"_s.arg(n));
+        EXPECT_EQ(probeTag(folder() + u'/' + file, u"artist"_s), u"Artist"_s);
+    }
+}
+
 // A drop cuts the song under way into incomplete/; the recorder connects again and goes on.
 TEST_F(RecorderE2E, GoesOnAcrossADrop)
 {

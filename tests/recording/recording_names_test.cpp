@@ -111,6 +111,7 @@ TEST(FileNames, AreSafeOnEveryFileSystem)
         {u"R"_s, u"what? \"this\" <is> a:b|c*d\\e"_s, u"R - what_ _this_ _is_ a_b_c_d_e"_s},
         {u"R"_s, u"trailing dots..."_s, u"R - trailing dots"_s},
         {u"电台"_s, u"歌手 - 歌"_s, u"电台 - 歌手 - 歌"_s},
+        {u"R\u202E"_s, u"Song\u202E3pm.exe\u2066\u2069\u200E\u200F\u061C"_s, u"R - Song3pm.exe"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title.toStdString());

@@ -11,6 +11,9 @@ Paths:
                                segments), aac.m3u8 (packed ADTS AAC segments), tv.m3u8 (H.264
                                video and AAC in MPEG-TS, a TV station's sound), master.m3u8 (a
                                master playlist naming ts.m3u8)
+  /kinds/hls/endless.m3u8      a hostile live HLS playlist whose segments (endless.ts) never end:
+                               the first MPEG-TS segment over and over, in real time for calm=S
+                               seconds (default 3), then as fast as the client reads
   /kinds/auth/hls/ts.m3u8      the MPEG-TS HLS kind, playlist and segments behind the password below
   /kinds/hls.pls /kinds/hls.m3u     a PLS or M3U naming /kinds/hls/ts.m3u8
   /kinds/moov-first.m4a /kinds/moov-last.m4a   AAC in MP4 served as a file, with Range requests
@@ -264,9 +267,54 @@ def _authorized(handler):
     return False
 
 
-def _serve_hls(handler, kinds, file):
+def _endless_segment(handler, ident, path, kinds, calm):
+    """A segment that never ends: real audio at its own pace for `calm` seconds, so that the
+    player plays as from any station, then more of it for ever, as fast as the client reads (no
+    length: the reply ends only with the connection)."""
+    out, segments = kinds.hls_segments("ts")
+    data = _read(os.path.join(out, segments[0][0]))
+    rate = len(data) / segments[0][1]
+    handler.send_response(200)
+    handler.send_header("Content-Type", "video/mp2t")
+    handler.end_headers()
+    start = time.monotonic()
+    sent = 0
+    reason = "stopped"
+    try:
+        while not handler.station.stopping.is_set():
+            if time.monotonic() - start < calm:
+                chunk = 1880  # ten TS packets
+                if sent + chunk > (time.monotonic() - start) * rate + len(data):
+                    time.sleep(0.02)
+                    continue
+                offset = sent % len(data)
+                handler.wfile.write(data[offset: offset + chunk])
+                sent += len(data[offset: offset + chunk])
+                continue
+            handler.wfile.write(data)
+            sent += len(data)
+    except (BrokenPipeError, ConnectionResetError, OSError):
+        reason = "client"
+    handler.station.log(event="closed", id=ident, path=path, reason=reason, bytes=sent)
+    handler.close_connection = True
+
+
+def _serve_hls(handler, ident, path, kinds, file, query):
     """A live playlist of an HLS kind, the master playlist, or a segment of any kind."""
-    if file == "master.m3u8":
+    if file == "endless.m3u8":
+        # A live window as any station's, each of its segments the endless one; calm=S (default
+        # 3) seconds of it come in real time before the flood.
+        calm = query.get("calm", ["3"])[0]
+        now = int((time.monotonic() - kinds.started) / HLS_SEGMENT_SECONDS) + HLS_WINDOW
+        first = now - HLS_WINDOW + 1
+        lines = ["#EXTM3U", "#EXT-X-VERSION:3", f"#EXT-X-TARGETDURATION:{HLS_SEGMENT_SECONDS}",
+                 f"#EXT-X-MEDIA-SEQUENCE:{first}"]
+        for number in range(first, now + 1):
+            lines += [f"#EXTINF:{HLS_SEGMENT_SECONDS}.000,", f"endless.ts?n={number}&calm={calm}"]
+        handler.reply(200, "application/vnd.apple.mpegurl", "\n".join(lines) + "\n")
+    elif file.startswith("endless.ts"):
+        _endless_segment(handler, ident, path, kinds, float(query.get("calm", ["3"])[0]))
+    elif file == "master.m3u8":
         body = "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=80000,CODECS=\"mp4a.40.2\"\nts.m3u8\n"
         handler.reply(200, "application/vnd.apple.mpegurl", body)
     elif file.endswith(".m3u8") and file[:-5] in HLS_KINDS:
@@ -292,7 +340,7 @@ def serve(handler, ident, path, query):
     if name.startswith("auth/") and not _authorized(handler):
         return True
     if name.startswith("hls/") or name.startswith("auth/hls/"):
-        _serve_hls(handler, kinds, name[name.index("hls/") + len("hls/"):])
+        _serve_hls(handler, ident, path, kinds, name[name.index("hls/") + len("hls/"):], query)
         return True
     if name == "hls.pls":
         handler.reply(200, "audio/x-scpls", handler.pls(url("/kinds/hls/ts.m3u8")))
