@@ -8,6 +8,7 @@
 #include "platform/message_boxes.h"
 #include "platform/tray_icon.h"
 #include "platform/window_frame.h"
+#include "playback/now_playing.h"
 #include "playback/station_keeper.h"
 #include "player/player.h"
 #include "player/player_view.h"
@@ -115,9 +116,8 @@ COrvoRadio2Dlg::COrvoRadio2Dlg(MainWindowWiring parts, QWidget* parent)
     connect(&m_parts.hotkeys, &platform::GlobalHotkeys::activated, this, &COrvoRadio2Dlg::onHotkey);
     connect(&m_parts.tray, &platform::TrayIcon::rightButtonDown, this, &COrvoRadio2Dlg::onTrayRightButton);
     connect(&m_parts.tray, &platform::TrayIcon::doubleClicked, this, &COrvoRadio2Dlg::showFromTray);
-    connect(&m_parts.keeper, &playback::StationKeeper::statusChanged, this,
-            [this](int, const QString& status) { showStatusInTrayTip(status); });
-    connect(&m_parts.keeper, &playback::StationKeeper::statusChecked, this, &COrvoRadio2Dlg::showStatusAsTitle);
+    m_nowPlaying = std::make_unique<playback::NowPlaying>(m_parts.keeper, m_parts.player, language());
+    connect(m_nowPlaying.get(), &playback::NowPlaying::changed, this, &COrvoRadio2Dlg::showNowPlaying);
     // The check mark follows the player whoever mutes it: the bar's own button, MPRIS, Alt+W.
     connect(&m_parts.player, &player::Player::audioChanged, this, [this](bool mute, int) { showMuteCheck(mute); });
     connect(&m_parts.recorder, &recording::Recorder::recordingChanged, this, &COrvoRadio2Dlg::onRecordingChanged);
@@ -791,23 +791,19 @@ void COrvoRadio2Dlg::message(const QString& text)
     services().messages.show(this, text);
 }
 
-void COrvoRadio2Dlg::showStatusInTrayTip(const QString& status)
+void COrvoRadio2Dlg::showNowPlaying()
 {
+    const QString mark = m_parts.recorder.isRecording() ? QString::fromUtf8(kRecordingMark) : QString();
+    const QString line = m_nowPlaying->statusLine();
     // The station and its title, where the tip once said only that something plays.
-    const QString mark = m_parts.recorder.isRecording() ? QString::fromUtf8(kRecordingMark) : QString();
-    m_parts.tray.setTip(status.isEmpty() ? mark + QString::fromLatin1(kTrayTip)
-                                         : mark + QString::fromLatin1(kTrayTip) + u'\n' + status);
-}
-
-void COrvoRadio2Dlg::showStatusAsTitle()
-{
-    if (m_parts.player.playState() != player::kPlaying) {
-        return;
+    m_parts.tray.setTip(line.isEmpty() ? mark + QString::fromLatin1(kTrayTip)
+                                       : mark + QString::fromLatin1(kTrayTip) + u'\n' + line);
+    if (line.isEmpty()) {
+        return; // nothing given to the player yet: the window keeps its caption
     }
-    const QString mark = m_parts.recorder.isRecording() ? QString::fromUtf8(kRecordingMark) : QString();
     // Qt takes "[*]" in a title for its modified-mark placeholder and drops it; a station's
     // title keeps it when written twice.
-    setWindowTitle(mark + m_parts.player.status().replace(u"[*]"_s, u"[*][*]"_s));
+    setWindowTitle(mark + QString(line).replace(u"[*]"_s, u"[*][*]"_s));
 }
 
 QString COrvoRadio2Dlg::recordingFolder() const
@@ -861,8 +857,7 @@ void COrvoRadio2Dlg::onRecordingChanged(bool recording)
     if (auto* view = qobject_cast<player::PlayerView*>(m_parts.player.view())) {
         view->setStatusPrefix(mark);
     }
-    showStatusInTrayTip(m_parts.player.status());
-    showStatusAsTitle();
+    showNowPlaying();
 }
 
 } // namespace orvo::app

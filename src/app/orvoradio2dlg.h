@@ -21,6 +21,7 @@ class Player;
 }
 
 namespace orvo::playback {
+class NowPlaying;
 class StationKeeper;
 enum class Why;
 } // namespace orvo::playback
@@ -83,6 +84,8 @@ public:
     QMenu* systemMenu() const { return m_systemMenu; }
     MenuCommands& commands() { return *m_commands; }
     recording::Recorder& recorder() { return m_parts.recorder; }
+    // What plays, as the title, the tray tip and the desktop's remote show it.
+    playback::NowPlaying& nowPlaying() { return *m_nowPlaying; }
 
     // Every command of the menus, the tray menu and the system menu stand-in.
     void onMenuCommand(int command);
@@ -133,8 +136,8 @@ private:
     void message(const QString& text);
     // Says once on standard error why the window does not hide to the tray.
     void tellNoTray();
-    void showStatusInTrayTip(const QString& status);
-    void showStatusAsTitle();
+    // The title and the tray tip say what plays now (NowPlaying), as soon as it changes.
+    void showNowPlaying();
 
     void beginRecording();
     void stopRecording();
@@ -153,6 +156,7 @@ private:
     bool m_ending = false;
     bool m_toldNoTray = false;
     std::unique_ptr<MenuCommands> m_commands;
+    std::unique_ptr<playback::NowPlaying> m_nowPlaying;
     MenuTitleFiles m_menuTitles = menuTitleFiles(m_parts.dataFolder);
     QMenuBar* m_menuBar = nullptr;
     QMenu* m_systemMenu = nullptr;

@@ -160,6 +160,10 @@ struct VlcPlayer::Engine {
     std::optional<quint64> playEntry(const PlaylistEntry& entry);
     // What plays now, for the status line: one line, from the network.
     QString playingTitle() const;
+    // Its two halves: the now-playing text alone, and the station's own name (empty when the
+    // engine has only the address for it).
+    QString nowPlayingText() const;
+    QString ownName() const;
     // The entries of the item that just ended, when it was a playlist.
     void describePlaylist(PlaybackEvent& ended) const;
     // The counters of the item being played, for a probe.
@@ -471,26 +475,41 @@ QString VlcPlayer::Engine::playingTitle() const
     if (m_media == nullptr) {
         return {};
     }
-    const auto meta = [this](libvlc_meta_t which) {
-        char* text = libvlc_media_get_meta(m_media, which);
-        return text == nullptr ? QString() : plainLine(takeVlcString(text));
-    };
     // The stream's now-playing text (ICY StreamTitle) when it sends one, else the station's
-    // name.
-    QString title = meta(libvlc_meta_NowPlaying);
+    // name; a station that names nothing shows the address the user gave.
+    QString title = nowPlayingText();
     if (title.isEmpty()) {
-        title = meta(libvlc_meta_Title);
+        title = ownName();
     }
-    // A station that names nothing gets the engine's own spelling of its address (or of a
-    // playlist's entry) as its name: the user sees the address they gave instead.
+    return title.isEmpty() ? plainLine(addressForDisplay(m_givenAddress)) : title;
+}
+
+QString VlcPlayer::Engine::nowPlayingText() const
+{
+    if (m_media == nullptr) {
+        return {};
+    }
+    char* text = libvlc_media_get_meta(m_media, libvlc_meta_NowPlaying);
+    return text == nullptr ? QString() : plainLine(takeVlcString(text));
+}
+
+QString VlcPlayer::Engine::ownName() const
+{
+    if (m_media == nullptr) {
+        return {};
+    }
+    char* text = libvlc_media_get_meta(m_media, libvlc_meta_Title);
+    const QString name = text == nullptr ? QString() : plainLine(takeVlcString(text));
+    // The engine names a station that names nothing after its address (or a playlist's entry):
+    // that is no name.
     char* mrl = libvlc_media_get_mrl(m_media);
     const QString location = mrl == nullptr ? QString() : takeVlcString(mrl);
     const QUrl url(location);
-    if (title.isEmpty() || title == location || title == url.toString() || title == url.fileName() ||
-        title == QUrl::fromPercentEncoding(location.toUtf8())) {
-        return plainLine(addressForDisplay(m_givenAddress));
+    if (name.isEmpty() || name == location || name == url.toString() || name == url.fileName() ||
+        name == QUrl::fromPercentEncoding(location.toUtf8())) {
+        return {};
     }
-    return title;
+    return name;
 }
 
 void VlcPlayer::Engine::describePlaylist(PlaybackEvent& ended) const
@@ -694,6 +713,16 @@ QString VlcPlayer::status() const
 QString VlcPlayer::title() const
 {
     return m_playback.state() == kPlaying && m_engine != nullptr ? m_engine->playingTitle() : QString();
+}
+
+QString VlcPlayer::streamTitle() const
+{
+    return m_playback.state() == kPlaying && m_engine != nullptr ? m_engine->nowPlayingText() : QString();
+}
+
+QString VlcPlayer::stationName() const
+{
+    return m_playback.state() == kPlaying && m_engine != nullptr ? m_engine->ownName() : QString();
 }
 
 QWidget* VlcPlayer::view()

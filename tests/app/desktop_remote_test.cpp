@@ -19,11 +19,13 @@ TEST_F(MainWindowTest, TrayTipShowsTheStatusUnderNowPlaying)
 {
     start();
     EXPECT_EQ(tray.tip, u"Now Playing.."_s);
+    keeper->play({u"http://127.0.0.1:1/a"_s, u"Radio <i>A</i>"_s, {}}, playback::Why::Favorite);
     player.changeStatus(player::kTransitioning, u"Connecting..."_s);
-    EXPECT_EQ(tray.tip, u"Now Playing..\nConnecting..."_s);
+    EXPECT_EQ(tray.tip, u"Now Playing..\nConnecting... \u2014 Radio <i>A</i>"_s);
     // Titles come from the stream: the tip receives them as they are, to show as plain text.
+    player.setStreamTitle(u"<b>Song</b> & more"_s);
     player.changeStatus(player::kPlaying, u"Playing: <b>Song</b> & more"_s);
-    EXPECT_EQ(tray.tip, u"Now Playing..\nPlaying: <b>Song</b> & more"_s);
+    EXPECT_EQ(tray.tip, u"Now Playing..\nPlaying: <b>Song</b> & more \u2014 Radio <i>A</i>"_s);
 }
 
 TEST_F(MainWindowTest, RemoteNextWalksTheOverTimeListAndKeepsTheCurrentAddress)

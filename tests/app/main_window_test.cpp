@@ -3,6 +3,7 @@
 #include "app/main_menu.h"
 #include "app/main_window_fixture.h"
 #include "platform/language.h"
+#include "player/player_texts.h"
 #include "resources/menus.h"
 #include "resources/resource_ids.h"
 
@@ -216,24 +217,60 @@ TEST_F(MainWindowTest, ChineseMenuKeepsPresetsPlaceholderAndEnglishItem)
 
 // ---- The status check ----
 
-TEST_F(MainWindowTest, StatusBecomesTitleWhilePlayingAndStaysAfterwards)
+// The title follows the player as it reports, without waiting for a check, and says "Playing"
+// only while it plays: after the user's stop it says so, and a station that fails shows its own
+// error, not the song of the one before.
+struct TitleCase {
+    const char* name;
+    int localeId;
+    const char* caption;
+    const char* connecting;
+    const char* playing;
+    const char* stopped;
+    const char* failed;
+};
+
+class WindowTitle : public MainWindowTest, public ::testing::WithParamInterface<TitleCase> {};
+
+TEST_P(WindowTitle, FollowsTheStatusAsItChanges)
 {
-    auto& w = start();
-    player.setStatus(u"Connecting..."_s);
-    player.setPlayState(player::kTransitioning);
-    statusCheck->tick();
-    EXPECT_EQ(w.windowTitle(), u"OrvoRadio 2"_s);
+    const TitleCase& c = GetParam();
+    const res::Language language = res::languageOfLocale(c.localeId);
+    const auto say = [language](player::StatusKind kind, const QString& detail = {}) {
+        return player::statusText(language, kind, detail);
+    };
+    auto& w = start(c.localeId);
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.caption));
+    keeper->play({u"http://127.0.0.1:1/jay"_s, u"Jay FM"_s, {}}, playback::Why::Favorite);
+    player.changeStatus(player::kTransitioning, say(player::StatusKind::Connecting));
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.connecting));
+    player.setStreamTitle(u"周杰伦 - 晴天"_s);
+    player.changeStatus(player::kPlaying, say(player::StatusKind::Playing, u"周杰伦 - 晴天"_s));
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.playing));
+    statusCheck->tick(); // the check changes nothing the status has not said already
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.playing));
 
-    player.setStatus(u"Playing: Song A"_s);
-    player.setPlayState(player::kPlaying);
-    statusCheck->tick();
-    EXPECT_EQ(w.windowTitle(), u"Playing: Song A"_s);
+    w.onHotkey(res::ID_HOTKEY_STOP);
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.stopped)) << "held before the player reports";
+    player.setStreamTitle({});
+    player.changeStatus(player::kStopped, say(player::StatusKind::Stopped));
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.stopped));
 
-    player.setStatus(u"Stopped"_s);
-    player.setPlayState(player::kStopped);
-    statusCheck->tick();
-    EXPECT_EQ(w.windowTitle(), u"Playing: Song A"_s);
+    playAddress(u"http://no-such-host.invalid/"_s);
+    player.changeStatus(player::kUndefined,
+                        player::errorStatusText(language, {player::FailureReason::Kind::HostNotFound, 0, {}}));
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.failed));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, WindowTitle,
+    ::testing::Values(TitleCase{"English", res::kLocaleInvariant, "OrvoRadio 2", "Connecting... — Jay FM",
+                                "Playing: 周杰伦 - 晴天 — Jay FM", "Stopped — Jay FM",
+                                "Error: host not found — http://no-such-host.invalid/"},
+                      TitleCase{"Chinese", res::kLocaleZhCn, "洛塔收音机 2.1", "正在连接... — Jay FM",
+                                "正在播放: 周杰伦 - 晴天 — Jay FM", "已停止 — Jay FM",
+                                "错误: 找不到主机 — http://no-such-host.invalid/"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // ---- Open URL ----
 
