@@ -38,6 +38,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QStandardPaths>
 #include <QTranslator>
@@ -182,7 +183,7 @@ void openModelessDialog(int templateId, platform::Services& services, QWidget* p
         }
         directory::DirectoryWiring parts{*wiring.directory,
                                          *wiring.favicons,
-                                         wiring.playAddress,
+                                         wiring.playStation,
                                          wiring.folder.file(favorites::kFavoritesFileName),
                                          wiring.folder.file(overtime::kOverTimeFileName),
                                          wiring.folder.filePath(directory::kDirectorySizeFileName)};
@@ -256,6 +257,17 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     directoryOptions.userAgent = QString::fromLatin1(build::kUserAgent);
     directory::DirectoryClient directoryClient(directoryOptions);
     directory::FaviconCache favicons(directoryClient, m_folder.faviconFolder());
+    // The icons of the stations Web Presets played, by their identity in the directory: what the
+    // desktop's media controls show for them.
+    QHash<QString, QString> stationIcons;
+    const auto iconFile = [&stationIcons, &favicons](const playback::ChosenStation& station) {
+        const QString icon = stationIcons.value(station.stationUuid);
+        if (icon.isEmpty()) {
+            return QString();
+        }
+        const QString file = favicons.fileOf(icon);
+        return QFileInfo(file).isFile() ? file : QString();
+    };
 
     player::VlcPlayer& player = startup.player();
     recording::Recorder recorder;
@@ -276,12 +288,18 @@ int COrvoRadio2App::run(StartupPlayback& startup)
         *hotkeys,
         tray,
         m_options.startupStream,
-        [this, &services, &keeper, &directoryClient, &favicons](int templateId, QWidget* parent) {
-            const ModelessWiring wiring{m_folder, [&keeper] { return keeper.current().address; },
-                                        [&keeper](const QString& address) {
-                                            keeper.play({address, {}, {}}, playback::Why::Directory);
-                                        },
-                                        &directoryClient, &favicons};
+        [this, &services, &keeper, &directoryClient, &favicons, &stationIcons](int templateId, QWidget* parent) {
+            const ModelessWiring wiring{
+                m_folder, [&keeper] { return keeper.current().address; },
+                [&keeper, &stationIcons](const directory::DirectoryStation& station) {
+                    const QString uuid =
+                        station.uuid.isNull() ? QString() : station.uuid.toString(QUuid::WithoutBraces);
+                    if (!uuid.isEmpty() && !station.favicon.isEmpty()) {
+                        stationIcons.insert(uuid, station.favicon);
+                    }
+                    keeper.play({station.station.address, station.station.name, uuid}, playback::Why::Directory);
+                },
+                &directoryClient, &favicons};
             openModelessDialog(templateId, services, parent, wiring);
         },
         [&services](QWidget* owner) -> std::optional<QString> {
@@ -301,8 +319,16 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     mainWindow->start();
     // The desktop's remote control, where there is a session bus; without one the program
     // runs as it always did.
-    WindowRemote remote(*mainWindow, keeper, player);
+    WindowRemote remote(*mainWindow, keeper, player, iconFile);
     desktop::MprisService mpris(remote, mprisDescription());
+    // Another station: the song of the one before is no longer what plays. The same station
+    // again (Open Url cancelled, Simply mode) keeps it.
+    QObject::connect(&keeper, &playback::StationKeeper::stationChosen, &mpris,
+                     [&mpris](const playback::ChosenStation&, playback::Why why) {
+                         if (why != playback::Why::Current) {
+                             mpris.stationChosen();
+                         }
+                     });
     QObject::connect(&player, &player::Player::urlChanged, &mpris, [&mpris] { mpris.refresh(); });
     QObject::connect(&keeper, &playback::StationKeeper::statusChanged, &mpris, [&mpris] { mpris.refresh(); });
     // A stop the user asked for is told as Stopped from the moment it holds.

@@ -9,15 +9,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace orvo::playback {
 
-SongParts splitStreamTitle(const QString& streamTitle)
-{
-    const qsizetype dash = streamTitle.indexOf(" - "_L1);
-    if (dash < 0) {
-        return {{}, streamTitle.trimmed()};
-    }
-    return {streamTitle.left(dash).trimmed(), streamTitle.mid(dash + 3).trimmed()};
-}
-
 NowPlaying::NowPlaying(StationKeeper& keeper, player::Player& player, res::Language language, QObject* parent)
     : QObject(parent), m_keeper(keeper), m_player(player), m_language(language), m_chosen(keeper.current())
 {

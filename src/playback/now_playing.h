@@ -14,14 +14,6 @@ class Player;
 
 namespace orvo::playback {
 
-// A stream title split as tags split it: the artist before the first " - ", the title after
-// it; a title without " - " is all title.
-struct SongParts {
-    QString artist;
-    QString title;
-};
-SongParts splitStreamTitle(const QString& streamTitle);
-
 // Between the status (with the song) and the station in one line: "Playing: A - B — Station".
 inline constexpr char16_t kStationSeparator[] = u" \u2014 ";
 

@@ -162,27 +162,5 @@ TEST_F(NowPlayingTest, EveryChangeOfStationOrStatusIsTold)
     EXPECT_GE(changed.count(), 1);
 }
 
-struct SplitCase {
-    QString streamTitle;
-    QString artist;
-    QString title;
-};
-
-TEST(SplitStreamTitle, AtTheFirstDashElseAllTitle)
-{
-    const SplitCase cases[] = {
-        {u"周杰伦 - 晴天"_s, u"周杰伦"_s, u"晴天"_s},
-        {u"A - B - C"_s, u"A"_s, u"B - C"_s},
-        {u"Jay-Z"_s, {}, u"Jay-Z"_s},
-        {u"News at ten"_s, {}, u"News at ten"_s},
-        {{}, {}, {}},
-    };
-    for (const auto& c : cases) {
-        const playback::SongParts parts = playback::splitStreamTitle(c.streamTitle);
-        EXPECT_EQ(parts.artist, c.artist) << c.streamTitle.toStdString();
-        EXPECT_EQ(parts.title, c.title) << c.streamTitle.toStdString();
-    }
-}
-
 } // namespace
 } // namespace orvo::test
