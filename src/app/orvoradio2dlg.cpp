@@ -11,6 +11,7 @@
 #include "playback/now_playing.h"
 #include "playback/station_keeper.h"
 #include "player/player.h"
+#include "player/player_texts.h"
 #include "player/player_view.h"
 #include "recording/recorder.h"
 #include "recording/recording_files.h"
@@ -20,6 +21,7 @@
 #include "resources/resource_ids.h"
 #include "resources/text_pair.h"
 #include "settings/config_file.h"
+#include "settings/session_history.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -118,6 +120,16 @@ COrvoRadio2Dlg::COrvoRadio2Dlg(MainWindowWiring parts, QWidget* parent)
     connect(&m_parts.tray, &platform::TrayIcon::doubleClicked, this, &COrvoRadio2Dlg::showFromTray);
     m_nowPlaying = std::make_unique<playback::NowPlaying>(m_parts.keeper, m_parts.player, language());
     connect(m_nowPlaying.get(), &playback::NowPlaying::changed, this, &COrvoRadio2Dlg::showNowPlaying);
+    m_history = std::make_unique<settings::SessionHistory>(configFile());
+    connect(&m_parts.keeper, &playback::StationKeeper::stationChosen, this,
+            [this](const playback::ChosenStation& station, playback::Why why) {
+                // The same station again (Open Url cancelled, Simply mode) is no new choice.
+                if (why != playback::Why::Current) {
+                    const QString name = station.name.trimmed().isEmpty() ? player::addressForDisplay(station.address)
+                                                                          : player::plainLine(station.name);
+                    m_history->record({name, station.address});
+                }
+            });
     // The check mark follows the player whoever mutes it: the bar's own button, MPRIS, Alt+W.
     connect(&m_parts.player, &player::Player::audioChanged, this, [this](bool mute, int) { showMuteCheck(mute); });
     connect(&m_parts.recorder, &recording::Recorder::recordingChanged, this, &COrvoRadio2Dlg::onRecordingChanged);
@@ -484,15 +496,20 @@ void COrvoRadio2Dlg::playFavorite(int number, playback::Why why)
 
 void COrvoRadio2Dlg::playHistoryEntry(int index)
 {
-    const QStringList titles = settings::readSessionTitles(configFile());
-    if (index < 0 || index >= titles.size()) {
+    const QList<settings::SessionEntry> entries = settings::readSessions(configFile());
+    if (index < 0 || index >= entries.size()) {
         return;
     }
-    // The entry plays exactly what the Favorites submenu's item of that title plays: the first
-    // item with that title, through the same address walk. A title the submenu does not list
-    // plays nothing.
+    const settings::SessionEntry& entry = entries.at(index);
+    if (!entry.address.isEmpty()) {
+        m_parts.keeper.play({entry.address, entry.title, {}}, playback::Why::History);
+        return;
+    }
+    // An entry of an older file names no address: it plays exactly what the Favorites
+    // submenu's item of that title plays: the first item with that title, through the same
+    // address walk. A title the submenu does not list plays nothing.
     const QStringList favorites = favorites::ReadFavoriteTitles(m_parts.dataFolder.file(favorites::kFavoritesFileName));
-    const qsizetype position = favorites.indexOf(titles.at(index));
+    const qsizetype position = favorites.indexOf(entry.title);
     if (position < 0 || position > res::ID_FAVORITE_LAST - res::ID_FAVORITE_FIRST) {
         return;
     }

@@ -30,6 +30,10 @@ namespace orvo::recording {
 class Recorder;
 }
 
+namespace orvo::settings {
+class SessionHistory;
+}
+
 namespace orvo::platform {
 class GlobalHotkeys;
 class TrayIcon;
@@ -86,6 +90,7 @@ public:
     recording::Recorder& recorder() { return m_parts.recorder; }
     // What plays, as the title, the tray tip and the desktop's remote show it.
     playback::NowPlaying& nowPlaying() { return *m_nowPlaying; }
+    settings::SessionHistory& history() { return *m_history; }
 
     // Every command of the menus, the tray menu and the system menu stand-in.
     void onMenuCommand(int command);
@@ -157,6 +162,8 @@ private:
     bool m_toldNoTray = false;
     std::unique_ptr<MenuCommands> m_commands;
     std::unique_ptr<playback::NowPlaying> m_nowPlaying;
+    // Each station chosen goes to the top of File › History.
+    std::unique_ptr<settings::SessionHistory> m_history;
     MenuTitleFiles m_menuTitles = menuTitleFiles(m_parts.dataFolder);
     QMenuBar* m_menuBar = nullptr;
     QMenu* m_systemMenu = nullptr;

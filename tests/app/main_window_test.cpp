@@ -6,6 +6,7 @@
 #include "player/player_texts.h"
 #include "resources/menus.h"
 #include "resources/resource_ids.h"
+#include "settings/session_history.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -459,6 +460,37 @@ TEST_F(MainWindowTest, HistoryEntryPlaysTheFavoriteOfThatTitle)
     EXPECT_EQ(player.urls(), QStringList{u"http://jazz/"_s});
     w.onMenuCommand(res::ID_HISTORY_FIRST + 1); // no favorite of that title: nothing
     EXPECT_EQ(player.urls(), QStringList{u"http://jazz/"_s});
+}
+
+// Each station chosen becomes the first History entry, under the name it was chosen by (its
+// address where it had none), and plays again by its own address, whatever the favorites say;
+// the reconnect check and the current station again are no new choice.
+TEST_F(MainWindowTest, HistoryListsTheStationsChosenAndPlaysThemByTheirAddress)
+{
+    writeFile(u"Config.xml"_s, "<OrvoRadio>\r\n<General>\r\n<TrayOnClose>true</TrayOnClose>\r\n</General>\r\n"
+                               "<Session title=\"Old\"/>\r\n</OrvoRadio>\r\n");
+    writeFile(u"Favorites.xml"_s, "<OrvoRadio><Station title=\"Jazz\" url=\"\"><Source>http://elsewhere/</Source>"
+                                  "</Station></OrvoRadio>");
+    auto& w = start();
+    keeper->play({u"http://127.0.0.1:1/jazz"_s, u"Jazz"_s, {}}, playback::Why::Directory);
+    playAddress(u"http://me:secret@127.0.0.1:1/typed"_s);
+    reconnectCheck->tick();
+    keeper->playCurrent();
+    w.history().waitForSaves();
+    w.rebuildSubmenus();
+    QMenu* history = app::popupAt(*app::popupAt(*w.menuBar(), 0), 2);
+    EXPECT_EQ(itemTexts(history), (QStringList{u"http://me@127.0.0.1:1/typed"_s, u"Jazz"_s, u"Old"_s}));
+    EXPECT_TRUE(readFile(u"Config.xml"_s).contains("<TrayOnClose>true</TrayOnClose>"));
+
+    player.clearCalls();
+    w.onMenuCommand(res::ID_HISTORY_FIRST + 1);
+    EXPECT_EQ(player.urls(), QStringList{u"http://127.0.0.1:1/jazz"_s});
+    EXPECT_EQ(keeper->current().name, u"Jazz"_s);
+    w.history().waitForSaves();
+    w.rebuildSubmenus();
+    EXPECT_EQ(itemTexts(history), (QStringList{u"Jazz"_s, u"http://me@127.0.0.1:1/typed"_s, u"Old"_s}));
+    w.onMenuCommand(res::ID_HISTORY_FIRST + 1);
+    EXPECT_EQ(player.urls().last(), u"http://me:secret@127.0.0.1:1/typed"_s) << "the address keeps what it needs";
 }
 
 struct HistoryCase {
