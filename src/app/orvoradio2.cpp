@@ -24,6 +24,8 @@
 #include "platform/qt_message_boxes.h"
 #include "platform/shell_opener.h"
 #include "platform/tray_icon.h"
+#include "playback/last_station.h"
+#include "playback/now_playing.h"
 #include "playback/station_keeper.h"
 #include "player/vlc_player.h"
 #include "recording/recorder.h"
@@ -274,7 +276,7 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     playback::StationKeeper keeper(
         player, playback::KeeperParts{{}, {}, &recorder, m_folder.file(overtime::kOverTimeFileName)});
     // What start-up plays (the command line's address included) is the current station.
-    keeper.adoptStarted({startup.startedAddress(), {}, {}});
+    keeper.adoptStarted(startup.startedStation());
     auto hotkeys = platform::createGlobalHotkeys();
     platform::SystemTrayIcon tray(QString::fromLatin1(kTrayTip));
 
@@ -315,6 +317,17 @@ int COrvoRadio2App::run(StartupPlayback& startup)
         },
     };
     mainWindow = std::make_unique<COrvoRadio2Dlg>(std::move(parts));
+    // What Open Last Url starts from: the station that plays (once it plays) and the volume the
+    // user sets, saved a moment after they change, off the window's thread.
+    playback::LastStationFile lastStation(m_folder.filePath(playback::kLastStationFileName));
+    QObject::connect(&keeper, &playback::StationKeeper::playingChanged, mainWindow.get(),
+                     [&lastStation, window = mainWindow.get()](bool playing) {
+                         if (playing) {
+                             lastStation.setStation(window->nowPlaying().station());
+                         }
+                     });
+    QObject::connect(&player, &player::Player::audioChanged, &lastStation,
+                     [&lastStation](bool, int volume) { lastStation.setVolume(volume); });
     QObject::connect(mainWindow.get(), &QDialog::finished, qApp, &QCoreApplication::quit);
     mainWindow->start();
     // The desktop's remote control, where there is a session bus; without one the program
