@@ -205,6 +205,31 @@ TEST_F(DesktopE2E, TheTitleSaysStoppedAfterAStopAndAFailedStationsOwnError)
     }
 }
 
+// Open Last Url: the station that played and the volume the user set come back at the next
+// start, from the data folder's state file, which is the user's alone.
+TEST_F(DesktopE2E, OpenLastUrlBringsBackTheLastStationAndTheVolume)
+{
+    writeConfig({{u"OpenLastUrl"_s, u"true"_s}});
+    launchPlaying();
+    ASSERT_TRUE(command({u"volume"_s, u"0.3"_s}));
+    const QString state = QDir(m_data).filePath(u"LastStation.json"_s);
+    const auto stateText = [&] {
+        QFile file(state);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return stateText().contains(u"\"volume\": 30"_s); }, kQuickMs))
+        << stateText().toStdString() << context();
+    EXPECT_TRUE(stateText().contains(m_station->url(u"/stream.mp3"_s))) << stateText().toStdString();
+    EXPECT_EQ(QFileInfo(state).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup),
+              QFileDevice::Permissions());
+    m_app->stop();
+
+    launch();
+    EXPECT_TRUE(waitForPlayerctl({u"status"_s}, u"Playing"_s)) << context();
+    EXPECT_EQ(playerctl({u"metadata"_s, u"xesam:url"_s}), m_station->url(u"/stream.mp3"_s));
+    EXPECT_NEAR(playerctl({u"volume"_s}).toDouble(), 0.3, 1e-9);
+}
+
 // playerctl --follow prints a property each time PropertiesChanged tells it: the signals, not
 // polling, carry the status to the shell. A headset's pause button is a stop the user asked
 // for: it holds past the reconnect check until play-pause asks for sound again.
