@@ -14,6 +14,7 @@ NowPlaying::NowPlaying(StationKeeper& keeper, player::Player& player, res::Langu
 {
     connect(&m_keeper, &StationKeeper::stationChosen, this, [this](const ChosenStation& station, Why) {
         m_chosen = station;
+        m_anyChosen = true;
         emit changed();
     });
     connect(&m_keeper, &StationKeeper::statusChanged, this, [this] {
@@ -74,7 +75,7 @@ QString NowPlaying::song() const
 QString NowPlaying::statusLine() const
 {
     const QString name = stationName();
-    if (name.isEmpty() && m_player.url().isEmpty() && m_keeper.current().address.isEmpty()) {
+    if (!m_anyChosen && m_player.url().isEmpty() && m_keeper.current().address.isEmpty()) {
         return {};
     }
     QString status;

@@ -40,7 +40,8 @@ public:
     QString song() const;
     // One line for the window title and the tray tip: the player's status and the station
     // ("Connecting... — Radio X", "Playing: A - B — Radio X", "Playing: Radio X",
-    // "Stopped — Radio X", "Error: host not found — Radio X"); empty when no station was given.
+    // "Stopped — Radio X", "Error: host not found — Radio X"; the status alone when there is
+    // nothing to name); empty until a station is chosen.
     QString statusLine() const;
 
 signals:
@@ -53,7 +54,8 @@ private:
     res::Language m_language;
     void learnOwnName();
 
-    ChosenStation m_chosen; // the last stationChosen
+    ChosenStation m_chosen;   // the last stationChosen
+    bool m_anyChosen = false; // even one without an address (a favorite that has none)
     // The name the station gave itself, kept for its address: the engine tells it only while
     // it plays, and the station keeps it while it connects again or stands stopped.
     QString m_ownNameAddress;

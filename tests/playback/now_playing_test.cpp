@@ -151,6 +151,20 @@ TEST_F(NowPlayingTest, AnOverTimeEntryIsShownByItsNameAndTheReconnectReturnsToTh
     EXPECT_EQ(now->statusLine(), u"Playing: Radio One"_s);
 }
 
+// A favorite without an address stops the player: the title says so rather than keeping the
+// song of the station before.
+TEST_F(NowPlayingTest, AStationWithoutAnAddressShowsNoSongOfTheOneBefore)
+{
+    make(res::Language::English);
+    keeper->play({kRadio, u"Radio One"_s, {}}, Why::Favorite);
+    playing(u"A - B"_s);
+    keeper->play({{}, u"Empty"_s, {}}, Why::Favorite);
+    notPlaying(player::kStopped, StatusKind::Stopped);
+    EXPECT_EQ(now->statusLine(), u"Stopped \u2014 Empty"_s);
+    keeper->play({}, Why::Favorite);
+    EXPECT_EQ(now->statusLine(), u"Stopped"_s) << "nothing to name: the status alone";
+}
+
 TEST_F(NowPlayingTest, EveryChangeOfStationOrStatusIsTold)
 {
     make(res::Language::English);
