@@ -14,6 +14,7 @@
 #include "directory/directory_parse.h"
 #include "directory/directorydlg.h"
 #include "directory/favicon_cache.h"
+#include "directory/station_icons.h"
 #include "document/markup.h"
 #include "favorites/addtofavoritedlg.h"
 #include "favorites/favoriteeditdlg.h"
@@ -40,7 +41,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QLibraryInfo>
 #include <QStandardPaths>
 #include <QTranslator>
@@ -259,17 +259,8 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     directoryOptions.userAgent = QString::fromLatin1(build::kUserAgent);
     directory::DirectoryClient directoryClient(directoryOptions);
     directory::FaviconCache favicons(directoryClient, m_folder.faviconFolder());
-    // The icons of the stations Web Presets played, by their identity in the directory: what the
-    // desktop's media controls show for them.
-    QHash<QString, QString> stationIcons;
-    const auto iconFile = [&stationIcons, &favicons](const playback::ChosenStation& station) {
-        const QString icon = stationIcons.value(station.stationUuid);
-        if (icon.isEmpty()) {
-            return QString();
-        }
-        const QString file = favicons.fileOf(icon);
-        return QFileInfo(file).isFile() ? file : QString();
-    };
+    // The icons of the stations Web Presets played: what the desktop's media controls show.
+    directory::StationIcons stationIcons(favicons);
 
     player::VlcPlayer& player = startup.player();
     recording::Recorder recorder;
@@ -291,17 +282,14 @@ int COrvoRadio2App::run(StartupPlayback& startup)
         tray,
         m_options.startupStream,
         [this, &services, &keeper, &directoryClient, &favicons, &stationIcons](int templateId, QWidget* parent) {
-            const ModelessWiring wiring{
-                m_folder, [&keeper] { return keeper.current().address; },
-                [&keeper, &stationIcons](const directory::DirectoryStation& station) {
-                    const QString uuid =
-                        station.uuid.isNull() ? QString() : station.uuid.toString(QUuid::WithoutBraces);
-                    if (!uuid.isEmpty() && !station.favicon.isEmpty()) {
-                        stationIcons.insert(uuid, station.favicon);
-                    }
-                    keeper.play({station.station.address, station.station.name, uuid}, playback::Why::Directory);
-                },
-                &directoryClient, &favicons};
+            const ModelessWiring wiring{m_folder, [&keeper] { return keeper.current().address; },
+                                        [&keeper, &stationIcons](const directory::DirectoryStation& station) {
+                                            stationIcons.remember(station);
+                                            keeper.play({station.station.address, station.station.name,
+                                                         directory::StationIcons::uuidText(station.uuid)},
+                                                        playback::Why::Directory);
+                                        },
+                                        &directoryClient, &favicons};
             openModelessDialog(templateId, services, parent, wiring);
         },
         [&services](QWidget* owner) -> std::optional<QString> {
@@ -332,7 +320,9 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     mainWindow->start();
     // The desktop's remote control, where there is a session bus; without one the program
     // runs as it always did.
-    WindowRemote remote(*mainWindow, keeper, player, iconFile);
+    WindowRemote remote(*mainWindow, keeper, player, [&stationIcons](const playback::ChosenStation& station) {
+        return stationIcons.iconFile(station.stationUuid);
+    });
     desktop::MprisService mpris(remote, mprisDescription());
     // Another station: the song of the one before is no longer what plays. The same station
     // again (Open Url cancelled, Simply mode) keeps it.
