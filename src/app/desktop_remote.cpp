@@ -4,16 +4,19 @@
 
 #include "app/orvoradio2dlg.h"
 #include "desktop/application_id.h"
+#include "playback/now_playing.h"
 #include "playback/station_keeper.h"
 #include "player/player.h"
 #include "player/player_texts.h"
+#include "recording/file_names.h"
 
 namespace orvo::app {
 
 using namespace Qt::Literals::StringLiterals;
 
-WindowRemote::WindowRemote(COrvoRadio2Dlg& window, playback::StationKeeper& keeper, player::Player& player)
-    : m_window(window), m_keeper(keeper), m_player(player)
+WindowRemote::WindowRemote(COrvoRadio2Dlg& window, playback::StationKeeper& keeper, player::Player& player,
+                           IconFile iconFile)
+    : m_window(window), m_keeper(keeper), m_player(player), m_iconFile(std::move(iconFile))
 {
 }
 
@@ -29,9 +32,24 @@ QString WindowRemote::address() const
     return player::addressForDisplay(m_player.url());
 }
 
-QString WindowRemote::title() const
+QString WindowRemote::station() const
 {
-    return m_keeper.title();
+    return m_window.nowPlaying().stationName();
+}
+
+QString WindowRemote::artist() const
+{
+    return recording::splitArtistAndTitle(m_window.nowPlaying().song()).artist;
+}
+
+QString WindowRemote::songTitle() const
+{
+    return recording::splitArtistAndTitle(m_window.nowPlaying().song()).title;
+}
+
+QString WindowRemote::artFile() const
+{
+    return m_iconFile ? m_iconFile(m_window.nowPlaying().station()) : QString();
 }
 
 int WindowRemote::volume() const

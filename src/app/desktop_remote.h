@@ -5,13 +5,16 @@
 #include "desktop/mpris_service.h"
 #include "desktop/player_remote.h"
 
+#include <functional>
+
 namespace orvo::player {
 class Player;
 }
 
 namespace orvo::playback {
 class StationKeeper;
-}
+struct ChosenStation;
+} // namespace orvo::playback
 
 namespace orvo::app {
 
@@ -21,11 +24,17 @@ class COrvoRadio2Dlg;
 // verb the menu item or hotkey of the same name calls, so a remote adds no behaviour of its own.
 class WindowRemote final : public desktop::PlayerRemote {
 public:
-    WindowRemote(COrvoRadio2Dlg& window, playback::StationKeeper& keeper, player::Player& player);
+    // `iconFile`: the file of ours that holds the station's icon; empty when there is none.
+    using IconFile = std::function<QString(const playback::ChosenStation& station)>;
+    WindowRemote(COrvoRadio2Dlg& window, playback::StationKeeper& keeper, player::Player& player,
+                 IconFile iconFile = {});
 
     bool isPlaying() const override;
     QString address() const override;
-    QString title() const override;
+    QString station() const override;
+    QString artist() const override;
+    QString songTitle() const override;
+    QString artFile() const override;
     int volume() const override;
     void setVolume(int volume) override;
     void play() override;
@@ -39,6 +48,7 @@ private:
     COrvoRadio2Dlg& m_window;
     playback::StationKeeper& m_keeper;
     player::Player& m_player;
+    IconFile m_iconFile;
 };
 
 // A later start for this data folder asked for `address` (empty: none): it plays as the

@@ -17,6 +17,7 @@
 #include "directory/directory_parse.h"
 #include "directory/directorydlg.h"
 #include "directory/favicon_cache.h"
+#include "directory/station_icons.h"
 #include "document/markup.h"
 #include "document/private_files.h"
 #include "favorites/addtofavoritedlg.h"
@@ -29,6 +30,8 @@
 #include "platform/qt_message_boxes.h"
 #include "platform/shell_opener.h"
 #include "platform/tray_icon.h"
+#include "playback/last_station.h"
+#include "playback/now_playing.h"
 #include "playback/station_keeper.h"
 #include "player/vlc_player.h"
 #include "recording/orphan_pieces.h"
@@ -277,13 +280,15 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     directoryOptions.userAgent = QString::fromLatin1(build::kUserAgent);
     directory::DirectoryClient directoryClient(directoryOptions);
     directory::FaviconCache favicons(directoryClient, m_folder.faviconFolder());
+    // The icons of the stations Web Presets played: what the desktop's media controls show.
+    directory::StationIcons stationIcons(favicons);
 
     player::VlcPlayer& player = startup.player();
     recording::Recorder recorder;
     playback::StationKeeper keeper(
         player, playback::KeeperParts{{}, {}, &recorder, m_folder.file(overtime::kOverTimeFileName)});
     // What start-up plays (the command line's address included) is the current station.
-    keeper.adoptStarted({startup.startedAddress(), {}, {}});
+    keeper.adoptStarted(startup.startedStation());
     auto hotkeys = platform::createGlobalHotkeys();
     platform::SystemTrayIcon tray(QString::fromLatin1(kTrayTip));
 
@@ -303,19 +308,22 @@ int COrvoRadio2App::run(StartupPlayback& startup)
         *hotkeys,
         tray,
         m_options.startupStream,
-        [this, &services, &keeper, &directoryClient, &favicons, &stationName, &player](int templateId,
-                                                                                       QWidget* parent) {
-            const ModelessWiring wiring{
-                m_folder,
-                [&keeper] { return keeper.current().address; },
-                [&keeper](const station::Station& station) {
-                    keeper.play({station.address, station.name, station.stationUuid}, playback::Why::Directory);
-                },
-                &directoryClient,
-                &favicons,
-                [&keeper, &stationName, &player] {
-                    return stationName.nameOf(keeper.current().address, player.url(), player.stationName());
-                }};
+        [this, &services, &keeper, &directoryClient, &favicons, &stationIcons, &stationName, &player](int templateId,
+                                                                                                      QWidget* parent) {
+            const ModelessWiring wiring{m_folder,
+                                        [&keeper] { return keeper.current().address; },
+                                        [&keeper, &stationIcons](const directory::DirectoryStation& station) {
+                                            stationIcons.remember(station);
+                                            keeper.play({station.station.address, station.station.name,
+                                                         directory::StationIcons::uuidText(station.uuid)},
+                                                        playback::Why::Directory);
+                                        },
+                                        &directoryClient,
+                                        &favicons,
+                                        [&keeper, &stationName, &player] {
+                                            return stationName.nameOf(keeper.current().address, player.url(),
+                                                                      player.stationName());
+                                        }};
             openModelessDialog(templateId, services, parent, wiring);
         },
         [&services](QWidget* owner) -> std::optional<QString> {
@@ -331,6 +339,17 @@ int COrvoRadio2App::run(StartupPlayback& startup)
         },
     };
     mainWindow = std::make_unique<COrvoRadio2Dlg>(std::move(parts));
+    // What Open Last Url starts from: the station that plays (once it plays) and the volume the
+    // user sets, saved a moment after they change, off the window's thread.
+    playback::LastStationFile lastStation(m_folder.filePath(playback::kLastStationFileName));
+    QObject::connect(&keeper, &playback::StationKeeper::playingChanged, mainWindow.get(),
+                     [&lastStation, window = mainWindow.get()](bool playing) {
+                         if (playing) {
+                             lastStation.setStation(window->nowPlaying().station());
+                         }
+                     });
+    QObject::connect(&player, &player::Player::audioChanged, &lastStation,
+                     [&lastStation](bool, int volume) { lastStation.setVolume(volume); });
     QObject::connect(mainWindow.get(), &QDialog::finished, qApp, &QCoreApplication::quit);
     mainWindow->start();
     // Song notifications, the songs heard, no suspend while it plays, the sleep timer, the alarm.
@@ -338,8 +357,18 @@ int COrvoRadio2App::run(StartupPlayback& startup)
                                                        QDBusConnection::sessionBus());
     // The desktop's remote control, where there is a session bus; without one the program
     // runs as it always did.
-    WindowRemote remote(*mainWindow, keeper, player);
+    WindowRemote remote(*mainWindow, keeper, player, [&stationIcons](const playback::ChosenStation& station) {
+        return stationIcons.iconFile(station.stationUuid);
+    });
     desktop::MprisService mpris(remote, mprisDescription());
+    // Another station: the song of the one before is no longer what plays. The same station
+    // again (Open Url cancelled, Simply mode) keeps it.
+    QObject::connect(&keeper, &playback::StationKeeper::stationChosen, &mpris,
+                     [&mpris](const playback::ChosenStation&, playback::Why why) {
+                         if (why != playback::Why::Current) {
+                             mpris.stationChosen();
+                         }
+                     });
     QObject::connect(&player, &player::Player::urlChanged, &mpris, [&mpris] { mpris.refresh(); });
     QObject::connect(&keeper, &playback::StationKeeper::statusChanged, &mpris, [&mpris] { mpris.refresh(); });
     // A stop the user asked for is told as Stopped from the moment it holds.

@@ -26,6 +26,7 @@ class SingleInstance;
 namespace orvo::directory {
 class DirectoryClient;
 class FaviconCache;
+struct DirectoryStation;
 } // namespace orvo::directory
 
 namespace orvo::app {
@@ -96,9 +97,9 @@ private:
 
 // What the modeless dialogs need of the main window and the application.
 struct ModelessWiring {
-    const document::DataFolder& folder;                       // where the dialogs' files are
-    std::function<QString()> currentAddress;                  // offered by the add-to-favorites dialog
-    std::function<void(const station::Station&)> playStation; // Web Presets' Play
+    const document::DataFolder& folder;                                  // where the dialogs' files are
+    std::function<QString()> currentAddress;                             // offered by the add-to-favorites dialog
+    std::function<void(const directory::DirectoryStation&)> playStation; // Web Presets' Play
     directory::DirectoryClient* directory = nullptr;
     directory::FaviconCache* favicons = nullptr;
     // The current station's name, offered with its address by the add-to-favorites dialog.

@@ -11,8 +11,10 @@
 #include "platform/message_boxes.h"
 #include "platform/tray_icon.h"
 #include "platform/window_frame.h"
+#include "playback/now_playing.h"
 #include "playback/station_keeper.h"
 #include "player/player.h"
+#include "player/player_texts.h"
 #include "player/player_view.h"
 #include "recording/recorder.h"
 #include "recording/recording_files.h"
@@ -22,6 +24,7 @@
 #include "resources/resource_ids.h"
 #include "resources/text_pair.h"
 #include "settings/config_file.h"
+#include "settings/session_history.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -118,9 +121,18 @@ COrvoRadio2Dlg::COrvoRadio2Dlg(MainWindowWiring parts, QWidget* parent)
     connect(&m_parts.hotkeys, &platform::GlobalHotkeys::activated, this, &COrvoRadio2Dlg::onHotkey);
     connect(&m_parts.tray, &platform::TrayIcon::rightButtonDown, this, &COrvoRadio2Dlg::onTrayRightButton);
     connect(&m_parts.tray, &platform::TrayIcon::doubleClicked, this, &COrvoRadio2Dlg::showFromTray);
-    connect(&m_parts.keeper, &playback::StationKeeper::statusChanged, this,
-            [this](int, const QString& status) { showStatusInTrayTip(status); });
-    connect(&m_parts.keeper, &playback::StationKeeper::statusChecked, this, &COrvoRadio2Dlg::showStatusAsTitle);
+    m_nowPlaying = std::make_unique<playback::NowPlaying>(m_parts.keeper, m_parts.player, language());
+    connect(m_nowPlaying.get(), &playback::NowPlaying::changed, this, &COrvoRadio2Dlg::showNowPlaying);
+    m_history = std::make_unique<settings::SessionHistory>(configFile());
+    connect(&m_parts.keeper, &playback::StationKeeper::stationChosen, this,
+            [this](const playback::ChosenStation& station, playback::Why why) {
+                // The same station again (Open Url cancelled, Simply mode) is no new choice.
+                if (why != playback::Why::Current) {
+                    const QString name = station.name.trimmed().isEmpty() ? player::addressForDisplay(station.address)
+                                                                          : player::plainLine(station.name);
+                    m_history->record({name, station.address});
+                }
+            });
     // The check mark follows the player whoever mutes it: the bar's own button, MPRIS, Alt+W.
     connect(&m_parts.player, &player::Player::audioChanged, this, [this](bool mute, int) { showMuteCheck(mute); });
     connect(&m_parts.recorder, &recording::Recorder::recordingChanged, this, &COrvoRadio2Dlg::onRecordingChanged);
@@ -495,15 +507,20 @@ void COrvoRadio2Dlg::playFavorite(int number, playback::Why why)
 
 void COrvoRadio2Dlg::playHistoryEntry(int index)
 {
-    const QStringList titles = settings::readSessionTitles(configFile());
-    if (index < 0 || index >= titles.size()) {
+    const QList<settings::SessionEntry> entries = settings::readSessions(configFile());
+    if (index < 0 || index >= entries.size()) {
         return;
     }
-    // The entry plays exactly what the Favorites submenu's item of that title plays: the first
-    // item with that title, through the same address walk. A title the submenu does not list
-    // plays nothing.
+    const settings::SessionEntry& entry = entries.at(index);
+    if (!entry.address.isEmpty()) {
+        m_parts.keeper.play({entry.address, entry.title, {}}, playback::Why::History);
+        return;
+    }
+    // An entry of an older file names no address: it plays exactly what the Favorites
+    // submenu's item of that title plays: the first item with that title, through the same
+    // address walk. A title the submenu does not list plays nothing.
     const QStringList favorites = favorites::ReadFavoriteTitles(m_parts.dataFolder.file(favorites::kFavoritesFileName));
-    const qsizetype position = favorites.indexOf(titles.at(index));
+    const qsizetype position = favorites.indexOf(entry.title);
     if (position < 0 || position > res::ID_FAVORITE_LAST - res::ID_FAVORITE_FIRST) {
         return;
     }
@@ -808,23 +825,19 @@ void COrvoRadio2Dlg::message(const QString& text)
     services().messages.show(this, text);
 }
 
-void COrvoRadio2Dlg::showStatusInTrayTip(const QString& status)
+void COrvoRadio2Dlg::showNowPlaying()
 {
+    const QString mark = statusMarks();
+    const QString line = m_nowPlaying->statusLine();
     // The station and its title, where the tip once said only that something plays.
-    const QString mark = statusMarks();
-    m_parts.tray.setTip(status.isEmpty() ? mark + QString::fromLatin1(kTrayTip)
-                                         : mark + QString::fromLatin1(kTrayTip) + u'\n' + status);
-}
-
-void COrvoRadio2Dlg::showStatusAsTitle()
-{
-    if (m_parts.player.playState() != player::kPlaying) {
-        return;
+    m_parts.tray.setTip(line.isEmpty() ? mark + QString::fromLatin1(kTrayTip)
+                                       : mark + QString::fromLatin1(kTrayTip) + u'\n' + line);
+    if (line.isEmpty()) {
+        return; // nothing given to the player yet: the window keeps its caption
     }
-    const QString mark = statusMarks();
     // Qt takes "[*]" in a title for its modified-mark placeholder and drops it; a station's
     // title keeps it when written twice.
-    setWindowTitle(mark + m_parts.player.status().replace(u"[*]"_s, u"[*][*]"_s));
+    setWindowTitle(mark + QString(line).replace(u"[*]"_s, u"[*][*]"_s));
 }
 
 QString COrvoRadio2Dlg::statusMarks() const
@@ -892,8 +905,7 @@ void COrvoRadio2Dlg::onRecordingChanged(bool recording)
     if (auto* view = qobject_cast<player::PlayerView*>(m_parts.player.view())) {
         view->setStatusPrefix(mark);
     }
-    showStatusInTrayTip(m_parts.player.status());
-    showStatusAsTitle();
+    showNowPlaying();
 }
 
 } // namespace orvo::app

@@ -21,12 +21,17 @@ class Player;
 }
 
 namespace orvo::playback {
+class NowPlaying;
 class StationKeeper;
 enum class Why;
 } // namespace orvo::playback
 
 namespace orvo::recording {
 class Recorder;
+}
+
+namespace orvo::settings {
+class SessionHistory;
 }
 
 namespace orvo::platform {
@@ -86,6 +91,9 @@ public:
     // A mark put before the status in the window title, the player bar and the tray tip (the
     // sleep timer's minutes left), after the recording mark; empty for none.
     void setStatusMark(const QString& mark);
+    // What plays, as the title, the tray tip and the desktop's remote show it.
+    playback::NowPlaying& nowPlaying() { return *m_nowPlaying; }
+    settings::SessionHistory& history() { return *m_history; }
 
     // Every command of the menus, the tray menu and the system menu stand-in.
     void onMenuCommand(int command);
@@ -139,8 +147,8 @@ private:
     void message(const QString& text);
     // Says once on standard error why the window does not hide to the tray.
     void tellNoTray();
-    void showStatusInTrayTip(const QString& status);
-    void showStatusAsTitle();
+    // The title and the tray tip say what plays now (NowPlaying), as soon as it changes.
+    void showNowPlaying();
     // What leads the status shown: the recording mark, then the status mark.
     QString statusMarks() const;
 
@@ -162,6 +170,9 @@ private:
     bool m_toldNoTray = false;
     QString m_statusMark;
     std::unique_ptr<MenuCommands> m_commands;
+    std::unique_ptr<playback::NowPlaying> m_nowPlaying;
+    // Each station chosen goes to the top of File › History.
+    std::unique_ptr<settings::SessionHistory> m_history;
     MenuTitleFiles m_menuTitles = menuTitleFiles(m_parts.dataFolder);
     QMenuBar* m_menuBar = nullptr;
     QMenu* m_systemMenu = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/language.h"
 #include "player/vlc_player.h"
 #include "settings/config_file.h"
+#include "settings/open_last_url.h"
 
 #include <QCoreApplication>
 
@@ -24,6 +25,15 @@ QString startupAddress(const AppOptions& options, const document::DocumentFile& 
     return {};
 }
 
+playback::ChosenStation startupStation(const AppOptions& options, const document::DocumentFile& configFile,
+                                       const playback::LastStation& last)
+{
+    if (options.url.isEmpty() && !last.station.address.isEmpty() && settings::readOpenLastUrl(configFile)) {
+        return last.station;
+    }
+    return {startupAddress(options, configFile), {}, {}};
+}
+
 StartupPlayback::StartupPlayback(const AppOptions& options, const document::DataFolder& folder)
 {
     m_folderError = createDataFolder(folder.path());
@@ -38,10 +48,15 @@ StartupPlayback::StartupPlayback(const AppOptions& options, const document::Data
     playerOptions.iconName = playerOptions.applicationId;
     m_player = std::make_unique<player::VlcPlayer>(m_locale.language(), playerOptions);
     if (!m_folderError) {
-        m_startedAddress = startupAddress(options, folder.file(settings::kConfigFileName));
+        const document::DocumentFile config = folder.file(settings::kConfigFileName);
+        const playback::LastStation last = playback::readLastStation(folder.filePath(playback::kLastStationFileName));
+        if (last.volume && settings::readOpenLastUrl(config)) {
+            m_player->settings().setVolume(*last.volume);
+        }
+        m_started = startupStation(options, config, last);
     }
-    if (!m_startedAddress.isEmpty()) {
-        m_player->setUrl(m_startedAddress);
+    if (!m_started.address.isEmpty()) {
+        m_player->setUrl(m_started.address);
     }
 }
 

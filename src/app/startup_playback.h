@@ -4,6 +4,7 @@
 
 #include "app/orvoradio2.h"
 #include "platform/services.h"
+#include "playback/last_station.h"
 
 #include <QString>
 
@@ -21,6 +22,12 @@ namespace orvo::app {
 // gives the same answer); empty when start-up plays nothing.
 QString startupAddress(const AppOptions& options, const document::DocumentFile& configFile);
 
+// The station start-up plays: the command line's address; else, when `configFile` turns Open
+// Last Url on and `last` knows one, the station that played last (instead of AutoPlayOnStart's
+// start-up stream); else startupAddress(). Empty address: start-up plays nothing.
+playback::ChosenStation startupStation(const AppOptions& options, const document::DocumentFile& configFile,
+                                       const playback::LastStation& last);
+
 // Start-up's playback, begun before the toolkit and the main window are built.
 //
 // Building them takes longer than a station takes to answer, so the player asks for the
@@ -30,7 +37,8 @@ QString startupAddress(const AppOptions& options, const document::DocumentFile& 
 class StartupPlayback final {
 public:
     // Makes sure the data folder is there (createDataFolder), makes the player and gives it
-    // startupAddress() of the folder's Config.xml. Needs no application object.
+    // startupStation() of the folder's Config.xml and state file; with Open Last Url on, the
+    // volume the user last set comes back too. Needs no application object.
     StartupPlayback(const AppOptions& options, const document::DataFolder& folder);
     ~StartupPlayback();
     StartupPlayback(const StartupPlayback&) = delete;
@@ -42,13 +50,15 @@ public:
     const platform::SystemLocale& locale() const { return m_locale; }
     player::VlcPlayer& player() { return *m_player; }
     // The address given to the player; empty when none was.
-    const QString& startedAddress() const { return m_startedAddress; }
+    const QString& startedAddress() const { return m_started.address; }
+    // The same, with the name and identity it played under last time.
+    const playback::ChosenStation& startedStation() const { return m_started; }
 
 private:
     std::optional<QString> m_folderError;
     platform::SystemLocale m_locale;
     std::unique_ptr<player::VlcPlayer> m_player;
-    QString m_startedAddress;
+    playback::ChosenStation m_started;
 };
 
 } // namespace orvo::app

@@ -99,12 +99,20 @@ void MprisService::followStation() const
     if (m_stationNumber == 0 || address != m_stationAddress) {
         m_stationAddress = address;
         ++m_stationNumber;
-        m_stationTitle.clear();
+        m_songArtist.clear();
+        m_songTitle.clear();
     }
-    const QString title = m_remote.title();
-    if (!title.isEmpty()) {
-        m_stationTitle = title;
+    if (const QString title = m_remote.songTitle(); !title.isEmpty()) {
+        m_songArtist = m_remote.artist();
+        m_songTitle = title;
     }
+}
+
+void MprisService::stationChosen()
+{
+    ++m_stationNumber;
+    m_songArtist.clear();
+    m_songTitle.clear();
 }
 
 QVariantMap MprisService::metadata() const
@@ -120,7 +128,19 @@ QVariantMap MprisService::metadata() const
     map.insert(u"mpris:trackid"_s, QVariant::fromValue(QDBusObjectPath(trackIdPrefix(m_description.desktopEntry) +
                                                                        QString::number(m_stationNumber))));
     // Until the station names itself, its address is the best name there is.
-    map.insert(u"xesam:title"_s, m_stationTitle.isEmpty() ? m_stationAddress : m_stationTitle);
+    QString station = m_remote.station();
+    if (station.isEmpty()) {
+        station = m_stationAddress;
+    }
+    // Shells show the title first: the song when there is one, else the station.
+    map.insert(u"xesam:title"_s, m_songTitle.isEmpty() ? station : m_songTitle);
+    if (!m_songArtist.isEmpty()) {
+        map.insert(u"xesam:artist"_s, QStringList{m_songArtist});
+    }
+    map.insert(u"xesam:album"_s, station);
+    if (const QString art = m_remote.artFile(); !art.isEmpty()) {
+        map.insert(u"mpris:artUrl"_s, QUrl::fromLocalFile(art).toString(QUrl::FullyEncoded));
+    }
     map.insert(u"xesam:url"_s, m_stationAddress);
     return map;
 }

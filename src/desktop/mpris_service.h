@@ -56,8 +56,13 @@ public:
     PlayerRemote& remote() { return m_remote; }
     // "Playing" or "Stopped".
     QString playbackStatus() const;
-    // mpris:trackid (a new one for each new address), xesam:title, xesam:url.
+    // mpris:trackid (a new one for each station chosen or new address), xesam:title (the song's
+    // title, else the station), xesam:artist, xesam:album (the station), mpris:artUrl (its
+    // icon, where we have one), xesam:url.
     QVariantMap metadata() const;
+    // Another station was chosen: the song of the one before goes, whatever the address. The
+    // player's report of the new station brings the refresh.
+    void stationChosen();
     // 0.0..1.0.
     double volume() const;
     // Clamped to 0.0..1.0; anything that is not a number is ignored.
@@ -82,10 +87,11 @@ private:
     QString m_serviceName;
     Shown m_told;
     // The station the metadata describes: its address, its number in this run (the track id)
-    // and the last title it sent, kept through a reconnect so shells do not flicker.
+    // and the last song it sent, kept through a reconnect so shells do not flicker.
     mutable QString m_stationAddress;
     mutable quint64 m_stationNumber = 0;
-    mutable QString m_stationTitle;
+    mutable QString m_songArtist;
+    mutable QString m_songTitle;
 };
 
 } // namespace orvo::desktop

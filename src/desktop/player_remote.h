@@ -16,9 +16,16 @@ public:
     virtual bool isPlaying() const = 0;
     // The address the player was given last (an OverTime entry as well as the current address).
     virtual QString address() const = 0;
-    // One line: the stream's title when it sends one, else the station's name; empty while
-    // nothing plays.
-    virtual QString title() const = 0;
+    // The station as it is shown: the name it was chosen by, else its own, else its address;
+    // empty when nothing was chosen.
+    virtual QString station() const = 0;
+    // The song while it plays, split as stations send "Artist - Title": the artist (empty when
+    // the title holds no " - ") and the title (the whole stream title then); both empty when
+    // the stream sends none.
+    virtual QString artist() const = 0;
+    virtual QString songTitle() const = 0;
+    // The station's icon as a file of ours; empty when we have none.
+    virtual QString artFile() const = 0;
     // 0..100, the player control's scale.
     virtual int volume() const = 0;
     virtual void setVolume(int volume) = 0;

@@ -433,7 +433,7 @@ void DirectoryDlg::play()
         return;
     }
     if (m_wiring.play) {
-        m_wiring.play(station->station);
+        m_wiring.play(*station);
     }
     m_wiring.client.countClick(station->uuid);
     setStatus(res::text(language(), kPlaying).arg(station->station.name));

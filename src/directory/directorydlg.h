@@ -28,12 +28,12 @@ inline const QString kDirectorySizeFileName = QStringLiteral("WebPresets.ini");
 inline constexpr int kSearchPauseMs = 400;
 
 // What the dialog is given: the directory, the favicons, and the main window's way of playing
-// a station (its address becomes the current address, as choosing a favorite makes it; its
-// name is the one Add current Station offers).
+// a station (its address becomes the current address, as choosing a favorite makes it; its name,
+// identity and icon say what plays).
 struct DirectoryWiring {
     DirectoryClient& client;
     FaviconCache& favicons;
-    std::function<void(const station::Station& station)> play;
+    std::function<void(const DirectoryStation& station)> play;
     document::DocumentFile favoritesFile;
     document::DocumentFile overTimeFile;
     QString sizeFile;

@@ -167,6 +167,7 @@ OverTimeAddresses ReadOverTimeAddresses(const document::DocumentFile& file)
             ++found.listElementCount;
             while (doc.findChildElem()) {
                 found.addresses.append(doc.childData());
+                found.names.append(doc.childAttrib(kNameAttr));
             }
         }
         doc.outOfElem();

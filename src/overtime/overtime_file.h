@@ -23,6 +23,7 @@ inline const QString kOverTimeFileName = QStringLiteral("Playlist.xml");
 // elements there were.
 struct OverTimeAddresses {
     QStringList addresses;
+    QStringList names; // each entry's `Name` attribute (empty where it has none), shown while it plays
     int listElementCount = 0;
 };
 

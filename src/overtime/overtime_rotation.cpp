@@ -40,6 +40,7 @@ std::optional<QString> OverTimeRotation::step(const OverTimeAddresses& found)
         m_lastNumber = static_cast<int>(found.addresses.size());
     }
     const QString text = slotText(found, m_position);
+    m_lastName = found.listElementCount >= 1 ? found.names.value(m_position - 1) : QString();
     // ...and the count just read decides where the next step goes.
     ++m_position;
     if (m_lastNumber < m_position) {

@@ -23,6 +23,8 @@ public:
     std::optional<QString> step(const OverTimeAddresses& found);
     // The same, reading the list from `fileName`.
     std::optional<QString> stepFromFile(const document::DocumentFile& file);
+    // The name of the entry the last step gave (empty when it has none).
+    const QString& lastName() const { return m_lastName; }
 
     int position() const { return m_position; }
     int lastNumber() const { return m_lastNumber; }
@@ -30,6 +32,7 @@ public:
 private:
     int m_position = 1;   // number of the entry the next step plays
     int m_lastNumber = 0; // number of entries the last step found
+    QString m_lastName;
 };
 
 } // namespace orvo::overtime

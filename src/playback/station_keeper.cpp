@@ -94,7 +94,7 @@ void StationKeeper::resume()
 void StationKeeper::next()
 {
     if (const std::optional<QString> address = m_rotation.stepFromFile(m_parts.overTimeFile)) {
-        emit stationChosen(ChosenStation{*address, {}, {}}, Why::Rotation);
+        emit stationChosen(ChosenStation{*address, m_rotation.lastName(), {}}, Why::Rotation);
         give(*address);
     }
 }

@@ -56,8 +56,11 @@ public:
     // What plays, in one line: the stream's title when it sends one, else the station's name;
     // empty while nothing plays.
     virtual QString title() const = 0;
-    // The name the station gives itself (its icy-name, a playlist's title for it) while it
-    // plays; empty when it names nothing but its address.
+    // The two halves of title(), for those who show the station and the song apart: the
+    // stream's now-playing text alone (ICY StreamTitle), and the name the station gives itself
+    // (icy-name, or a playlist's name for its entry). Each empty while nothing plays or when the
+    // station sends none.
+    virtual QString streamTitle() const { return {}; }
     virtual QString stationName() const { return {}; }
     // The control's own view (transport bar and status line), placed by the main window.
     virtual QWidget* view() = 0;

@@ -161,9 +161,11 @@ struct VlcPlayer::Engine {
     std::optional<quint64> playEntry(const PlaylistEntry& entry);
     // What plays now, for the status line: one line, from the network.
     QString playingTitle() const;
-    // The station's own name (its icy-name, a playlist's title for the entry); empty when it
-    // named nothing but its address.
-    QString stationName() const;
+    // Its two halves: the now-playing text alone (ICY StreamTitle), and the station's own name
+    // (its icy-name, a playlist's title for the entry; empty when it named nothing but its
+    // address).
+    QString nowPlayingText() const;
+    QString ownName() const;
     // A text of the item's metadata (a libvlc_meta_t), as one plain line.
     QString meta(int which) const;
     // Whether `text` is only the engine's spelling of the item's address.
@@ -506,7 +508,26 @@ bool VlcPlayer::Engine::spellsTheAddress(const QString& text) const
            text == QUrl::fromPercentEncoding(location.toUtf8());
 }
 
-QString VlcPlayer::Engine::stationName() const
+QString VlcPlayer::Engine::playingTitle() const
+{
+    if (m_media == nullptr) {
+        return {};
+    }
+    // The stream's now-playing text (ICY StreamTitle) when it sends one, else the station's
+    // name; a station that names nothing shows the address the user gave.
+    QString title = nowPlayingText();
+    if (title.isEmpty()) {
+        title = ownName();
+    }
+    return title.isEmpty() ? plainLine(addressForDisplay(m_givenAddress)) : title;
+}
+
+QString VlcPlayer::Engine::nowPlayingText() const
+{
+    return m_media == nullptr ? QString() : meta(libvlc_meta_NowPlaying);
+}
+
+QString VlcPlayer::Engine::ownName() const
 {
     if (m_media == nullptr) {
         return {};
@@ -514,26 +535,10 @@ QString VlcPlayer::Engine::stationName() const
     // A station that names nothing gets the engine's own spelling of its address (or of a
     // playlist's entry) as its name: that is no name.
     const QString name = meta(libvlc_meta_Title);
-    return name.isEmpty() || spellsTheAddress(name) ? QString() : name;
-}
-
-QString VlcPlayer::Engine::playingTitle() const
-{
-    if (m_media == nullptr) {
+    if (name.isEmpty() || spellsTheAddress(name)) {
         return {};
     }
-    // The stream's now-playing text (ICY StreamTitle) when it sends one, else the station's
-    // name.
-    QString title = meta(libvlc_meta_NowPlaying);
-    if (title.isEmpty()) {
-        title = meta(libvlc_meta_Title);
-    }
-    // A station that names nothing gets the engine's own spelling of its address (or of a
-    // playlist's entry) as its name: the user sees the address they gave instead.
-    if (title.isEmpty() || spellsTheAddress(title)) {
-        return plainLine(addressForDisplay(m_givenAddress));
-    }
-    return title;
+    return name;
 }
 
 void VlcPlayer::Engine::describePlaylist(PlaybackEvent& ended) const
@@ -739,9 +744,14 @@ QString VlcPlayer::title() const
     return m_playback.state() == kPlaying && m_engine != nullptr ? m_engine->playingTitle() : QString();
 }
 
+QString VlcPlayer::streamTitle() const
+{
+    return m_playback.state() == kPlaying && m_engine != nullptr ? m_engine->nowPlayingText() : QString();
+}
+
 QString VlcPlayer::stationName() const
 {
-    return m_playback.state() == kPlaying && m_engine != nullptr ? m_engine->stationName() : QString();
+    return m_playback.state() == kPlaying && m_engine != nullptr ? m_engine->ownName() : QString();
 }
 
 QWidget* VlcPlayer::view()

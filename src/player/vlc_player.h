@@ -60,6 +60,7 @@ public:
     int playState() const override;
     QString status() const override;
     QString title() const override;
+    QString streamTitle() const override;
     QString stationName() const override;
     // Made on first use. A widget that nobody adopted is deleted with the player; once a
     // window took it as a child, the window owns it.

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/settingdlg.h"
 
+#include "settings/open_last_url.h"
+
 #include "document/save_result.h"
 #include "platform/dialog_texts.h"
 #include "platform/message_boxes.h"
@@ -170,6 +172,8 @@ void SettingDlg::readConfig()
         translucent = translucent || (key == ConfigKey::EnableTransparent && on);
         return true;
     });
+    m_openLastUrlRead = readOpenLastUrl(m_configFile);
+    m_openLastUrl = m_openLastUrlRead ? 1 : 0;
     if (translucent) {
         setWindowOpacity(kAlpha / 255.0);
     }
@@ -190,7 +194,11 @@ void SettingDlg::OnOK()
         states.at(static_cast<std::size_t>(box.key)) = valueOf(box.key) != 0;
     }
     const auto notify = [this](const QString& text) { services().messages.show(this, text); };
-    const SaveResult saved = writeGeneral(m_configFile, states, notify);
+    SaveResult saved = writeGeneral(m_configFile, states, notify);
+    // Written only when the user changed it: a file that never had the box on stays as it was.
+    if (saved && (m_openLastUrl != 0) != m_openLastUrlRead) {
+        saved = writeOpenLastUrl(m_configFile, m_openLastUrl != 0);
+    }
     if (!saved) {
         // The dialog stays open so that the choices are not lost; the user may try again.
         services().messages.show(this, settingsSaveFailureText(saved, m_configFile.path, language()));

@@ -33,7 +33,8 @@ private:
 
     document::DocumentFile m_configFile;
     int m_autoStart = 0;
-    int m_openLastUrl = 0; // shown, never read nor stored
+    int m_openLastUrl = 0;          // its own element in Config.xml (open_last_url.h)
+    bool m_openLastUrlRead = false; // as the dialog found it
     int m_startHidden = 0;
     int m_alwaysOnTop = 0;
     int m_trayOnMinimize = 0;

@@ -19,11 +19,13 @@ TEST_F(MainWindowTest, TrayTipShowsTheStatusUnderNowPlaying)
 {
     start();
     EXPECT_EQ(tray.tip, u"Now Playing.."_s);
+    keeper->play({u"http://127.0.0.1:1/a"_s, u"Radio <i>A</i>"_s, {}}, playback::Why::Favorite);
     player.changeStatus(player::kTransitioning, u"Connecting..."_s);
-    EXPECT_EQ(tray.tip, u"Now Playing..\nConnecting..."_s);
+    EXPECT_EQ(tray.tip, u"Now Playing..\nConnecting... \u2014 Radio <i>A</i>"_s);
     // Titles come from the stream: the tip receives them as they are, to show as plain text.
+    player.setStreamTitle(u"<b>Song</b> & more"_s);
     player.changeStatus(player::kPlaying, u"Playing: <b>Song</b> & more"_s);
-    EXPECT_EQ(tray.tip, u"Now Playing..\nPlaying: <b>Song</b> & more"_s);
+    EXPECT_EQ(tray.tip, u"Now Playing..\nPlaying: <b>Song</b> & more \u2014 Radio <i>A</i>"_s);
 }
 
 TEST_F(MainWindowTest, RemoteNextWalksTheOverTimeListAndKeepsTheCurrentAddress)
@@ -74,10 +76,33 @@ TEST_F(MainWindowTest, RemotePlayStopVolumeAndStateGoThroughThePlayer)
     EXPECT_EQ(player.settings().volume(), 40);
     EXPECT_EQ(remote.volume(), 40);
     EXPECT_FALSE(remote.isPlaying());
-    player.setTitle(u"Test Tone"_s);
+    player.setStreamTitle(u"Test Tone"_s);
     player.changeStatus(player::kPlaying, u"Playing: Test Tone"_s);
     EXPECT_TRUE(remote.isPlaying());
-    EXPECT_EQ(remote.title(), u"Test Tone"_s);
+    EXPECT_EQ(remote.songTitle(), u"Test Tone"_s);
+}
+
+// The desktop's media controls get the station by the name it was chosen by, the song split
+// at its first " - ", and the station's icon where we have one.
+TEST_F(MainWindowTest, RemoteTellsTheStationTheSongAndTheIcon)
+{
+    auto& w = start();
+    QString askedFor;
+    app::WindowRemote remote(w, *keeper, player, [&](const playback::ChosenStation& station) {
+        askedFor = station.stationUuid;
+        return u"/icons/jay.png"_s;
+    });
+    keeper->play({u"http://127.0.0.1:1/jay"_s, u"Jay FM"_s, u"9617a958-0601-11e8-ae97-52543be04c81"_s},
+                 playback::Why::Directory);
+    EXPECT_EQ(remote.station(), u"Jay FM"_s);
+    EXPECT_EQ(remote.artFile(), u"/icons/jay.png"_s);
+    EXPECT_EQ(askedFor, u"9617a958-0601-11e8-ae97-52543be04c81"_s);
+    player.setStreamTitle(u"周杰伦 - 晴天 - Live"_s);
+    player.changeStatus(player::kPlaying, u"Playing: 周杰伦 - 晴天 - Live"_s);
+    EXPECT_EQ(remote.artist(), u"周杰伦"_s);
+    EXPECT_EQ(remote.songTitle(), u"晴天 - Live"_s);
+    keeper->stop();
+    EXPECT_EQ(remote.songTitle(), QString()) << "no song while the user's stop holds";
 }
 
 TEST_F(MainWindowTest, RemoteRaiseShowsTheWindowAndQuitEndsIt)

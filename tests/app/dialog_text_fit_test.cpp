@@ -83,7 +83,7 @@ directory::DirectoryWiring directoryWiring(const QDir& dir)
         new directory::FaviconCache(*client, dir.filePath(u"favicons"_s), QCoreApplication::instance());
     return {*client,
             *favicons,
-            [](const station::Station&) {},
+            [](const directory::DirectoryStation&) {},
             dir.filePath(u"Favorites.xml"_s),
             dir.filePath(u"Playlist.xml"_s),
             dir.filePath(u"WebPresets.ini"_s)};

@@ -4,8 +4,10 @@
 #include "app/main_window_fixture.h"
 #include "app/menu_keys.h"
 #include "platform/language.h"
+#include "player/player_texts.h"
 #include "resources/menus.h"
 #include "resources/resource_ids.h"
+#include "settings/session_history.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -322,24 +324,60 @@ TEST_F(MainWindowTest, ALongFavoritesMenuScrollsInOneColumn)
 
 // ---- The status check ----
 
-TEST_F(MainWindowTest, StatusBecomesTitleWhilePlayingAndStaysAfterwards)
+// The title follows the player as it reports, without waiting for a check, and says "Playing"
+// only while it plays: after the user's stop it says so, and a station that fails shows its own
+// error, not the song of the one before.
+struct TitleCase {
+    const char* name;
+    int localeId;
+    const char* caption;
+    const char* connecting;
+    const char* playing;
+    const char* stopped;
+    const char* failed;
+};
+
+class WindowTitle : public MainWindowTest, public ::testing::WithParamInterface<TitleCase> {};
+
+TEST_P(WindowTitle, FollowsTheStatusAsItChanges)
 {
-    auto& w = start();
-    player.setStatus(u"Connecting..."_s);
-    player.setPlayState(player::kTransitioning);
-    statusCheck->tick();
-    EXPECT_EQ(w.windowTitle(), u"OrvoRadio 2"_s);
+    const TitleCase& c = GetParam();
+    const res::Language language = res::languageOfLocale(c.localeId);
+    const auto say = [language](player::StatusKind kind, const QString& detail = {}) {
+        return player::statusText(language, kind, detail);
+    };
+    auto& w = start(c.localeId);
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.caption));
+    keeper->play({u"http://127.0.0.1:1/jay"_s, u"Jay FM"_s, {}}, playback::Why::Favorite);
+    player.changeStatus(player::kTransitioning, say(player::StatusKind::Connecting));
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.connecting));
+    player.setStreamTitle(u"周杰伦 - 晴天"_s);
+    player.changeStatus(player::kPlaying, say(player::StatusKind::Playing, u"周杰伦 - 晴天"_s));
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.playing));
+    statusCheck->tick(); // the check changes nothing the status has not said already
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.playing));
 
-    player.setStatus(u"Playing: Song A"_s);
-    player.setPlayState(player::kPlaying);
-    statusCheck->tick();
-    EXPECT_EQ(w.windowTitle(), u"Playing: Song A"_s);
+    w.onHotkey(res::ID_HOTKEY_STOP);
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.stopped)) << "held before the player reports";
+    player.setStreamTitle({});
+    player.changeStatus(player::kStopped, say(player::StatusKind::Stopped));
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.stopped));
 
-    player.setStatus(u"Stopped"_s);
-    player.setPlayState(player::kStopped);
-    statusCheck->tick();
-    EXPECT_EQ(w.windowTitle(), u"Playing: Song A"_s);
+    playAddress(u"http://no-such-host.invalid/"_s);
+    player.changeStatus(player::kUndefined,
+                        player::errorStatusText(language, {player::FailureReason::Kind::HostNotFound, 0, {}}));
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.failed));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, WindowTitle,
+    ::testing::Values(TitleCase{"English", res::kLocaleInvariant, "OrvoRadio 2", "Connecting... — Jay FM",
+                                "Playing: 周杰伦 - 晴天 — Jay FM", "Stopped — Jay FM",
+                                "Error: host not found — http://no-such-host.invalid/"},
+                      TitleCase{"Chinese", res::kLocaleZhCn, "洛塔收音机 2.1", "正在连接... — Jay FM",
+                                "正在播放: 周杰伦 - 晴天 — Jay FM", "已停止 — Jay FM",
+                                "错误: 找不到主机 — http://no-such-host.invalid/"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // ---- Open URL ----
 
@@ -545,6 +583,37 @@ TEST_F(MainWindowTest, HistoryEntryPlaysTheFavoriteOfThatTitle)
     EXPECT_EQ(player.urls(), QStringList{u"http://jazz/"_s});
     w.onMenuCommand(res::ID_HISTORY_FIRST + 1); // no favorite of that title: nothing
     EXPECT_EQ(player.urls(), QStringList{u"http://jazz/"_s});
+}
+
+// Each station chosen becomes the first History entry, under the name it was chosen by (its
+// address where it had none), and plays again by its own address, whatever the favorites say;
+// the reconnect check and the current station again are no new choice.
+TEST_F(MainWindowTest, HistoryListsTheStationsChosenAndPlaysThemByTheirAddress)
+{
+    writeFile(u"Config.xml"_s, "<OrvoRadio>\r\n<General>\r\n<TrayOnClose>true</TrayOnClose>\r\n</General>\r\n"
+                               "<Session title=\"Old\"/>\r\n</OrvoRadio>\r\n");
+    writeFile(u"Favorites.xml"_s, "<OrvoRadio><Station title=\"Jazz\" url=\"\"><Source>http://elsewhere/</Source>"
+                                  "</Station></OrvoRadio>");
+    auto& w = start();
+    keeper->play({u"http://127.0.0.1:1/jazz"_s, u"Jazz"_s, {}}, playback::Why::Directory);
+    playAddress(u"http://me:secret@127.0.0.1:1/typed"_s);
+    reconnectCheck->tick();
+    keeper->playCurrent();
+    w.history().waitForSaves();
+    w.rebuildSubmenus();
+    QMenu* history = app::popupAt(*app::popupAt(*w.menuBar(), 0), 2);
+    EXPECT_EQ(itemTexts(history), (QStringList{u"http://me@127.0.0.1:1/typed"_s, u"Jazz"_s, u"Old"_s}));
+    EXPECT_TRUE(readFile(u"Config.xml"_s).contains("<TrayOnClose>true</TrayOnClose>"));
+
+    player.clearCalls();
+    w.onMenuCommand(res::ID_HISTORY_FIRST + 1);
+    EXPECT_EQ(player.urls(), QStringList{u"http://127.0.0.1:1/jazz"_s});
+    EXPECT_EQ(keeper->current().name, u"Jazz"_s);
+    w.history().waitForSaves();
+    w.rebuildSubmenus();
+    EXPECT_EQ(itemTexts(history), (QStringList{u"Jazz"_s, u"http://me@127.0.0.1:1/typed"_s, u"Old"_s}));
+    w.onMenuCommand(res::ID_HISTORY_FIRST + 1);
+    EXPECT_EQ(player.urls().last(), u"http://me:secret@127.0.0.1:1/typed"_s) << "the address keeps what it needs";
 }
 
 struct HistoryCase {

@@ -55,7 +55,8 @@ protected:
     void play(const QString& path)
     {
         playAddress(m_station->url(path));
-        player.changeStatus(player::kPlaying, u"Orvo Test Station"_s);
+        player.setStationName(u"Orvo Test Station"_s);
+        player.changeStatus(player::kPlaying, u"Playing: Orvo Test Station"_s);
     }
 
     QTemporaryDir m_work;
@@ -75,8 +76,7 @@ TEST_F(RecordingMenu, BeginAndStopShowWhatIsPossibleAndTheWindowSaysItRecords)
     EXPECT_FALSE(enabled(res::ID_RECORDING_BEGIN));
     EXPECT_TRUE(enabled(res::ID_RECORDING_STOP));
     EXPECT_TRUE(tray.tip.startsWith(u"\u25CF REC Now Playing.."_s)) << tray.tip.toStdString();
-    statusCheck->tick();
-    EXPECT_EQ(w.windowTitle(), u"\u25CF REC Orvo Test Station"_s);
+    EXPECT_EQ(w.windowTitle(), u"\u25CF REC Playing: Orvo Test Station"_s);
     // The station sees one more connection, the recorder's, and the player is left alone.
     EXPECT_TRUE(runUntil([&] { return m_station->openCount(u"/songs.mp3"_s) == 1; }));
     EXPECT_EQ(player.urls().size(), 1);
@@ -87,8 +87,7 @@ TEST_F(RecordingMenu, BeginAndStopShowWhatIsPossibleAndTheWindowSaysItRecords)
     EXPECT_TRUE(enabled(res::ID_RECORDING_BEGIN));
     EXPECT_FALSE(enabled(res::ID_RECORDING_STOP));
     EXPECT_FALSE(tray.tip.contains(u"REC"_s));
-    statusCheck->tick();
-    EXPECT_EQ(w.windowTitle(), u"Orvo Test Station"_s);
+    EXPECT_EQ(w.windowTitle(), u"Playing: Orvo Test Station"_s);
     EXPECT_TRUE(runUntil([&] { return m_station->openCount(u"/songs.mp3"_s) == 0; }));
     EXPECT_TRUE(QFile::exists(w.recorder().files().front()));
     EXPECT_TRUE(w.recorder().files().front().startsWith(folder() + u'/'));

@@ -56,5 +56,64 @@ INSTANTIATE_TEST_SUITE_P(
                                   u"http://given/"_s}),
     [](const auto& p) { return std::string(p.param.name); });
 
+struct LastCase {
+    const char* name;
+    QString url;
+    QByteArray children;
+    bool lastKnown;
+    QString expected;
+    QString expectedName;
+};
+
+class StartupStation : public ::testing::TestWithParam<LastCase> {};
+
+// Open Last Url plays the station that played last, with its name, instead of Auto Start's
+// stream; the command line still comes first, and with nothing known Auto Start decides.
+TEST_P(StartupStation, IsTheLastStationWhenOpenLastUrlIsOn)
+{
+    const LastCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString config = dir.filePath(u"Config.xml"_s);
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<OrvoRadio><General>" + c.children +
+               "</General></OrvoRadio>\n");
+    file.close();
+    app::AppOptions options;
+    options.url = c.url;
+    options.startupStream = kStream;
+    playback::LastStation last;
+    if (c.lastKnown) {
+        last.station = {u"http://127.0.0.1:1/last"_s, u"Last FM"_s, u"uuid-1"_s};
+    }
+    const playback::ChosenStation started = app::startupStation(options, config, last);
+    EXPECT_EQ(started.address, c.expected);
+    EXPECT_EQ(started.name, c.expectedName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    App, StartupStation,
+    ::testing::Values(
+        LastCase{
+            "LastStation", {}, "<OpenLastUrl>true</OpenLastUrl>", true, u"http://127.0.0.1:1/last"_s, u"Last FM"_s},
+        LastCase{"InsteadOfAutoStart",
+                 {},
+                 "<AutoPlayOnStart>true</AutoPlayOnStart><OpenLastUrl>true</OpenLastUrl>",
+                 true,
+                 u"http://127.0.0.1:1/last"_s,
+                 u"Last FM"_s},
+        LastCase{"NothingKnownAutoStartDecides",
+                 {},
+                 "<AutoPlayOnStart>true</AutoPlayOnStart><OpenLastUrl>true</OpenLastUrl>",
+                 false,
+                 kStream,
+                 {}},
+        LastCase{
+            "Off", {}, "<AutoPlayOnStart>true</AutoPlayOnStart><OpenLastUrl>false</OpenLastUrl>", true, kStream, {}},
+        LastCase{
+            "CommandLineFirst", u"http://given/"_s, "<OpenLastUrl>true</OpenLastUrl>", true, u"http://given/"_s, {}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 } // namespace
 } // namespace orvo::test

@@ -13,7 +13,10 @@ class FakeRemote final : public desktop::PlayerRemote {
 public:
     bool isPlaying() const override { return playing; }
     QString address() const override { return currentAddress; }
-    QString title() const override { return currentTitle; }
+    QString station() const override { return currentStation; }
+    QString artist() const override { return currentArtist; }
+    QString songTitle() const override { return currentTitle; }
+    QString artFile() const override { return currentArtFile; }
     int volume() const override { return currentVolume; }
     void setVolume(int volume) override
     {
@@ -29,7 +32,10 @@ public:
 
     bool playing = false;
     QString currentAddress;
+    QString currentStation;
+    QString currentArtist;
     QString currentTitle;
+    QString currentArtFile;
     int currentVolume = 100;
     QStringList calls;
 };

@@ -163,7 +163,7 @@ TEST_F(MprisServiceTest, PlaybackStatusIsPlayingOnlyWhileThePlayerPlays)
     EXPECT_EQ(property(kPlayer, u"PlaybackStatus"_s).toString(), u"Playing"_s);
 }
 
-TEST_F(MprisServiceTest, MetadataNamesTheStationAndItsTitle)
+TEST_F(MprisServiceTest, MetadataNamesTheStationAndItsSong)
 {
     EXPECT_EQ(trackId(metadata()), u"/org/mpris/MediaPlayer2/TrackList/NoTrack"_s);
 
@@ -173,21 +173,41 @@ TEST_F(MprisServiceTest, MetadataNamesTheStationAndItsTitle)
     EXPECT_TRUE(first.startsWith(u"/io/github/orvoradio/OrvoRadio2/"_s)) << first.toStdString();
     // Until the stream names itself, the address stands for its name.
     EXPECT_EQ(map.value(u"xesam:title"_s).toString(), remote.currentAddress);
+    EXPECT_EQ(map.value(u"xesam:album"_s).toString(), remote.currentAddress);
     EXPECT_EQ(map.value(u"xesam:url"_s).toString(), remote.currentAddress);
+    EXPECT_FALSE(map.contains(u"xesam:artist"_s));
+    EXPECT_FALSE(map.contains(u"mpris:artUrl"_s));
 
-    remote.currentTitle = u"Test Tone"_s;
+    remote.currentStation = u"Jay FM"_s;
+    remote.currentArtist = u"周杰伦"_s;
+    remote.currentTitle = u"晴天"_s;
+    remote.currentArtFile = u"/home/me/.cache/icons/jay 1.png"_s;
     map = metadata();
-    EXPECT_EQ(map.value(u"xesam:title"_s).toString(), u"Test Tone"_s);
+    EXPECT_EQ(map.value(u"xesam:title"_s).toString(), u"晴天"_s);
+    EXPECT_EQ(map.value(u"xesam:artist"_s).toStringList(), QStringList{u"周杰伦"_s});
+    EXPECT_EQ(map.value(u"xesam:album"_s).toString(), u"Jay FM"_s);
+    EXPECT_EQ(map.value(u"mpris:artUrl"_s).toString(), u"file:///home/me/.cache/icons/jay%201.png"_s);
     EXPECT_EQ(trackId(map), first) << "a new title on the same station is the same track";
 
     // A reconnect of the same station loses the title for a moment; the shell keeps it.
+    remote.currentArtist.clear();
     remote.currentTitle.clear();
-    EXPECT_EQ(metadata().value(u"xesam:title"_s).toString(), u"Test Tone"_s);
+    EXPECT_EQ(metadata().value(u"xesam:title"_s).toString(), u"晴天"_s);
 
-    remote.currentAddress = u"http://127.0.0.1:8000/list.pls"_s;
+    // Another station chosen, even at the same address: the song of the one before goes.
+    service->stationChosen();
     map = metadata();
     EXPECT_NE(trackId(map), first);
-    EXPECT_EQ(map.value(u"xesam:title"_s).toString(), remote.currentAddress);
+    EXPECT_EQ(map.value(u"xesam:title"_s).toString(), u"Jay FM"_s);
+    EXPECT_FALSE(map.contains(u"xesam:artist"_s));
+
+    remote.currentTitle = u"Song"_s;
+    metadata();
+    remote.currentTitle.clear();
+    remote.currentStation.clear();
+    remote.currentAddress = u"http://127.0.0.1:8000/list.pls"_s;
+    map = metadata();
+    EXPECT_EQ(map.value(u"xesam:title"_s).toString(), remote.currentAddress) << "a new address drops the song too";
 }
 
 TEST_F(MprisServiceTest, VolumeMapsToTheControlsScaleAndIsClamped)

@@ -65,7 +65,7 @@ protected:
         m_fakes.locale = platform::SystemLocale(language);
         DirectoryWiring wiring{*m_client,
                                *m_favicons,
-                               [this](const station::Station& station) { played.append(station.address); },
+                               [this](const DirectoryStation& station) { played.append(station.station.address); },
                                m_dir.filePath(u"Favorites.xml"_s),
                                m_dir.filePath(u"Playlist.xml"_s),
                                m_dir.filePath(u"WebPresets.ini"_s)};

@@ -46,6 +46,8 @@ constexpr QSize kTopmostOuterSize{389, 97};
 
 const QString kStationTitle = u"Test Tone"_s;
 const QString kPlayingPrefix = u"Playing: "_s;
+// The station names itself (icy-name); the title shows it after the song.
+const QString kStationSuffix = u" \u2014 Orvo Test Station"_s;
 const QString kApplicationName = u"OrvoRadio2"_s;
 
 // Where the player bar's controls sit: the menu bar runs along the top of the client area and
@@ -139,7 +141,8 @@ TEST_F(AppE2E, AutoPlayOnStartPlaysTheStartupStreamWithItsTitleAndSound)
 
     EXPECT_TRUE(waitForRequest(0, u"/stream.mp3"_s, kStartupMs, u"startup=1"_s)) << context();
     ASSERT_NE(waitForMainWindow(), 0u) << context();
-    EXPECT_TRUE(waitForTitle(kPlayingPrefix + kStationTitle)) << mainTitle().toStdString() << context();
+    EXPECT_TRUE(waitForTitle(kPlayingPrefix + kStationTitle + kStationSuffix))
+        << mainTitle().toStdString() << context();
 
     ASSERT_TRUE(waitUntil([&] { return QFile(wav).size() > 64000; }, kOnePeriodMs)) << context();
     // The station sends a sine at half scale, about 0.35 RMS; silence would be about 0.
@@ -275,7 +278,8 @@ TEST_F(AppE2E, OpenUrlPlaysTheTypedAddressAndShowsItsTitle)
 
     EXPECT_TRUE(waitUntil([&] { return !viewable(WindowKind::Dialog).has_value(); }, kQuickMs));
     EXPECT_TRUE(waitForRequest(0, u"/stream.mp3"_s, kQuickMs, u"typed=1"_s)) << context();
-    EXPECT_TRUE(waitForTitle(kPlayingPrefix + u"Typed In"_s)) << mainTitle().toStdString() << context();
+    EXPECT_TRUE(waitForTitle(kPlayingPrefix + u"Typed In"_s + kStationSuffix))
+        << mainTitle().toStdString() << context();
 }
 
 // Cancel forgets what was typed but restarts the station that was chosen before.
@@ -367,7 +371,8 @@ TEST_F(AppE2E, PlayerBarStopHoldsUntilItsPlayButton)
     launch({m_station->url(u"/stream.mp3"_s)});
     const XWindow window = waitForMainWindow();
     ASSERT_NE(window, 0u) << context();
-    ASSERT_TRUE(waitForTitle(kPlayingPrefix + kStationTitle)) << mainTitle().toStdString() << context();
+    ASSERT_TRUE(waitForTitle(kPlayingPrefix + kStationTitle + kStationSuffix))
+        << mainTitle().toStdString() << context();
     const std::optional<int> playing = playingConnection(u"/stream.mp3"_s);
     ASSERT_TRUE(playing.has_value()) << context();
 
@@ -387,7 +392,8 @@ TEST_F(AppE2E, PlaybackResumesWhenTheStationComesBack)
 {
     launch({m_station->url(u"/stream.mp3"_s)});
     ASSERT_NE(waitForMainWindow(), 0u) << context();
-    ASSERT_TRUE(waitForTitle(kPlayingPrefix + kStationTitle)) << mainTitle().toStdString() << context();
+    ASSERT_TRUE(waitForTitle(kPlayingPrefix + kStationTitle + kStationSuffix))
+        << mainTitle().toStdString() << context();
 
     m_station->stop();
     // Long enough for the player to run dry and meet a refused connection or two.
@@ -397,7 +403,8 @@ TEST_F(AppE2E, PlaybackResumesWhenTheStationComesBack)
     ASSERT_TRUE(m_station->setTitle(u"Back On Air"_s));
 
     EXPECT_TRUE(waitForRequest(back, u"/stream.mp3"_s, kOnePeriodMs)) << context();
-    EXPECT_TRUE(waitForTitle(kPlayingPrefix + u"Back On Air"_s)) << mainTitle().toStdString() << context();
+    EXPECT_TRUE(waitForTitle(kPlayingPrefix + u"Back On Air"_s + kStationSuffix))
+        << mainTitle().toStdString() << context();
 }
 
 // A station that never answers never plays: every check opens it anew.

@@ -162,6 +162,82 @@ TEST_F(DesktopE2E, AStationThatNamesNothingIsShownByItsAddress)
     }
 }
 
+// The station's own name (icy-name) and its song apart: the shell shows the song's title and
+// artist, split at the first " - ", with the station as the album; the window title shows the
+// song with the station as soon as the station sends it.
+TEST_F(DesktopE2E, PlayerctlSeesTheSongSplitAndTheStationAsAlbum)
+{
+    launchPlaying();
+    ASSERT_TRUE(m_station->setTitle(u"周杰伦 - 晴天"_s));
+    EXPECT_TRUE(waitForPlayerctl({u"metadata"_s, u"xesam:title"_s}, u"晴天"_s, kOnePeriodMs))
+        << playerctl({u"metadata"_s, u"xesam:title"_s}).toStdString() << context();
+    EXPECT_EQ(playerctl({u"metadata"_s, u"xesam:artist"_s}), u"周杰伦"_s);
+    EXPECT_EQ(playerctl({u"metadata"_s, u"xesam:album"_s}), u"Orvo Test Station"_s);
+    EXPECT_TRUE(waitForTitle(u"Playing: 周杰伦 - 晴天 \u2014 Orvo Test Station"_s, kQuickMs))
+        << mainTitle().toStdString() << context();
+}
+
+// The window title never says "Playing" unless the player plays: after a stop it says
+// stopped, and a station that fails shows its own error with its address, not the song of the
+// one before, in both languages; the shell drops that song too.
+TEST_F(DesktopE2E, TheTitleSaysStoppedAfterAStopAndAFailedStationsOwnError)
+{
+    const QString dead = u"http://127.0.0.1:1/dead.mp3"_s;
+    const struct {
+        QString language;
+        QString playing;
+        QString stopped;
+        QString error;
+    } cases[] = {
+        {u"C"_s, u"Playing: Test Tone"_s, u"Stopped"_s, u"Error: "_s},
+        {u"zh_CN.UTF-8"_s, u"正在播放: Test Tone"_s, u"已停止"_s, u"错误: "_s},
+    };
+    const QString suffix = u" \u2014 Orvo Test Station"_s;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language.toStdString());
+        launch({m_station->url(u"/stream.mp3"_s)}, c.language);
+        ASSERT_TRUE(waitForTitle(c.playing + suffix)) << mainTitle().toStdString() << context();
+        ASSERT_TRUE(command({u"stop"_s}));
+        EXPECT_TRUE(waitForTitle(c.stopped + suffix, kQuickMs)) << mainTitle().toStdString() << context();
+        EXPECT_TRUE(holds([&] { return mainTitle() == c.stopped + suffix; }, kPastACheckMs))
+            << mainTitle().toStdString();
+
+        ASSERT_TRUE(command({u"open"_s, dead}));
+        const QString separator = u" \u2014 "_s;
+        EXPECT_TRUE(waitUntil([&] { return mainTitle().startsWith(c.error) && mainTitle().endsWith(separator + dead); },
+                              kOnePeriodMs))
+            << mainTitle().toStdString() << context();
+        EXPECT_FALSE(mainTitle().contains(u"Test Tone"_s));
+        EXPECT_EQ(playerctl({u"metadata"_s, u"xesam:title"_s}), dead);
+        m_app->stop();
+    }
+}
+
+// Open Last Url: the station that played and the volume the user set come back at the next
+// start, from the data folder's state file, which is the user's alone.
+TEST_F(DesktopE2E, OpenLastUrlBringsBackTheLastStationAndTheVolume)
+{
+    writeConfig({{u"OpenLastUrl"_s, u"true"_s}});
+    launchPlaying();
+    ASSERT_TRUE(command({u"volume"_s, u"0.3"_s}));
+    const QString state = QDir(m_data).filePath(u"LastStation.json"_s);
+    const auto stateText = [&] {
+        QFile file(state);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return stateText().contains(u"\"volume\": 30"_s); }, kQuickMs))
+        << stateText().toStdString() << context();
+    EXPECT_TRUE(stateText().contains(m_station->url(u"/stream.mp3"_s))) << stateText().toStdString();
+    EXPECT_EQ(QFileInfo(state).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup),
+              QFileDevice::Permissions());
+    m_app->stop();
+
+    launch();
+    EXPECT_TRUE(waitForPlayerctl({u"status"_s}, u"Playing"_s)) << context();
+    EXPECT_EQ(playerctl({u"metadata"_s, u"xesam:url"_s}), m_station->url(u"/stream.mp3"_s));
+    EXPECT_NEAR(playerctl({u"volume"_s}).toDouble(), 0.3, 1e-9);
+}
+
 // playerctl --follow prints a property each time PropertiesChanged tells it: the signals, not
 // polling, carry the status to the shell. A headset's pause button is a stop the user asked
 // for: it holds past the reconnect check until play-pause asks for sound again.

@@ -111,7 +111,8 @@ TEST_F(DirectoryE2E, SearchPlayAndAddAStationFromTheDirectory)
     EXPECT_TRUE(waitUntil([&] { return !m_directory->requestsFor(kStationOneClick).isEmpty(); }, kQuickMs))
         << "the click is counted" << context();
     ASSERT_TRUE(waitForRequest(before, u"/stream.mp3"_s, kQuickMs)) << context();
-    EXPECT_TRUE(waitForTitle(u"Playing: Test Tone"_s)) << mainTitle().toStdString() << context();
+    EXPECT_TRUE(waitForTitle(u"Playing: Test Tone \u2014 Test Station One"_s))
+        << mainTitle().toStdString() << context();
 
     // The station is the current address: after a drop the reconnect brings it back.
     ASSERT_TRUE(waitUntil([&] { return playingConnection(u"/stream.mp3"_s).has_value(); }, kQuickMs)) << context();

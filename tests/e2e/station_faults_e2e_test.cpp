@@ -20,6 +20,8 @@ namespace limits = orvo::player::limits;
 namespace {
 
 const QString kPlayingPrefix = u"Playing: "_s;
+// The station names itself (icy-name); the title shows it after the song.
+const QString kStationSuffix = u" \u2014 Orvo Test Station"_s;
 
 class StationFaultsE2E : public orvo::e2e::AppFixture {};
 
@@ -33,7 +35,8 @@ TEST_F(StationFaultsE2E, StalledStationIsAskedAgain)
     const QString path = u"/stall.mp3"_s;
     launch({m_station->url(path + u"?after=3"_s)});
     ASSERT_NE(waitForMainWindow(), 0u) << context();
-    ASSERT_TRUE(waitForTitle(kPlayingPrefix + u"Test Tone"_s)) << mainTitle().toStdString() << context();
+    ASSERT_TRUE(waitForTitle(kPlayingPrefix + u"Test Tone"_s + kStationSuffix))
+        << mainTitle().toStdString() << context();
     const qsizetype before = logSize();
     // The connections that play: libVLC's HTTP access hands an ICY station to its older access,
     // which asks again, for titles; the first request is closed at once.
@@ -79,7 +82,8 @@ TEST_F(StationFaultsE2E, HostileTitlesShowVerbatimInTheWindowTitle)
 {
     launch({m_station->url(u"/stream.mp3"_s)});
     ASSERT_NE(waitForMainWindow(), 0u) << context();
-    ASSERT_TRUE(waitForTitle(kPlayingPrefix + u"Test Tone"_s)) << mainTitle().toStdString() << context();
+    ASSERT_TRUE(waitForTitle(kPlayingPrefix + u"Test Tone"_s + kStationSuffix))
+        << mainTitle().toStdString() << context();
     struct Case {
         QString sent;
         QString shown;
@@ -92,6 +96,6 @@ TEST_F(StationFaultsE2E, HostileTitlesShowVerbatimInTheWindowTitle)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown.toStdString());
         ASSERT_TRUE(m_station->setTitle(c.sent));
-        EXPECT_TRUE(waitForTitle(kPlayingPrefix + c.shown)) << mainTitle().toStdString() << context();
+        EXPECT_TRUE(waitForTitle(kPlayingPrefix + c.shown + kStationSuffix)) << mainTitle().toStdString() << context();
     }
 }

@@ -324,6 +324,7 @@ TEST_F(KeeperTest, TellsWhichStationWasChosenAndWhyButNotTheReconnects)
     EXPECT_EQ(whyAt(0), Why::Favorite);
     EXPECT_EQ(chosenAt(1).address, u"http://a/"_s);
     EXPECT_EQ(whyAt(1), Why::Rotation);
+    EXPECT_EQ(chosenAt(1).name, u"a"_s) << "an OverTime entry comes with its Name";
     EXPECT_EQ(chosenAt(2).name, u"Jazz"_s);
     EXPECT_EQ(whyAt(2), Why::Current);
     EXPECT_EQ(player.urls(), (QStringList{u"http://fav/"_s, u"http://fav/"_s, u"http://a/"_s, u"http://fav/"_s}));

@@ -128,8 +128,8 @@ TEST_F(SettingDlgTest, OkWithoutChangesWritesTheFileBackAsItWas)
     EXPECT_TRUE(m_services.messages.shown().isEmpty());
 }
 
-// Only the key elements change; "Open Last Url" stores nothing, other elements and the
-// Session entries stay as they were.
+// Only the key elements change, and "Open Last Url" gets its own element; other elements and
+// the Session entries stay as they were.
 TEST_F(SettingDlgTest, OkWritesEachBoxIntoItsElement)
 {
     useFixture(u"dialog/all_true.xml"_s);
@@ -146,7 +146,16 @@ TEST_F(SettingDlgTest, OkWritesEachBoxIntoItsElement)
     EXPECT_TRUE(box(dialog, res::IDC_CHECK_OPENLASTURL)->isChecked());
     click(dialog, res::IDOK);
 
+    expected.replace("<OpenLastUrl>keep me<", "<OpenLastUrl>true<");
     EXPECT_EQ(readBytes(config()), expected);
+
+    // The box opens as it was stored, and unticked it stores "false" in the same element.
+    SettingDlg& again = open();
+    EXPECT_TRUE(box(again, res::IDC_CHECK_OPENLASTURL)->isChecked());
+    click(again, res::IDC_CHECK_OPENLASTURL);
+    click(again, res::IDOK);
+    EXPECT_TRUE(readBytes(config()).contains("<OpenLastUrl>false</OpenLastUrl>"));
+    EXPECT_FALSE(readBytes(config()).contains("<OpenLastUrl>true"));
 }
 
 TEST_F(SettingDlgTest, CancelWritesNothing)

@@ -31,12 +31,16 @@ public:
     int playState() const override { return m_playState; }
     QString status() const override { return m_status; }
     QString title() const override { return m_title; }
+    QString streamTitle() const override { return m_streamTitle; }
+    QString stationName() const override { return m_stationName; }
     QWidget* view() override { return nullptr; }
 
     // What the test sets.
     void setPlayState(int state) { m_playState = state; }
     void setStatus(const QString& status) { m_status = status; }
     void setTitle(const QString& title) { m_title = title; }
+    void setStreamTitle(const QString& title) { m_streamTitle = title; }
+    void setStationName(const QString& name) { m_stationName = name; }
     // As the real player reports a change: state and status at once, with the signal.
     void changeStatus(int state, const QString& status)
     {
@@ -92,6 +96,8 @@ private:
     int m_playState = player::kReady;
     QString m_status;
     QString m_title;
+    QString m_streamTitle;
+    QString m_stationName;
     bool m_mute = false;
     int m_volume = 100;
     int m_playCalls = 0;
