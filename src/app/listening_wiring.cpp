@@ -99,7 +99,13 @@ void ListeningWiring::connectToKeeper()
                 emit stationChosen(station.address, station.name);
             });
     connect(&m_keeper, &playback::StationKeeper::playingChanged, this, &ListeningWiring::playingChanged);
-    connect(&m_keeper, &playback::StationKeeper::titleChanged, this, &ListeningWiring::titleChanged);
+    // The song alone: the keeper's title falls back to the station's name, which is no song.
+    connect(&m_keeper, &playback::StationKeeper::titleChanged, this, [this] {
+        if (const QString own = m_player.stationName(); !own.isEmpty()) {
+            emit stationNamed(own);
+        }
+        emit titleChanged(m_player.streamTitle());
+    });
     connect(&m_player, &player::Player::audioChanged, m_sleepTimer.get(),
             [this](bool, int volume) { m_sleepTimer->onVolumeChanged(volume); });
 }
@@ -112,7 +118,10 @@ void ListeningWiring::takeUpKeeper()
     }
     if (m_keeper.isPlaying()) {
         emit playingChanged(true);
-        emit titleChanged(m_keeper.title());
+        if (const QString own = m_player.stationName(); !own.isEmpty()) {
+            emit stationNamed(own);
+        }
+        emit titleChanged(m_player.streamTitle());
     }
 }
 
@@ -144,10 +153,12 @@ void ListeningWiring::connectCores()
     using listening::SuspendInhibitor;
     connect(this, &ListeningWiring::stationChosen, m_notifier.get(), &SongNotifier::onStationChosen);
     connect(this, &ListeningWiring::titleChanged, m_notifier.get(), &SongNotifier::onTitleChanged);
+    connect(this, &ListeningWiring::stationNamed, m_notifier.get(), &SongNotifier::onStationNamed);
     connect(this, &ListeningWiring::playingChanged, m_notifier.get(), &SongNotifier::onPlayingChanged);
     connect(this, &ListeningWiring::playingChanged, m_inhibitor.get(), &SuspendInhibitor::onPlayingChanged);
     connect(this, &ListeningWiring::stationChosen, m_logger.get(), &SongLogger::onStationChosen);
     connect(this, &ListeningWiring::titleChanged, m_logger.get(), &SongLogger::onTitleChanged);
+    connect(this, &ListeningWiring::stationNamed, m_logger.get(), &SongLogger::onStationNamed);
     connect(this, &ListeningWiring::playingChanged, m_logger.get(), &SongLogger::onPlayingChanged);
     connect(m_logger.get(), &SongLogger::songHeard, m_songLog.get(), &listening::SongLog::add);
 

@@ -81,6 +81,7 @@ signals:
     // What the cores listen to.
     void stationChosen(const QString& address, const QString& name);
     void titleChanged(const QString& title);
+    void stationNamed(const QString& name);
     void playingChanged(bool playing);
 
 private:

@@ -22,6 +22,13 @@ void SongLogger::onStationChosen(const QString& address, const QString& name)
     m_timer.stop();
 }
 
+void SongLogger::onStationNamed(const QString& name)
+{
+    if (m_name.isEmpty()) {
+        m_name = name;
+    }
+}
+
 void SongLogger::onTitleChanged(const QString& title)
 {
     const QString clean = cleanTitle(title);

@@ -28,6 +28,8 @@ public:
 
 public slots:
     void onStationChosen(const QString& address, const QString& name);
+    // The station chosen without a name named itself (its icy-name): it goes by that from now.
+    void onStationNamed(const QString& name);
     void onTitleChanged(const QString& title);
     void onPlayingChanged(bool playing);
     // Logs the title once it has played long enough; the logger's timer calls it, tests too.

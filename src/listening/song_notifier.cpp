@@ -26,6 +26,13 @@ void SongNotifier::onStationChosen(const QString& address, const QString& name)
     m_timer.stop();
 }
 
+void SongNotifier::onStationNamed(const QString& name)
+{
+    if (m_name.isEmpty()) {
+        m_name = name;
+    }
+}
+
 void SongNotifier::onTitleChanged(const QString& title)
 {
     const QString clean = cleanTitle(title);

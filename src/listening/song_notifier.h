@@ -47,6 +47,8 @@ public:
 
 public slots:
     void onStationChosen(const QString& address, const QString& name);
+    // The station chosen without a name named itself (its icy-name): it goes by that from now.
+    void onStationNamed(const QString& name);
     void onTitleChanged(const QString& title);
     void onPlayingChanged(bool playing);
     // The station's own picture (a file), or empty for the program's icon.

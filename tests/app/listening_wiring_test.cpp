@@ -206,6 +206,7 @@ TEST_F(ListeningWiringTest, StationStartUpGaveThePlayerIsTakenUp)
     startedAddress = kStation;
     player.setUrl(kStation);
     player.setTitle(u"Already playing"_s);
+    player.setStreamTitle(u"Already playing"_s);
     player.setPlayState(player::kPlaying);
     startAll();
     QSignalSpy added(&wiring->songLog(), &listening::SongLog::added);
@@ -243,6 +244,7 @@ TEST_F(ListeningWiringTest, TitlesThePlayerShowsGoIntoTheSongLogAndItsWindow)
     player.setTitle(kStation); // no title yet: the player shows the address
     player.changeStatus(player::kPlaying, u"Playing"_s);
     player.setTitle(u"Miles Davis - So What"_s);
+    player.setStreamTitle(u"Miles Davis - So What"_s);
     player.changeStatus(player::kPlaying, u"Playing: Miles Davis - So What"_s);
     QSignalSpy added(&wiring->songLog(), &listening::SongLog::added);
     clock.advanceMs(listening::kHeardAfterMs);

@@ -69,6 +69,22 @@ TEST_F(SongNotifierTest, StationWithoutNameIsSummarisedByItsAddressWithoutPasswo
     EXPECT_EQ(sink.shown[0].summary, u"http://me@127.0.0.1:8000/a.mp3"_s);
 }
 
+// A station chosen by its address alone goes by the name it gives itself once it gives one; a
+// station chosen by name keeps that name.
+TEST_F(SongNotifierTest, StationChosenWithoutNameIsSummarisedByTheNameItGivesItself)
+{
+    notifier.onStationChosen(u"http://127.0.0.1:8000/a.mp3"_s, {});
+    notifier.onStationNamed(u"Radio Own Name"_s);
+    notifier.onTitleChanged(u"Song"_s);
+    notifier.onStationChosen(kAddress, u"Jazz FM"_s);
+    notifier.onStationNamed(u"Radio Own Name"_s);
+    clock.advanceMs(60'000);
+    notifier.onTitleChanged(u"Other Song"_s);
+    ASSERT_EQ(sink.shown.size(), 2);
+    EXPECT_EQ(sink.shown[0].summary, u"Radio Own Name"_s);
+    EXPECT_EQ(sink.shown[1].summary, u"Jazz FM"_s);
+}
+
 TEST_F(SongNotifierTest, WhatIsNotASongIsNeverAnnounced)
 {
     for (const QString& title : {QString(), kAddress, u"Jazz FM"_s, u"Connecting..."_s, u"  \t "_s}) {
