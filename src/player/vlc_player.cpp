@@ -40,6 +40,8 @@ namespace {
 
 constexpr auto kNullOutput = "null"_L1;
 constexpr auto kWavOutputPrefix = "wav:"_L1;
+constexpr auto kMmsScheme = "mms"_L1;
+constexpr auto kMmshScheme = "mmsh"_L1;
 constexpr int kMaxVolume = 100;
 // Longer log lines are cut; the reasons we look for sit at the start of a line.
 constexpr std::size_t kLogLineMax = 512;
@@ -348,6 +350,13 @@ libvlc_media_t* VlcPlayer::Engine::newMedia(const QString& address, PlaylistEntr
     QUrl url(address);
     if (how == PlaylistEntry::ReadAs::IcyStream && url.isValid()) {
         url.setScheme(u"icyx"_s);
+    }
+    // Asked for `mms://`, the engine tries MMS over TCP, then UDP, then MMSH, and an MMSH
+    // server takes the TCP connection and never answers it: the engine waits on it for ever.
+    // MMSH first, on the address's own port (80 where it names none, as the engine's MMSH
+    // does); the engine's own order only once that failed (PlaybackState::mayNeedMmsOverTcp).
+    if (how == PlaylistEntry::ReadAs::Given && url.isValid() && url.scheme() == kMmsScheme) {
+        url.setScheme(kMmshScheme);
     }
     const QByteArray location = url.isValid() ? url.toEncoded() : address.toUtf8();
     libvlc_media_t* media = libvlc_media_new_location(m_instance, location.constData());
