@@ -333,8 +333,7 @@ bool PlaybackState::mayNeedIcyAccess() const
 
 bool PlaybackState::mayNeedMmsOverTcp() const
 {
-    return isSilentFirstReading() &&
-           QUrl(m_itemAddress.trimmed()).scheme().compare("mms"_L1, Qt::CaseInsensitive) == 0;
+    return isSilentFirstReading() && QUrl(m_itemAddress.trimmed()).scheme().compare("mms"_L1, Qt::CaseInsensitive) == 0;
 }
 
 PlaybackState::Effect PlaybackState::reread(PlaylistEntry::ReadAs how)

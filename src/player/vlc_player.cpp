@@ -52,17 +52,20 @@ constexpr const char* kDisconnectedMessage = "got disconnected, trying to reconn
 constexpr std::string_view kLateAudioPrefix = "buffer too late (";
 // What the input cache may be lengthened by, at most: a stream later than this has other
 // troubles than its page size.
-constexpr qint64 kMaxCacheExtensionUs = 3000000;
+constexpr qint64 kMaxCacheExtensionUs = 5000000;
 // Lengthened beyond the lateness seen, so that a page a little longer than the last one still
 // comes in time.
 constexpr qint64 kCacheMarginUs = 300000;
-// Codecs that come in Ogg pages, which reach the decoder only once whole: a page holds some
-// 4 KiB of a low-rate stream (2 s at 16 kbit/s) and up to a second of a high-rate one (an Ogg
-// FLAC station's pages are late by 0.7 s). Their cache is lengthened by a page plus the
-// margin, within these bounds, before the first sound.
+// After a catch-up, what is still reported late was on its way before it took hold.
+constexpr qint64 kCatchUpSettleMs = 500;
+// Codecs that come in Ogg pages. The engine's Ogg reader hands on nothing until it has read
+// 8500 bytes (its fixed read size) and a page whole: at 21.6 kbit/s that is 3.1 s of sound at
+// once, at 700 kbit/s a page of a second. What it needed for the first time is how long the
+// stream's sound comes apart, measured on the bytes the station really sends: the cache is made
+// that long (plus the margin). libVLC's clock only ever lengthens its cache, and the reader
+// names its codec together with its first sound, so the stream waits once, right after that
+// first sound; then it plays whole.
 constexpr std::array kPagedCodecs{"vorb", "flac", "Opus", "spx "};
-constexpr qint64 kPageBytes = 4096;
-constexpr qint64 kMinPageUs = 1000000;
 // What the engine may read ahead of the decoder (KiB), and read at once (bytes). libVLC reads
 // up to 16 MiB ahead by default: a radio grows by its bit rate for some 17 minutes and keeps
 // that for nothing, as nobody seeks in a live stream. Half a MiB is 5 s of a 770 kbit/s
@@ -169,8 +172,8 @@ struct VlcPlayer::Engine {
     // Audio of this generation came `lateUs` too late to be heard: lengthen the cache that
     // much more (within bounds).
     void catchUp(quint64 generation, qint64 lateUs);
-    // Once the item's codec is known, before its first sound: lengthens the cache of a stream
-    // in Ogg pages by a page.
+    // Once the item's codec is known: lengthens the cache of a stream in Ogg pages by what its
+    // first whole read took.
     void sizeCacheFromStream();
     libvlc_media_player_t* player() const { return m_player; }
 
@@ -178,9 +181,7 @@ private:
     libvlc_media_t* newMedia(const QString& address, PlaylistEntry::ReadAs how = PlaylistEntry::ReadAs::Given) const;
     void play(libvlc_media_t* media);
     void release();
-    void lengthenCache(qint64 us);
-    // What the item brought so far, per second of its time (0 before anything came).
-    qint64 receivedBitsPerSecond() const;
+    void setCacheExtension(qint64 us);
 
     static void onPlayerEvent(const libvlc_event_t* event, void* data);
     static void onMediaEvent(const libvlc_event_t* event, void* data);
@@ -210,14 +211,14 @@ private:
     // How much longer than the network cache the input cache of the current item is: raised
     // when the stream's pages prove longer than the cache (large Ogg pages, low rates).
     qint64 m_cacheExtensionUs = 0;
-    bool m_cacheSized = false; // the item's codec was looked at
+    bool m_cacheSized = false;       // the item's codec was looked at
+    qint64 m_catchUpSettlesAtMs = 0; // on m_itemClock
     bool m_eventsAttached = false;
     bool m_logAttached = false;
     // Stamped on every event as it leaves libVLC's thread; the state machine drops the ones
     // of an earlier start.
     std::atomic<quint64> m_generation{1};
-    // Since the current item began to play: with the bytes read, the rate the station really
-    // sends at (the rate a stream names is the encoder's target, often well below it).
+    // Since the current item began to play: how long the Ogg reader's first read took.
     QElapsedTimer m_itemClock;
 };
 
@@ -378,6 +379,7 @@ void VlcPlayer::Engine::play(libvlc_media_t* media)
     // The player keeps its delays from one item to the next; each starts without.
     m_cacheExtensionUs = 0;
     m_cacheSized = false;
+    m_catchUpSettlesAtMs = 0;
     m_itemClock.start();
     libvlc_video_set_spu_delay(m_player, 0);
     libvlc_media_player_play(m_player);
@@ -390,7 +392,7 @@ void VlcPlayer::Engine::sizeCacheFromStream()
     }
     libvlc_media_track_t** tracks = nullptr;
     const unsigned count = libvlc_media_tracks_get(m_media, &tracks);
-    std::optional<qint64> pageUs;
+    std::optional<qint64> readUs;
     for (unsigned i = 0; i < count; ++i) {
         if (tracks[i]->i_type != libvlc_track_audio) {
             continue;
@@ -403,22 +405,18 @@ void VlcPlayer::Engine::sizeCacheFromStream()
                                 (static_cast<unsigned char>(name[2]) << 16) |
                                 (static_cast<std::uint32_t>(static_cast<unsigned char>(name[3])) << 24));
         });
-        // A stream that names no rate (FLAC) is a high-rate one: its pages hold a frame or a
-        // second of sound, too different to guess. It starts with the short cache, and a page
-        // that comes too late lengthens it (catchUp): a second sooner to the first sound, one
-        // short gap where the pages are long.
-        if (paged && tracks[i]->i_bitrate > 0) {
-            const qint64 bitsPerSecond = std::max<qint64>(tracks[i]->i_bitrate, receivedBitsPerSecond());
-            constexpr qint64 kUsPerSecond = 1000000;
-            constexpr qint64 kBitsPerByte = 8;
-            pageUs = std::max(kPageBytes * kBitsPerByte * kUsPerSecond / bitsPerSecond, kMinPageUs);
+        // The reader's first whole read, from the start of the item: the rate a stream names is
+        // its encoder's target, not what the station sends, and a station that sends a burst
+        // first fills the read at once.
+        if (paged) {
+            constexpr qint64 kUsPerMs = 1000;
+            readUs = m_itemClock.elapsed() * kUsPerMs;
         }
         break;
     }
     libvlc_media_tracks_release(tracks, count);
-    if (pageUs && *pageUs > m_cacheExtensionUs) {
-        // Before the first sound: the start comes a page later, and no page comes too late.
-        lengthenCache(std::min(*pageUs + kCacheMarginUs, kMaxCacheExtensionUs));
+    if (readUs) {
+        setCacheExtension(std::min(*readUs + kCacheMarginUs, kMaxCacheExtensionUs));
     }
 }
 
@@ -427,30 +425,27 @@ void VlcPlayer::Engine::catchUp(quint64 generation, qint64 lateUs)
     if (generation != this->generation() || m_player == nullptr) {
         return;
     }
-    const qint64 wanted = std::min(lateUs + kCacheMarginUs, kMaxCacheExtensionUs);
+    // A late page is dropped block by block, each reported late a little less than the one
+    // before: the first, latest, one tells by how much, and the rest are the same page.
+    constexpr qint64 kUsPerMs = 1000;
+    const qint64 now = m_itemClock.elapsed();
+    if (now < m_catchUpSettlesAtMs) {
+        return;
+    }
+    // The lateness is counted on the cache already set: it always adds to it.
+    const qint64 wanted = std::min(m_cacheExtensionUs + lateUs + kCacheMarginUs, kMaxCacheExtensionUs);
     if (wanted <= m_cacheExtensionUs) {
         return;
     }
+    m_catchUpSettlesAtMs = now + lateUs / kUsPerMs + kCatchUpSettleMs;
     // Audio of a stream whose pages last longer than the network cache comes complete only
     // after its time: it is dropped, and the station sounds in bursts. A cache as long as a
     // page costs one gap at the start instead of one in every page, and the first sound of
     // every other stream still comes as soon as the short cache is full.
-    lengthenCache(wanted);
+    setCacheExtension(wanted);
 }
 
-qint64 VlcPlayer::Engine::receivedBitsPerSecond() const
-{
-    libvlc_media_stats_t stats{};
-    const qint64 elapsedMs = m_itemClock.isValid() ? m_itemClock.elapsed() : 0;
-    if (m_media == nullptr || elapsedMs <= 0 || !libvlc_media_get_stats(m_media, &stats)) {
-        return 0;
-    }
-    constexpr qint64 kBitsPerByte = 8;
-    constexpr qint64 kMsPerSecond = 1000;
-    return static_cast<qint64>(stats.i_read_bytes) * kBitsPerByte * kMsPerSecond / elapsedMs;
-}
-
-void VlcPlayer::Engine::lengthenCache(qint64 us)
+void VlcPlayer::Engine::setCacheExtension(qint64 us)
 {
     // libVLC sets its input cache once, when an item opens; while it plays, only a negative
     // audio or subtitle delay lengthens it (the clock then waits that much longer for every
@@ -458,6 +453,11 @@ void VlcPlayer::Engine::lengthenCache(qint64 us)
     // The subtitle delay moves nothing else: there are no subtitles. Holding the audio back
     // instead (a positive audio delay) leaves the clock short: the first page that comes late
     // makes it throw away what it holds and fill again, a gap of seconds on a low-rate stream.
+    if (std::getenv("ORVO_DBG")) {
+        std::fprintf(stderr, "DBG %lld ms: extension %lld us (was %lld)\n",
+                     static_cast<long long>(m_itemClock.elapsed()), static_cast<long long>(us),
+                     static_cast<long long>(m_cacheExtensionUs));
+    }
     m_cacheExtensionUs = us;
     libvlc_video_set_spu_delay(m_player, -m_cacheExtensionUs);
 }
@@ -613,7 +613,7 @@ void VlcPlayer::Engine::onMediaEvent(const libvlc_event_t* event, void* data)
     static_cast<Engine*>(data)->post(std::move(copy));
 }
 
-void VlcPlayer::Engine::onLog(void* data, int level, const libvlc_log_t* /*context*/, const char* format, va_list args)
+void VlcPlayer::Engine::onLog(void* data, int level, const libvlc_log_t* context, const char* format, va_list args)
 {
     // When a station closes a shoutcast/icecast stream, libVLC's HTTP access quietly opens the
     // same address again and keeps "playing", so nothing else would ever tell the window that
@@ -624,6 +624,18 @@ void VlcPlayer::Engine::onLog(void* data, int level, const libvlc_log_t* /*conte
         dropped.type = PlaybackEvent::Type::Dropped;
         static_cast<Engine*>(data)->post(std::move(dropped));
         return;
+    }
+    if (std::getenv("ORVO_DBG") && level >= (std::getenv("ORVO_DBG")[0] == '2' ? LIBVLC_DEBUG : LIBVLC_WARNING)) {
+        va_list c2;
+        va_copy(c2, args);
+        const char* mod = nullptr;
+        const char* fil = nullptr;
+        unsigned ln = 0;
+        libvlc_log_get_context(context, &mod, &fil, &ln);
+        std::fprintf(stderr, "VLC %d %s: ", level, mod ? mod : "?");
+        std::vfprintf(stderr, format, c2);
+        std::fputc('\n', stderr);
+        va_end(c2);
     }
     const bool late = level == LIBVLC_WARNING && std::string_view(format).starts_with(kLateAudioPrefix);
     // The reasons of a failure ("HTTP 404", "Connection refused") are logged as errors and

@@ -223,6 +223,9 @@ TEST_F(StationKinds, EveryKindPlaysWhole)
     };
     if (s_station->mmshPort() != 0) {
         kinds.push_back({"MMSH", u"mmsh://127.0.0.1:%1"_s.arg(s_station->mmshPort())});
+        // What a preset's mms:// address meets today: a server that speaks only MMSH.
+        kinds.push_back(
+            {"mms:// on a server that speaks only MMSH", u"mms://127.0.0.1:%1"_s.arg(s_station->mmshPort())});
     } else {
         std::cout << "[ NOTE     ] no MMSH row: cvlc is not installed\n";
     }
