@@ -3,6 +3,7 @@
 #include "app/orvoradio2dlg.h"
 
 #include "app/main_menu.h"
+#include "app/sound_menu.h"
 #include "favorites/favorites_file.h"
 #include "platform/hotkeys.h"
 #include "platform/message_boxes.h"
@@ -16,10 +17,12 @@
 #include "resources/menus.h"
 #include "resources/resource_ids.h"
 #include "settings/config_file.h"
+#include "sound/sound_controls.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
@@ -205,6 +208,12 @@ void COrvoRadio2Dlg::buildMenus()
     m_commands->action(res::ID_SETTING_ALWAYSONTOP)->setEnabled(platform::clientPlacesWindows());
     m_commands->action(res::ID_PLAYING_MUTE)->setCheckable(true);
     showMuteCheck(m_parts.player.settings().mute());
+    // The sound choices, after the Playing menu's own items.
+    auto* soundControls = dynamic_cast<sound::SoundControls*>(&m_parts.player);
+    if (QMenu* playing = popupAt(*m_menuBar, kMenuBarPosPlaying); playing != nullptr && soundControls != nullptr) {
+        new SoundMenu(
+            *playing, *soundControls, m_parts.player, QDir::currentPath(), [this] { return languageId(); }, this);
+    }
 
     // The menu bar sits above the template's client area, as a window menu does.
     const int menuHeight = m_menuBar->sizeHint().height();

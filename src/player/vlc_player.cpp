@@ -91,6 +91,32 @@ std::optional<QByteArrayList> audioOutputArguments(const QString& output)
     return std::nullopt;
 }
 
+// The engine's audio filters for the user's choices. The equalizer is given as an option of the
+// engine, not through its equalizer calls: those set the filter list to the equalizer alone,
+// and the levelling would be dropped.
+QByteArrayList soundFilterArguments(const QString& equalizerPreset, bool levelling)
+{
+    QByteArrayList filters;
+    QByteArrayList arguments;
+    if (!equalizerPreset.isEmpty()) {
+        filters.append("equalizer");
+        arguments.append("--equalizer-preset=" + equalizerPreset.toLatin1());
+    }
+    if (levelling) {
+        // A compressor rather than the volume normaliser: the normaliser only turns down what
+        // is louder than its level, so a quiet station stays as quiet. Everything above the
+        // threshold is brought to within a twentieth of its distance from it; the gain after
+        // it gives back what that took from a station of usual loudness.
+        filters.append("compressor");
+        arguments += QByteArrayList{"--compressor-threshold=-30", "--compressor-ratio=20", "--compressor-knee=1",
+                                    "--compressor-makeup-gain=14", "--compressor-rms-peak=0"};
+    }
+    if (!filters.isEmpty()) {
+        arguments.prepend("--audio-filter=" + filters.join(':'));
+    }
+    return arguments;
+}
+
 qint64 milliseconds(const timespec& time)
 {
     constexpr qint64 kNsPerMs = 1000000;
@@ -150,7 +176,9 @@ bool isValidAudioOutput(const QString& output)
 }
 
 struct VlcPlayer::Engine {
-    explicit Engine(VlcPlayer& owner) : m_owner(owner) {}
+    // `firstGeneration` follows the last of an engine this one replaces: events still queued
+    // from that one are stale for this one.
+    Engine(VlcPlayer& owner, quint64 firstGeneration) : m_owner(owner), m_generation(firstGeneration) {}
     ~Engine();
     Q_DISABLE_COPY_MOVE(Engine)
 
@@ -217,7 +245,7 @@ private:
     bool m_logAttached = false;
     // Stamped on every event as it leaves libVLC's thread; the state machine drops the ones
     // of an earlier start.
-    std::atomic<quint64> m_generation{1};
+    std::atomic<quint64> m_generation;
     // Since the current item began to play: how long the Ogg reader's first read took.
     QElapsedTimer m_itemClock;
 };
@@ -238,6 +266,7 @@ bool VlcPlayer::Engine::open(const VlcPlayerOptions& options)
     // stream stall or a start make progress.
     arguments += audioOutputArguments(options.audioOutput).value_or(QByteArrayList{});
     arguments += trimmedEngineArguments();
+    arguments += soundFilterArguments(options.equalizerPreset, options.levelling);
 
     std::vector<const char*> argv;
     argv.reserve(static_cast<std::size_t>(arguments.size()));
@@ -662,9 +691,10 @@ void VlcPlayer::Engine::onLog(void* data, int level, const libvlc_log_t* context
 }
 
 VlcPlayer::VlcPlayer(int languageId, VlcPlayerOptions options, QObject* parent)
-    : Player(parent), m_languageId(languageId), m_engine(std::make_unique<Engine>(*this)), m_playback(languageId)
+    : Player(parent), m_languageId(languageId), m_options(std::move(options)),
+      m_engine(std::make_unique<Engine>(*this, 1)), m_playback(languageId)
 {
-    if (m_engine->open(options)) {
+    if (m_engine->open(m_options)) {
         m_playback.reset(m_engine->generation());
     } else {
         m_engine.reset();
@@ -905,6 +935,77 @@ void VlcPlayer::publish()
         m_view->showStatus(m_shownStatus);
     }
     emit statusChanged(m_shownState, m_shownStatus);
+}
+
+QList<sound::OutputDevice> VlcPlayer::outputDevices()
+{
+    QList<sound::OutputDevice> devices;
+    if (m_engine == nullptr) {
+        return devices;
+    }
+    libvlc_audio_output_device_t* list = libvlc_audio_output_device_enum(m_engine->player());
+    for (const libvlc_audio_output_device_t* device = list; device != nullptr; device = device->p_next) {
+        const QString id = QString::fromUtf8(device->psz_device);
+        // The output's own stand-in for the default is the menu's Default item.
+        if (id.isEmpty()) {
+            continue;
+        }
+        const QString description = plainLine(QString::fromUtf8(device->psz_description));
+        devices.append({id, description.isEmpty() ? id : description});
+    }
+    libvlc_audio_output_device_list_release(list);
+    return devices;
+}
+
+bool VlcPlayer::setOutputDevice(const QString& id)
+{
+    m_outputDevice = id;
+    return applyOutputDevice();
+}
+
+bool VlcPlayer::applyOutputDevice()
+{
+    if (m_engine == nullptr) {
+        return m_outputDevice.isEmpty();
+    }
+    const QList<sound::OutputDevice> devices = outputDevices();
+    const bool offered = std::any_of(devices.begin(), devices.end(),
+                                     [this](const sound::OutputDevice& device) { return device.id == m_outputDevice; });
+    const bool found = m_outputDevice.isEmpty() || offered;
+    // The engine keeps a device it is given even when it is gone, and plays nothing there.
+    const QByteArray device = found ? m_outputDevice.toUtf8() : QByteArray();
+    libvlc_audio_output_device_set(m_engine->player(), nullptr, device.isEmpty() ? nullptr : device.constData());
+    return found;
+}
+
+void VlcPlayer::setSoundFilters(const QString& equalizerPreset, bool levelling)
+{
+    if (equalizerPreset == m_options.equalizerPreset && levelling == m_options.levelling && m_engine != nullptr) {
+        return;
+    }
+    m_options.equalizerPreset = equalizerPreset;
+    m_options.levelling = levelling;
+    // The engine builds its filters as it starts: a new one, and what played plays again.
+    const int state = m_playback.state();
+    const bool wasPlaying = state == kPlaying || state == kBuffering || state == kTransitioning;
+    halt();
+    const quint64 next = m_engine != nullptr ? m_engine->generation() + 1 : 1;
+    m_engine.reset();
+    auto engine = std::make_unique<Engine>(*this, next);
+    if (!engine->open(m_options)) {
+        FailureReason reason;
+        reason.kind = FailureReason::Kind::Other;
+        reason.detail = u"libVLC could not start"_s;
+        m_playback.showFailure(reason);
+        publish();
+        return;
+    }
+    m_engine = std::move(engine);
+    m_playback.reset(m_engine->generation());
+    applyOutputDevice();
+    if (wasPlaying) {
+        start();
+    }
 }
 
 void VlcPlayer::applyAudioSettings()

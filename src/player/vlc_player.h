@@ -4,6 +4,7 @@
 
 #include "player/playback_state.h"
 #include "player/player.h"
+#include "sound/sound_controls.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -30,6 +31,9 @@ struct VlcPlayerOptions {
     int networkCachingMs = kDefaultNetworkCachingMs;
     // Sent as the HTTP User-Agent; some stations refuse unknown players.
     QString userAgent = QStringLiteral("OrvoRadio/2.1");
+    // The sound filters (see sound::SoundControls::setSoundFilters).
+    QString equalizerPreset = {};
+    bool levelling = false;
 };
 
 // True for the audioOutput values VlcPlayerOptions accepts (the command line checks it).
@@ -37,7 +41,7 @@ bool isValidAudioOutput(const QString& output);
 
 // The player control built on libVLC. All state lives on the thread that made it (the GUI
 // thread); engine events are handed over to that thread before anything acts on them.
-class VlcPlayer final : public Player, private PlayerControls, private PlayerSettings {
+class VlcPlayer final : public Player, public sound::SoundControls, private PlayerControls, private PlayerSettings {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VlcPlayer)
 public:
@@ -55,6 +59,11 @@ public:
     // Made on first use. A widget that nobody adopted is deleted with the player; once a
     // window took it as a child, the window owns it.
     QWidget* view() override;
+
+    // SoundControls
+    QList<sound::OutputDevice> outputDevices() override;
+    bool setOutputDevice(const QString& id) override;
+    void setSoundFilters(const QString& equalizerPreset, bool levelling) override;
 
 private:
     // libVLC's handles and the hand-over of its events to this thread.
@@ -81,8 +90,12 @@ private:
     // Tells the view and the listeners when the play state or status changed.
     void publish();
     void applyAudioSettings();
+    // Plays to m_outputDevice when the engine offers it, else to the default; false then.
+    bool applyOutputDevice();
 
     const int m_languageId;
+    VlcPlayerOptions m_options;
+    QString m_outputDevice;
     std::unique_ptr<Engine> m_engine;
     PlaybackState m_playback;
     QString m_url;

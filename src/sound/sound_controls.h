@@ -1,0 +1,31 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace orvo::sound {
+
+// One sound output the engine can play to: a PulseAudio or PipeWire sink, an ALSA device.
+struct OutputDevice {
+    QString id;          // what the choice is remembered by
+    QString description; // what the user reads ("Built-in Audio Analog Stereo")
+};
+
+// What the player does with the user's sound choices.
+class SoundControls {
+public:
+    virtual ~SoundControls() = default;
+    // The outputs the engine offers now, the system's default not among them.
+    virtual QList<OutputDevice> outputDevices() = 0;
+    // Plays to `id` from now on; "" is the system's default. False when no output has that id
+    // (it was unplugged): the default plays then.
+    virtual bool setOutputDevice(const QString& id) = 0;
+    // `equalizerPreset`: the engine's name of a preset (equalizerPresets()), "" for none;
+    // `levelling`: loud and quiet stations brought near one level. What plays starts again
+    // with them (the engine takes its filters only as an item starts).
+    virtual void setSoundFilters(const QString& equalizerPreset, bool levelling) = 0;
+};
+
+} // namespace orvo::sound
