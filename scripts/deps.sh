@@ -37,6 +37,9 @@ run_pkgs=(libqt6dbus6 libqt6network6 libssl3 ca-certificates qt6-wayland libtag1
 # Its checks: a private session bus and a real MPRIS client, the desktop file and metainfo
 # validators, and what builds and checks the Debian package.
 desktop_test_pkgs=(dbus-daemon dbus-bin playerctl desktop-file-utils appstream lintian dpkg-dev file man-db)
+# A real sound server for the sound choices' tests (outputs, equalizer): PulseAudio with null
+# sinks, started by the tests themselves, and its pactl and parec.
+sound_test_pkgs=(pulseaudio pulseaudio-utils)
 # A headless Wayland compositor that takes screenshots, the Python modules of the stand-ins for
 # the desktop portal and the tray host (Debian's python3), and gdbus to click like a tray host.
 wayland_test_pkgs=(weston python3-dbus python3-gi libglib2.0-bin)
@@ -45,7 +48,7 @@ portal_test_pkgs=(xdg-desktop-portal xdg-desktop-portal-kde libkf5globalaccel-bi
 
 wanted=("${build_pkgs[@]}" "${run_pkgs[@]}")
 if [[ $kind == test || $kind == portal ]]; then
-    wanted+=("${test_pkgs[@]}" "${desktop_test_pkgs[@]}" "${wayland_test_pkgs[@]}")
+    wanted+=("${test_pkgs[@]}" "${desktop_test_pkgs[@]}" "${wayland_test_pkgs[@]}" "${sound_test_pkgs[@]}")
 fi
 if [[ $kind == portal ]]; then
     wanted+=("${portal_test_pkgs[@]}")

@@ -24,7 +24,6 @@ constexpr res::TextPair kDefaultOutputText{"Default", "默认"};
 constexpr res::TextPair kEqualizerText{"Equalizer", "均衡器"};
 constexpr res::TextPair kEqualizerOffText{"Off", "关闭"};
 constexpr res::TextPair kRememberText{"Remember Each Station's Volume", "记住每个电台的音量"};
-constexpr res::TextPair kLevellingText{"Even Out Loudness", "平衡电台响度"};
 // %1: the output's name.
 constexpr res::TextPair kGoneText{"The sound output %1 is gone: playing on the default output.",
                                   "声音输出 %1 已不存在：改用默认输出。"};
@@ -52,15 +51,8 @@ SoundMenu::SoundMenu(QMenu& playing, sound::SoundControls& controls, player::Pla
     m_equalizer = m_playing.addMenu(QString());
     m_remember = m_playing.addAction(QString());
     m_remember->setCheckable(true);
-    m_levelling = m_playing.addAction(QString());
-    m_levelling->setCheckable(true);
     connect(m_remember, &QAction::triggered, this, [this](bool on) {
         m_choices.rememberStationVolume = on;
-        save();
-    });
-    connect(m_levelling, &QAction::triggered, this, [this](bool on) {
-        m_choices.levelling = on;
-        m_controls.setSoundFilters(m_choices.equalizerPreset, m_choices.levelling);
         save();
     });
     connect(&m_playing, &QMenu::aboutToShow, this, &SoundMenu::refresh);
@@ -68,7 +60,7 @@ SoundMenu::SoundMenu(QMenu& playing, sound::SoundControls& controls, player::Pla
     connect(&m_player, &player::Player::audioChanged, this, [this](bool, int volume) { onVolume(volume); });
 
     applyOutput();
-    m_controls.setSoundFilters(m_choices.equalizerPreset, m_choices.levelling);
+    m_controls.setEqualizer(m_choices.equalizerPreset);
     refresh();
 }
 
@@ -79,8 +71,6 @@ void SoundMenu::refresh()
     m_equalizer->setTitle(text(kEqualizerText, language));
     m_remember->setText(text(kRememberText, language));
     m_remember->setChecked(m_choices.rememberStationVolume);
-    m_levelling->setText(text(kLevellingText, language));
-    m_levelling->setChecked(m_choices.levelling);
 
     m_output->clear();
     auto* outputs = new QActionGroup(m_output);
@@ -128,7 +118,7 @@ void SoundMenu::chooseOutput(const QString& id)
 void SoundMenu::chooseEqualizer(const QString& engineName)
 {
     m_choices.equalizerPreset = engineName;
-    m_controls.setSoundFilters(m_choices.equalizerPreset, m_choices.levelling);
+    m_controls.setEqualizer(m_choices.equalizerPreset);
     save();
 }
 

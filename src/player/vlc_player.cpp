@@ -6,6 +6,7 @@
 #include "player/player_texts.h"
 #include "player/player_view.h"
 #include "player/vlc_modules.h"
+#include "sound/equalizer_presets.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -25,6 +26,7 @@
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include <unistd.h>
@@ -91,32 +93,6 @@ std::optional<QByteArrayList> audioOutputArguments(const QString& output)
     return std::nullopt;
 }
 
-// The engine's audio filters for the user's choices. The equalizer is given as an option of the
-// engine, not through its equalizer calls: those set the filter list to the equalizer alone,
-// and the levelling would be dropped.
-QByteArrayList soundFilterArguments(const QString& equalizerPreset, bool levelling)
-{
-    QByteArrayList filters;
-    QByteArrayList arguments;
-    if (!equalizerPreset.isEmpty()) {
-        filters.append("equalizer");
-        arguments.append("--equalizer-preset=" + equalizerPreset.toLatin1());
-    }
-    if (levelling) {
-        // A compressor rather than the volume normaliser: the normaliser only turns down what
-        // is louder than its level, so a quiet station stays as quiet. Everything above the
-        // threshold is brought to within a twentieth of its distance from it; the gain after
-        // it gives back what that took from a station of usual loudness.
-        filters.append("compressor");
-        arguments += QByteArrayList{"--compressor-threshold=-30", "--compressor-ratio=20", "--compressor-knee=1",
-                                    "--compressor-makeup-gain=14", "--compressor-rms-peak=0"};
-    }
-    if (!filters.isEmpty()) {
-        arguments.prepend("--audio-filter=" + filters.join(':'));
-    }
-    return arguments;
-}
-
 qint64 milliseconds(const timespec& time)
 {
     constexpr qint64 kNsPerMs = 1000000;
@@ -176,9 +152,7 @@ bool isValidAudioOutput(const QString& output)
 }
 
 struct VlcPlayer::Engine {
-    // `firstGeneration` follows the last of an engine this one replaces: events still queued
-    // from that one are stale for this one.
-    Engine(VlcPlayer& owner, quint64 firstGeneration) : m_owner(owner), m_generation(firstGeneration) {}
+    explicit Engine(VlcPlayer& owner) : m_owner(owner) {}
     ~Engine();
     Q_DISABLE_COPY_MOVE(Engine)
 
@@ -245,7 +219,7 @@ private:
     bool m_logAttached = false;
     // Stamped on every event as it leaves libVLC's thread; the state machine drops the ones
     // of an earlier start.
-    std::atomic<quint64> m_generation;
+    std::atomic<quint64> m_generation{1};
     // Since the current item began to play: how long the Ogg reader's first read took.
     QElapsedTimer m_itemClock;
 };
@@ -266,7 +240,6 @@ bool VlcPlayer::Engine::open(const VlcPlayerOptions& options)
     // stream stall or a start make progress.
     arguments += audioOutputArguments(options.audioOutput).value_or(QByteArrayList{});
     arguments += trimmedEngineArguments();
-    arguments += soundFilterArguments(options.equalizerPreset, options.levelling);
 
     std::vector<const char*> argv;
     argv.reserve(static_cast<std::size_t>(arguments.size()));
@@ -691,10 +664,9 @@ void VlcPlayer::Engine::onLog(void* data, int level, const libvlc_log_t* context
 }
 
 VlcPlayer::VlcPlayer(int languageId, VlcPlayerOptions options, QObject* parent)
-    : Player(parent), m_languageId(languageId), m_options(std::move(options)),
-      m_engine(std::make_unique<Engine>(*this, 1)), m_playback(languageId)
+    : Player(parent), m_languageId(languageId), m_engine(std::make_unique<Engine>(*this)), m_playback(languageId)
 {
-    if (m_engine->open(m_options)) {
+    if (m_engine->open(options)) {
         m_playback.reset(m_engine->generation());
     } else {
         m_engine.reset();
@@ -978,33 +950,32 @@ bool VlcPlayer::applyOutputDevice()
     return found;
 }
 
-void VlcPlayer::setSoundFilters(const QString& equalizerPreset, bool levelling)
+void VlcPlayer::setEqualizer(const QString& preset)
 {
-    if (equalizerPreset == m_options.equalizerPreset && levelling == m_options.levelling && m_engine != nullptr) {
+    m_equalizerPreset = preset;
+    applyEqualizer();
+}
+
+void VlcPlayer::applyEqualizer()
+{
+    if (m_engine == nullptr) {
         return;
     }
-    m_options.equalizerPreset = equalizerPreset;
-    m_options.levelling = levelling;
-    // The engine builds its filters as it starts: a new one, and what played plays again.
-    const int state = m_playback.state();
-    const bool wasPlaying = state == kPlaying || state == kBuffering || state == kTransitioning;
-    halt();
-    const quint64 next = m_engine != nullptr ? m_engine->generation() + 1 : 1;
-    m_engine.reset();
-    auto engine = std::make_unique<Engine>(*this, next);
-    if (!engine->open(m_options)) {
-        FailureReason reason;
-        reason.kind = FailureReason::Kind::Other;
-        reason.detail = u"libVLC could not start"_s;
-        m_playback.showFailure(reason);
-        publish();
+    // libVLC numbers its presets in the order of sound::equalizerPresets().
+    const std::span<const sound::EqualizerPreset> presets = sound::equalizerPresets();
+    const auto found = std::find_if(presets.begin(), presets.end(), [this](const sound::EqualizerPreset& p) {
+        return m_equalizerPreset == QLatin1StringView(p.engineName);
+    });
+    if (found == presets.end()) {
+        libvlc_media_player_set_equalizer(m_engine->player(), nullptr);
         return;
     }
-    m_engine = std::move(engine);
-    m_playback.reset(m_engine->generation());
-    applyOutputDevice();
-    if (wasPlaying) {
-        start();
+    libvlc_equalizer_t* equalizer =
+        libvlc_audio_equalizer_new_from_preset(static_cast<unsigned>(std::distance(presets.begin(), found)));
+    if (equalizer != nullptr) {
+        // The player copies the bands: the equalizer may go at once.
+        libvlc_media_player_set_equalizer(m_engine->player(), equalizer);
+        libvlc_audio_equalizer_release(equalizer);
     }
 }
 
@@ -1017,6 +988,10 @@ void VlcPlayer::applyAudioSettings()
     }
     libvlc_audio_set_volume(m_engine->player(), m_volume);
     libvlc_audio_set_mute(m_engine->player(), m_mute ? 1 : 0);
+    // The output opens its stream only now, on the system's default unless told again.
+    if (!m_outputDevice.isEmpty()) {
+        applyOutputDevice();
+    }
 }
 
 } // namespace orvo::player

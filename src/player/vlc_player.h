@@ -31,9 +31,6 @@ struct VlcPlayerOptions {
     int networkCachingMs = kDefaultNetworkCachingMs;
     // Sent as the HTTP User-Agent; some stations refuse unknown players.
     QString userAgent = QStringLiteral("OrvoRadio/2.1");
-    // The sound filters (see sound::SoundControls::setSoundFilters).
-    QString equalizerPreset = {};
-    bool levelling = false;
 };
 
 // True for the audioOutput values VlcPlayerOptions accepts (the command line checks it).
@@ -63,7 +60,7 @@ public:
     // SoundControls
     QList<sound::OutputDevice> outputDevices() override;
     bool setOutputDevice(const QString& id) override;
-    void setSoundFilters(const QString& equalizerPreset, bool levelling) override;
+    void setEqualizer(const QString& preset) override;
 
 private:
     // libVLC's handles and the hand-over of its events to this thread.
@@ -92,10 +89,11 @@ private:
     void applyAudioSettings();
     // Plays to m_outputDevice when the engine offers it, else to the default; false then.
     bool applyOutputDevice();
+    void applyEqualizer();
 
     const int m_languageId;
-    VlcPlayerOptions m_options;
     QString m_outputDevice;
+    QString m_equalizerPreset;
     std::unique_ptr<Engine> m_engine;
     PlaybackState m_playback;
     QString m_url;

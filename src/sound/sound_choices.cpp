@@ -28,7 +28,6 @@ constexpr int kMaxVolume = 100;
 constexpr auto kOutputKey = "output"_L1;
 constexpr auto kEqualizerKey = "equalizer"_L1;
 constexpr auto kRememberKey = "rememberStationVolume"_L1;
-constexpr auto kLevellingKey = "levelling"_L1;
 constexpr auto kStationsKey = "stationVolumes"_L1;
 constexpr auto kAddressKey = "address"_L1;
 constexpr auto kVolumeKey = "volume"_L1;
@@ -63,7 +62,6 @@ SoundChoices loadSoundChoices(const QString& folder)
         choices.equalizerPreset = preset;
     }
     choices.rememberStationVolume = root.value(kRememberKey).toBool(true);
-    choices.levelling = root.value(kLevellingKey).toBool(false);
     for (const QJsonValue& value : root.value(kStationsKey).toArray()) {
         const QJsonObject station = value.toObject();
         const QString address = stationKey(station.value(kAddressKey).toString());
@@ -89,7 +87,6 @@ bool saveSoundChoices(const QString& folder, const SoundChoices& choices)
         {kOutputKey, choices.outputDevice},
         {kEqualizerKey, choices.equalizerPreset},
         {kRememberKey, choices.rememberStationVolume},
-        {kLevellingKey, choices.levelling},
         {kStationsKey, stations},
     };
     QSaveFile file(path);

@@ -26,7 +26,6 @@ struct SoundChoices {
     QString outputDevice;    // the output's id; "" the system's default
     QString equalizerPreset; // the engine's name of the preset; "" off
     bool rememberStationVolume = true;
-    bool levelling = false;              // loud and quiet stations brought near one level
     QList<StationVolume> stationVolumes; // the least recently set first
     friend bool operator==(const SoundChoices&, const SoundChoices&) = default;
 };

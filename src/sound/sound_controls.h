@@ -22,10 +22,9 @@ public:
     // Plays to `id` from now on; "" is the system's default. False when no output has that id
     // (it was unplugged): the default plays then.
     virtual bool setOutputDevice(const QString& id) = 0;
-    // `equalizerPreset`: the engine's name of a preset (equalizerPresets()), "" for none;
-    // `levelling`: loud and quiet stations brought near one level. What plays starts again
-    // with them (the engine takes its filters only as an item starts).
-    virtual void setSoundFilters(const QString& equalizerPreset, bool levelling) = 0;
+    // `preset`: the engine's name of an equalizer preset (equalizerPresets()), "" for none.
+    // What plays takes it at once.
+    virtual void setEqualizer(const QString& preset) = 0;
 };
 
 } // namespace orvo::sound
