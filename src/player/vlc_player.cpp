@@ -187,7 +187,7 @@ private:
 
     static void onPlayerEvent(const libvlc_event_t* event, void* data);
     static void onMediaEvent(const libvlc_event_t* event, void* data);
-    static void onLog(void* data, int level, const libvlc_log_t* context, const char* format, va_list args);
+    static void onLog(void* data, int level, const libvlc_log_t* /*context*/, const char* format, va_list args);
     void post(PlaybackEvent event);
     void postLate(qint64 lateUs);
 
@@ -455,11 +455,6 @@ void VlcPlayer::Engine::setCacheExtension(qint64 us)
     // The subtitle delay moves nothing else: there are no subtitles. Holding the audio back
     // instead (a positive audio delay) leaves the clock short: the first page that comes late
     // makes it throw away what it holds and fill again, a gap of seconds on a low-rate stream.
-    if (std::getenv("ORVO_DBG")) {
-        std::fprintf(stderr, "DBG %lld ms: extension %lld us (was %lld)\n",
-                     static_cast<long long>(m_itemClock.elapsed()), static_cast<long long>(us),
-                     static_cast<long long>(m_cacheExtensionUs));
-    }
     m_cacheExtensionUs = us;
     libvlc_video_set_spu_delay(m_player, -m_cacheExtensionUs);
 }
@@ -615,7 +610,7 @@ void VlcPlayer::Engine::onMediaEvent(const libvlc_event_t* event, void* data)
     static_cast<Engine*>(data)->post(std::move(copy));
 }
 
-void VlcPlayer::Engine::onLog(void* data, int level, const libvlc_log_t* context, const char* format, va_list args)
+void VlcPlayer::Engine::onLog(void* data, int level, const libvlc_log_t* /*context*/, const char* format, va_list args)
 {
     // When a station closes a shoutcast/icecast stream, libVLC's HTTP access quietly opens the
     // same address again and keeps "playing", so nothing else would ever tell the window that
@@ -626,18 +621,6 @@ void VlcPlayer::Engine::onLog(void* data, int level, const libvlc_log_t* context
         dropped.type = PlaybackEvent::Type::Dropped;
         static_cast<Engine*>(data)->post(std::move(dropped));
         return;
-    }
-    if (std::getenv("ORVO_DBG") && level >= (std::getenv("ORVO_DBG")[0] == '2' ? LIBVLC_DEBUG : LIBVLC_WARNING)) {
-        va_list c2;
-        va_copy(c2, args);
-        const char* mod = nullptr;
-        const char* fil = nullptr;
-        unsigned ln = 0;
-        libvlc_log_get_context(context, &mod, &fil, &ln);
-        std::fprintf(stderr, "VLC %d %s: ", level, mod ? mod : "?");
-        std::vfprintf(stderr, format, c2);
-        std::fputc('\n', stderr);
-        va_end(c2);
     }
     const bool late = level == LIBVLC_WARNING && std::string_view(format).starts_with(kLateAudioPrefix);
     // The reasons of a failure ("HTTP 404", "Connection refused") are logged as errors and
