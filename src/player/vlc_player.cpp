@@ -187,7 +187,7 @@ private:
 
     static void onPlayerEvent(const libvlc_event_t* event, void* data);
     static void onMediaEvent(const libvlc_event_t* event, void* data);
-    static void onLog(void* data, int level, const libvlc_log_t* /*context*/, const char* format, va_list args);
+    static void onLog(void* data, int level, const libvlc_log_t* context, const char* format, va_list args);
     void post(PlaybackEvent event);
     void postLate(qint64 lateUs);
 
