@@ -14,7 +14,8 @@ sound card's latency.
 Two local stations send the same endless 64 kbit/s MP3 stream: one strictly in real time,
 one that first sends a 64 KB burst (as public Icecast servers do). The real-time one also
 serves the other kinds timed (--kinds): live HLS on its own port, a mirror list whose first
-entry is refused, a 308, M4A, Ogg FLAC and low-rate Vorbis. This program is measured
+entry is refused, a 308, M4A, Ogg FLAC, low-rate Vorbis and Opus, and Windows Media Audio over
+MMSH (served by cvlc), asked for as mmsh:// and as mms://. This program is measured
 twice: with the address on its command line and with AutoPlayOnStart. Runs are interleaved
 (every program once per round, in a rotating order) so that a slow moment of a shared machine
 hits all alike; the tables give the median and the range. Then every program plays the
@@ -71,8 +72,11 @@ KINDS = {
     # "auth:" asks with the test station's user and password in the address.
     "station behind a password": "auth:/kinds/auth/stream.mp3",
     "HLS behind a password": "auth:/kinds/auth/hls/ts.m3u8",
-    # Served by cvlc where it is installed (tests/station/kinds.py).
+    "Opus, 64 kbit/s": "/kinds/opus.ogg",
+    # Served by cvlc where it is installed (tests/station/kinds.py): Windows Media Audio in ASF,
+    # asked for as mmsh://, and as mms:// (what old presets name; the server speaks only MMSH).
     "MMSH": "mmsh",
+    "mms:// on a server that speaks only MMSH": "mms",
 }
 
 
@@ -463,9 +467,9 @@ def main():
                 for kind, path in KINDS.items():
                     if args.kinds and not re.search(args.kinds, kind):
                         continue
-                    if path == "mmsh":
+                    if path in ("mmsh", "mms"):
                         if mmsh_port:
-                            stations[kind] = f"mmsh://127.0.0.1:{mmsh_port}"
+                            stations[kind] = f"{path}://127.0.0.1:{mmsh_port}"
                     elif path.startswith("auth:"):
                         stations[kind] = f"http://listener:secret@127.0.0.1:{port}{path[len('auth:'):]}"
                     else:

@@ -35,11 +35,13 @@ test_pkgs=(
 # recorded songs, and the SQLite driver of Qt's SQL module that keeps the songs heard.
 run_pkgs=(libqt6dbus6 libqt6network6 libssl3 ca-certificates qt6-wayland libtag1v5 libqt6sql6-sqlite)
 # Its checks: a private session bus and a real MPRIS client, the desktop file and metainfo
-# validators, what builds and checks the Debian package, a real notification server that keeps
-# a history of what it was shown (dunst, read with dunstctl), and a sound server of the tests'
-# own (with pactl) that names the program's sound as the desktop's mixer does.
-desktop_test_pkgs=(dbus-daemon dbus-bin playerctl desktop-file-utils appstream lintian dpkg-dev file man-db dunst
-    pulseaudio pulseaudio-utils)
+# validators, what builds and checks the Debian package, and a real notification server that
+# keeps a history of what it was shown (dunst, read with dunstctl).
+desktop_test_pkgs=(dbus-daemon dbus-bin playerctl desktop-file-utils appstream lintian dpkg-dev file man-db dunst)
+# A real sound server of the tests' own (PulseAudio with null sinks, started by the tests
+# themselves), its pactl and parec: the program's name and role as the desktop's mixer shows
+# them, and the sound choices' outputs and equalizer.
+sound_test_pkgs=(pulseaudio pulseaudio-utils)
 # A headless Wayland compositor that takes screenshots, the Python modules of the stand-ins for
 # the desktop portal and the tray host (Debian's python3), and gdbus to click like a tray host.
 wayland_test_pkgs=(weston python3-dbus python3-gi libglib2.0-bin)
@@ -48,7 +50,7 @@ portal_test_pkgs=(xdg-desktop-portal xdg-desktop-portal-kde libkf5globalaccel-bi
 
 wanted=("${build_pkgs[@]}" "${run_pkgs[@]}")
 if [[ $kind == test || $kind == portal ]]; then
-    wanted+=("${test_pkgs[@]}" "${desktop_test_pkgs[@]}" "${wayland_test_pkgs[@]}")
+    wanted+=("${test_pkgs[@]}" "${desktop_test_pkgs[@]}" "${wayland_test_pkgs[@]}" "${sound_test_pkgs[@]}")
 fi
 if [[ $kind == portal ]]; then
     wanted+=("${portal_test_pkgs[@]}")

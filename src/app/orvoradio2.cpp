@@ -338,6 +338,7 @@ int COrvoRadio2App::run(StartupPlayback& startup)
             dialog.DoModal();
         },
     };
+    parts.soundControls = &player;
     mainWindow = std::make_unique<COrvoRadio2Dlg>(std::move(parts));
     // What Open Last Url starts from: the station that plays (once it plays) and the volume the
     // user sets, saved a moment after they change, off the window's thread.

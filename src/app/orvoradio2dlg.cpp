@@ -5,6 +5,7 @@
 #include "app/long_menu.h"
 #include "app/main_menu.h"
 #include "app/menu_keys.h"
+#include "app/sound_menu.h"
 #include "favorites/empty_favorites.h"
 #include "favorites/favorites_file.h"
 #include "platform/hotkeys.h"
@@ -25,10 +26,12 @@
 #include "resources/text_pair.h"
 #include "settings/config_file.h"
 #include "settings/session_history.h"
+#include "sound/sound_controls.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
@@ -203,6 +206,11 @@ void COrvoRadio2Dlg::buildMenus()
     m_commands->action(res::ID_SETTING_ALWAYSONTOP)->setEnabled(platform::clientPlacesWindows());
     m_commands->action(res::ID_PLAYING_MUTE)->setCheckable(true);
     showMuteCheck(m_parts.player.settings().mute());
+    // The sound choices, after the Playing menu's own items.
+    if (QMenu* playing = popupAt(*m_menuBar, kMenuBarPosPlaying);
+        playing != nullptr && m_parts.soundControls != nullptr) {
+        new SoundMenu(*playing, *m_parts.soundControls, m_parts.player, m_parts.dataFolder.path(), language(), this);
+    }
 
     // The menu bar sits above the template's client area, as a window menu does.
     const int menuHeight = m_menuBar->sizeHint().height();

@@ -26,6 +26,10 @@ class StationKeeper;
 enum class Why;
 } // namespace orvo::playback
 
+namespace orvo::sound {
+class SoundControls;
+}
+
 namespace orvo::recording {
 class Recorder;
 }
@@ -60,6 +64,8 @@ struct MainWindowWiring {
     // Runs the modal dialogs: Open URL (gives the typed text, or nullopt on Cancel) and About.
     std::function<std::optional<QString>(QWidget* owner)> runOpenUrl;
     std::function<void(QWidget* owner)> runAboutModal;
+    // The engine's sound outputs and equalizer (Playing › Output, Equalizer); null: no such items.
+    sound::SoundControls* soundControls = nullptr;
 };
 
 inline constexpr QSize kTopmostOuterSize{389, 97};

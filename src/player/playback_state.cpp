@@ -17,6 +17,9 @@ namespace orvo::player {
 namespace {
 
 constexpr int kHttpPort = 80;
+// How long the engine waits for MMS over TCP, then over UDP, to answer before it tries the
+// next (its "mms-timeout"): an item read that way answers only after both.
+constexpr qint64 kMmsFallbackMs = 2 * 5000;
 
 // One spelling per address, so that a playlist naming itself is seen whatever case, default
 // port or access the two spellings use ("icyx" is how the engine reaches a station behind a
@@ -74,9 +77,11 @@ bool PlaybackState::isMakingProgress(qint64 elapsedMs) const
     if (!isRunning() || m_state == kPlaying) {
         return false;
     }
-    // A playlist's entry just begun has its stall period to answer: asking the playlist again
-    // would only try its first entry once more, never the one after.
-    if (!m_start.playlists.isEmpty() && elapsedMs - m_item.startMs < limits::kStallPeriodMs) {
+    // An item just begun has its time to answer: asking again would only begin the address
+    // once more, never reach a playlist's next entry or the engine's next way of reading.
+    const qint64 answerMs =
+        limits::kStallPeriodMs + (m_start.entry.readAs == PlaylistEntry::ReadAs::MmsOverTcp ? kMmsFallbackMs : 0);
+    if (elapsedMs - m_item.startMs < answerMs) {
         return true;
     }
     return m_start.progressAtMs.has_value() && elapsedMs - *m_start.progressAtMs < limits::kStallPeriodMs;
@@ -159,6 +164,9 @@ PlaybackState::Effect PlaybackState::handle(const PlaybackEvent& event)
         if (mayBeUnreadList(event)) {
             return reread(PlaylistEntry::ReadAs::M3uList);
         }
+        if (mayNeedMmsOverTcp()) {
+            return reread(PlaylistEntry::ReadAs::MmsOverTcp);
+        }
         // An entry that ends before it ever played did not open; the next one may.
         if (!m_item.played && !m_start.playlists.isEmpty()) {
             return failItem(m_item.reason);
@@ -172,6 +180,9 @@ PlaybackState::Effect PlaybackState::handle(const PlaybackEvent& event)
         }
         if (mayNeedIcyAccess()) {
             return reread(PlaylistEntry::ReadAs::IcyStream);
+        }
+        if (mayNeedMmsOverTcp()) {
+            return reread(PlaylistEntry::ReadAs::MmsOverTcp);
         }
         if (!m_start.playlists.isEmpty() && !m_item.played) {
             return failItem(m_item.reason);
@@ -296,6 +307,12 @@ bool PlaybackState::mayNeedIcyAccess() const
     return url.scheme().compare("http"_L1, Qt::CaseInsensitive) == 0 && !url.userName().isEmpty();
 }
 
+bool PlaybackState::mayNeedMmsOverTcp() const
+{
+    return isSilentFirstReading() &&
+           QUrl(m_start.itemAddress.trimmed()).scheme().compare("mms"_L1, Qt::CaseInsensitive) == 0;
+}
+
 PlaybackState::Effect PlaybackState::reread(PlaylistEntry::ReadAs how)
 {
     // The same item, under its place in the chain: a list that names itself is still seen.
@@ -338,8 +355,12 @@ PlaybackState::Effect PlaybackState::probe(const PlaybackEvent& event)
     if (m_start.audioSeen) {
         return Effect::None;
     }
-    if (!m_start.playlists.isEmpty() && m_item.bytes == 0 &&
-        event.elapsedMs - m_item.startMs >= limits::kStallPeriodMs) {
+    const bool silentSoLong = m_item.bytes == 0 && event.elapsedMs - m_item.startMs >= limits::kStallPeriodMs;
+    if (silentSoLong && mayNeedMmsOverTcp()) {
+        // An MMS server of the old kind may take the connection and never answer MMSH.
+        return reread(PlaylistEntry::ReadAs::MmsOverTcp);
+    }
+    if (!m_start.playlists.isEmpty() && silentSoLong) {
         // An entry that sends nothing for the stall period (a mirror that accepts and never
         // answers) gives way to the next one long before the start limit.
         FailureReason reason;

@@ -57,6 +57,10 @@ struct PlaylistEntry {
         // through the engine's older HTTP access, which keeps a user and password on an ICY
         // station (see mayNeedIcyAccess)
         IcyStream,
+        // an `mms://` address through MMS over TCP, then UDP, then MMSH, the engine's own
+        // order, after MMSH alone (how the engine reads such an address first) failed (see
+        // mayNeedMmsOverTcp)
+        MmsOverTcp,
     };
     QString address;
     QString title; // the playlist's name for it, shown until the stream names itself
@@ -105,8 +109,10 @@ public:
     // do probes matter.
     bool isRunning() const;
     // Still on its way to playing: not failed, and bytes or audio came within the stall
-    // period before `elapsedMs`. Such an attempt is better left to finish than begun
-    // again.
+    // period before `elapsedMs`, or the item being tried (the address, a playlist's entry, a
+    // second reading) began less than its answer time ago: the stall period, and for MMS over
+    // TCP also the engine's fall-backs to UDP and MMSH. Such an attempt is better left to
+    // finish than begun again.
     bool isMakingProgress(qint64 elapsedMs) const;
 
     // What the player shows when it, not the engine, decides.
@@ -140,6 +146,11 @@ private:
     // without them, and the station refuses that; the older access, asked at once, keeps them
     // (HLS or a file behind a password plays only through the newer one).
     bool mayNeedIcyAccess() const;
+    // An `mms://` address read through MMSH, as the engine is asked for it first, failed or
+    // sent nothing before it played. Most servers left speak only MMSH (MMS over TCP and UDP
+    // were retired), and the engine, asked for MMS, waits seconds for each of them before it
+    // tries MMSH; a server of the old kind still answers the engine's own order, asked once.
+    bool mayNeedMmsOverTcp() const;
     // Asks for the item being tried once more, read the other way.
     Effect reread(PlaylistEntry::ReadAs how);
     Effect probe(const PlaybackEvent& event);

@@ -7,6 +7,7 @@
 #include "player/player_view.h"
 #include "player/stop_watchdog.h"
 #include "player/vlc_modules.h"
+#include "sound/equalizer_presets.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include <unistd.h>
@@ -41,6 +43,8 @@ namespace {
 
 constexpr auto kNullOutput = "null"_L1;
 constexpr auto kWavOutputPrefix = "wav:"_L1;
+constexpr auto kMmsScheme = "mms"_L1;
+constexpr auto kMmshScheme = "mmsh"_L1;
 constexpr int kMaxVolume = 100;
 // Longer log lines are cut; the reasons we look for sit at the start of a line.
 constexpr std::size_t kLogLineMax = 512;
@@ -51,17 +55,20 @@ constexpr const char* kDisconnectedMessage = "got disconnected, trying to reconn
 constexpr std::string_view kLateAudioPrefix = "buffer too late (";
 // What the input cache may be lengthened by, at most: a stream later than this has other
 // troubles than its page size.
-constexpr qint64 kMaxCacheExtensionUs = 3000000;
+constexpr qint64 kMaxCacheExtensionUs = 5000000;
 // Lengthened beyond the lateness seen, so that a page a little longer than the last one still
 // comes in time.
 constexpr qint64 kCacheMarginUs = 300000;
-// Codecs that come in Ogg pages, which reach the decoder only once whole: a page holds some
-// 4 KiB of a low-rate stream (2 s at 16 kbit/s) and up to a second of a high-rate one (an Ogg
-// FLAC station's pages are late by 0.7 s). Their cache is lengthened by a page plus the
-// margin, within these bounds, before the first sound.
+// After a catch-up, what is still reported late was on its way before it took hold.
+constexpr qint64 kCatchUpSettleMs = 500;
+// Codecs that come in Ogg pages. The engine's Ogg reader hands on nothing until it has read
+// 8500 bytes (its fixed read size) and a page whole: at 21.6 kbit/s that is 3.1 s of sound at
+// once, at 700 kbit/s a page of a second. What it needed for the first time is how long the
+// stream's sound comes apart, measured on the bytes the station really sends: the cache is made
+// that long (plus the margin). libVLC's clock only ever lengthens its cache, and the reader
+// names its codec together with its first sound, so the stream waits once, right after that
+// first sound; then it plays whole.
 constexpr std::array kPagedCodecs{"vorb", "flac", "Opus", "spx "};
-constexpr qint64 kPageBytes = 4096;
-constexpr qint64 kMinPageUs = 1000000;
 // What the engine may read ahead of the decoder (KiB), and read at once (bytes). libVLC reads
 // up to 16 MiB ahead by default: a radio grows by its bit rate for some 17 minutes and keeps
 // that for nothing, as nobody seeks in a live stream. Half a MiB is 5 s of a 770 kbit/s
@@ -177,8 +184,8 @@ struct VlcPlayer::Engine {
     // Audio of this generation came `lateUs` too late to be heard: lengthen the cache that
     // much more (within bounds).
     void catchUp(quint64 generation, qint64 lateUs);
-    // Once the item's codec is known, before its first sound: lengthens the cache of a stream
-    // in Ogg pages by a page.
+    // Once the item's codec is known: lengthens the cache of a stream in Ogg pages by what its
+    // first whole read took.
     void sizeCacheFromStream();
     libvlc_media_player_t* player() const { return m_player; }
 
@@ -186,9 +193,7 @@ private:
     libvlc_media_t* newMedia(const QString& address, PlaylistEntry::ReadAs how = PlaylistEntry::ReadAs::Given) const;
     void play(libvlc_media_t* media);
     void release();
-    void lengthenCache(qint64 us);
-    // What the item brought so far, per second of its time (0 before anything came).
-    qint64 receivedBitsPerSecond() const;
+    void setCacheExtension(qint64 us);
 
     static void onPlayerEvent(const libvlc_event_t* event, void* data);
     static void onMediaEvent(const libvlc_event_t* event, void* data);
@@ -218,14 +223,14 @@ private:
     // How much longer than the network cache the input cache of the current item is: raised
     // when the stream's pages prove longer than the cache (large Ogg pages, low rates).
     qint64 m_cacheExtensionUs = 0;
-    bool m_cacheSized = false; // the item's codec was looked at
+    bool m_cacheSized = false;       // the item's codec was looked at
+    qint64 m_catchUpSettlesAtMs = 0; // on m_itemClock
     bool m_eventsAttached = false;
     bool m_logAttached = false;
     // Stamped on every event as it leaves libVLC's thread; the state machine drops the ones
     // of an earlier start.
     std::atomic<quint64> m_generation{1};
-    // Since the current item began to play: with the bytes read, the rate the station really
-    // sends at (the rate a stream names is the encoder's target, often well below it).
+    // Since the current item began to play: how long the Ogg reader's first read took.
     QElapsedTimer m_itemClock;
 };
 
@@ -376,6 +381,13 @@ libvlc_media_t* VlcPlayer::Engine::newMedia(const QString& address, PlaylistEntr
     if (how == PlaylistEntry::ReadAs::IcyStream && url.isValid()) {
         url.setScheme(u"icyx"_s);
     }
+    // Asked for `mms://`, the engine tries MMS over TCP, then UDP, then MMSH, and an MMSH
+    // server takes the TCP connection and never answers it: the engine waits on it for ever.
+    // MMSH first, on the address's own port (80 where it names none, as the engine's MMSH
+    // does); the engine's own order only once that failed (PlaybackState::mayNeedMmsOverTcp).
+    if (how == PlaylistEntry::ReadAs::Given && url.isValid() && url.scheme() == kMmsScheme) {
+        url.setScheme(kMmshScheme);
+    }
     const QByteArray location = url.isValid() ? url.toEncoded() : address.toUtf8();
     libvlc_media_t* media = libvlc_media_new_location(m_instance, location.constData());
     if (media != nullptr && how == PlaylistEntry::ReadAs::M3uList) {
@@ -396,6 +408,7 @@ void VlcPlayer::Engine::play(libvlc_media_t* media)
     // The player keeps its delays from one item to the next; each starts without.
     m_cacheExtensionUs = 0;
     m_cacheSized = false;
+    m_catchUpSettlesAtMs = 0;
     m_itemClock.start();
     libvlc_video_set_spu_delay(m_player, 0);
     libvlc_media_player_play(m_player);
@@ -408,7 +421,7 @@ void VlcPlayer::Engine::sizeCacheFromStream()
     }
     libvlc_media_track_t** tracks = nullptr;
     const unsigned count = libvlc_media_tracks_get(m_media, &tracks);
-    std::optional<qint64> pageUs;
+    std::optional<qint64> readUs;
     for (unsigned i = 0; i < count; ++i) {
         if (tracks[i]->i_type != libvlc_track_audio) {
             continue;
@@ -421,22 +434,18 @@ void VlcPlayer::Engine::sizeCacheFromStream()
                                 (static_cast<unsigned char>(name[2]) << 16) |
                                 (static_cast<std::uint32_t>(static_cast<unsigned char>(name[3])) << 24));
         });
-        // A stream that names no rate (FLAC) is a high-rate one: its pages hold a frame or a
-        // second of sound, too different to guess. It starts with the short cache, and a page
-        // that comes too late lengthens it (catchUp): a second sooner to the first sound, one
-        // short gap where the pages are long.
-        if (paged && tracks[i]->i_bitrate > 0) {
-            const qint64 bitsPerSecond = std::max<qint64>(tracks[i]->i_bitrate, receivedBitsPerSecond());
-            constexpr qint64 kUsPerSecond = 1000000;
-            constexpr qint64 kBitsPerByte = 8;
-            pageUs = std::max(kPageBytes * kBitsPerByte * kUsPerSecond / bitsPerSecond, kMinPageUs);
+        // The reader's first whole read, from the start of the item: the rate a stream names is
+        // its encoder's target, not what the station sends, and a station that sends a burst
+        // first fills the read at once.
+        if (paged) {
+            constexpr qint64 kUsPerMs = 1000;
+            readUs = m_itemClock.elapsed() * kUsPerMs;
         }
         break;
     }
     libvlc_media_tracks_release(tracks, count);
-    if (pageUs && *pageUs > m_cacheExtensionUs) {
-        // Before the first sound: the start comes a page later, and no page comes too late.
-        lengthenCache(std::min(*pageUs + kCacheMarginUs, kMaxCacheExtensionUs));
+    if (readUs) {
+        setCacheExtension(std::min(*readUs + kCacheMarginUs, kMaxCacheExtensionUs));
     }
 }
 
@@ -445,30 +454,27 @@ void VlcPlayer::Engine::catchUp(quint64 generation, qint64 lateUs)
     if (generation != this->generation() || m_player == nullptr) {
         return;
     }
-    const qint64 wanted = std::min(lateUs + kCacheMarginUs, kMaxCacheExtensionUs);
+    // A late page is dropped block by block, each reported late a little less than the one
+    // before: the first, latest, one tells by how much, and the rest are the same page.
+    constexpr qint64 kUsPerMs = 1000;
+    const qint64 now = m_itemClock.elapsed();
+    if (now < m_catchUpSettlesAtMs) {
+        return;
+    }
+    // The lateness is counted on the cache already set: it always adds to it.
+    const qint64 wanted = std::min(m_cacheExtensionUs + lateUs + kCacheMarginUs, kMaxCacheExtensionUs);
     if (wanted <= m_cacheExtensionUs) {
         return;
     }
+    m_catchUpSettlesAtMs = now + lateUs / kUsPerMs + kCatchUpSettleMs;
     // Audio of a stream whose pages last longer than the network cache comes complete only
     // after its time: it is dropped, and the station sounds in bursts. A cache as long as a
     // page costs one gap at the start instead of one in every page, and the first sound of
     // every other stream still comes as soon as the short cache is full.
-    lengthenCache(wanted);
+    setCacheExtension(wanted);
 }
 
-qint64 VlcPlayer::Engine::receivedBitsPerSecond() const
-{
-    libvlc_media_stats_t stats{};
-    const qint64 elapsedMs = m_itemClock.isValid() ? m_itemClock.elapsed() : 0;
-    if (m_media == nullptr || elapsedMs <= 0 || !libvlc_media_get_stats(m_media, &stats)) {
-        return 0;
-    }
-    constexpr qint64 kBitsPerByte = 8;
-    constexpr qint64 kMsPerSecond = 1000;
-    return static_cast<qint64>(stats.i_read_bytes) * kBitsPerByte * kMsPerSecond / elapsedMs;
-}
-
-void VlcPlayer::Engine::lengthenCache(qint64 us)
+void VlcPlayer::Engine::setCacheExtension(qint64 us)
 {
     // libVLC sets its input cache once, when an item opens; while it plays, only a negative
     // audio or subtitle delay lengthens it (the clock then waits that much longer for every
@@ -949,6 +955,76 @@ void VlcPlayer::publish()
     emit statusChanged(m_shownState, m_shownStatus);
 }
 
+QList<sound::OutputDevice> VlcPlayer::outputDevices()
+{
+    QList<sound::OutputDevice> devices;
+    if (m_engine == nullptr) {
+        return devices;
+    }
+    libvlc_audio_output_device_t* list = libvlc_audio_output_device_enum(m_engine->player());
+    for (const libvlc_audio_output_device_t* device = list; device != nullptr; device = device->p_next) {
+        const QString id = QString::fromUtf8(device->psz_device);
+        // The output's own stand-in for the default is the menu's Default item.
+        if (id.isEmpty()) {
+            continue;
+        }
+        const QString description = plainLine(QString::fromUtf8(device->psz_description));
+        devices.append({id, description.isEmpty() ? id : description});
+    }
+    libvlc_audio_output_device_list_release(list);
+    return devices;
+}
+
+bool VlcPlayer::setOutputDevice(const QString& id)
+{
+    m_outputDevice = id;
+    return applyOutputDevice();
+}
+
+bool VlcPlayer::applyOutputDevice()
+{
+    if (m_engine == nullptr) {
+        return m_outputDevice.isEmpty();
+    }
+    const QList<sound::OutputDevice> devices = outputDevices();
+    const bool offered = std::any_of(devices.begin(), devices.end(),
+                                     [this](const sound::OutputDevice& device) { return device.id == m_outputDevice; });
+    const bool found = m_outputDevice.isEmpty() || offered;
+    // The engine keeps a device it is given even when it is gone, and plays nothing there.
+    const QByteArray device = found ? m_outputDevice.toUtf8() : QByteArray();
+    libvlc_audio_output_device_set(m_engine->player(), nullptr, device.isEmpty() ? nullptr : device.constData());
+    return found;
+}
+
+void VlcPlayer::setEqualizer(const QString& preset)
+{
+    m_equalizerPreset = preset;
+    applyEqualizer();
+}
+
+void VlcPlayer::applyEqualizer()
+{
+    if (m_engine == nullptr) {
+        return;
+    }
+    // libVLC numbers its presets in the order of sound::equalizerPresets().
+    const std::span<const sound::EqualizerPreset> presets = sound::equalizerPresets();
+    const auto found = std::find_if(presets.begin(), presets.end(), [this](const sound::EqualizerPreset& p) {
+        return m_equalizerPreset == QLatin1StringView(p.engineName);
+    });
+    if (found == presets.end()) {
+        libvlc_media_player_set_equalizer(m_engine->player(), nullptr);
+        return;
+    }
+    libvlc_equalizer_t* equalizer =
+        libvlc_audio_equalizer_new_from_preset(static_cast<unsigned>(std::distance(presets.begin(), found)));
+    if (equalizer != nullptr) {
+        // The player copies the bands: the equalizer may go at once.
+        libvlc_media_player_set_equalizer(m_engine->player(), equalizer);
+        libvlc_audio_equalizer_release(equalizer);
+    }
+}
+
 void VlcPlayer::applyAudioSettings()
 {
     // Only once something plays: before that there is no audio output to take them. The
@@ -958,6 +1034,10 @@ void VlcPlayer::applyAudioSettings()
     }
     libvlc_audio_set_volume(m_engine->player(), m_volume);
     libvlc_audio_set_mute(m_engine->player(), m_mute ? 1 : 0);
+    // The output opens its stream only now, on the system's default unless told again.
+    if (!m_outputDevice.isEmpty()) {
+        applyOutputDevice();
+    }
 }
 
 } // namespace orvo::player

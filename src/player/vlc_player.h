@@ -5,6 +5,7 @@
 #include "player/playback_state.h"
 #include "player/player.h"
 #include "resources/build_settings.h"
+#include "sound/sound_controls.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -45,7 +46,7 @@ bool isValidAudioOutput(const QString& output);
 
 // The player control built on libVLC. All state lives on the thread that made it (the GUI
 // thread); engine events are handed over to that thread before anything acts on them.
-class VlcPlayer final : public Player, private PlayerControls, private PlayerSettings {
+class VlcPlayer final : public Player, public sound::SoundControls, private PlayerControls, private PlayerSettings {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VlcPlayer)
 public:
@@ -65,6 +66,11 @@ public:
     // Made on first use. A widget that nobody adopted is deleted with the player; once a
     // window took it as a child, the window owns it.
     QWidget* view() override;
+
+    // SoundControls
+    QList<sound::OutputDevice> outputDevices() override;
+    bool setOutputDevice(const QString& id) override;
+    void setEqualizer(const QString& preset) override;
 
 private:
     // libVLC's handles and the hand-over of its events to this thread.
@@ -91,8 +97,13 @@ private:
     // Tells the view and the listeners when the play state or status changed.
     void publish();
     void applyAudioSettings();
+    // Plays to m_outputDevice when the engine offers it, else to the default; false then.
+    bool applyOutputDevice();
+    void applyEqualizer();
 
     const res::Language m_language;
+    QString m_outputDevice;
+    QString m_equalizerPreset;
     std::unique_ptr<Engine> m_engine;
     PlaybackState m_playback;
     QString m_url;

@@ -140,7 +140,8 @@ TEST_F(DesktopE2E, PlayerctlSeesTheStationItsTitleAndItsAddress)
     ASSERT_TRUE(m_station->setTitle(u"Song\u202E3pm.exe\u2066\u200F"_s));
     EXPECT_TRUE(waitForPlayerctl({u"metadata"_s, u"title"_s}, u"Song3pm.exe"_s, kOnePeriodMs))
         << playerctl({u"metadata"_s, u"title"_s}).toStdString();
-    EXPECT_TRUE(waitForTitle(u"Playing: Song3pm.exe"_s)) << mainTitle().toStdString() << context();
+    EXPECT_TRUE(waitForTitle(u"Playing: Song3pm.exe \u2014 Orvo Test Station"_s))
+        << mainTitle().toStdString() << context();
 }
 
 // A station that sends no name and no title: the shell and the window title show the address

@@ -38,7 +38,7 @@ using orvo::e2e::XWindow;
 
 namespace {
 
-const QString kPlaying = u"Playing: Test Tone"_s;
+const QString kPlaying = u"Playing: Test Tone \u2014 Orvo Test Station"_s;
 // The shortest timer that can be typed: a minute, the last 30 s of it fading.
 constexpr int kOneMinuteAndSlackMs = 60'000 + 20'000;
 
@@ -124,7 +124,8 @@ TEST_F(ListeningE2E, SongsAreShownOneAtATimeByTheNotificationServerAndKeptInTheL
         const QJsonObject shown = entry.toObject();
         bodies.append(shown.value(u"body"_s).toObject().value(u"data"_s).toString());
         EXPECT_TRUE(bodies.constLast().startsWith(u"Artist "_s)) << bodies.constLast().toStdString();
-        EXPECT_EQ(shown.value(u"summary"_s).toObject().value(u"data"_s).toString(), address);
+        // Chosen by its address alone, the station goes by the name it gives itself.
+        EXPECT_EQ(shown.value(u"summary"_s).toObject().value(u"data"_s).toString(), u"Orvo Test Station"_s);
         EXPECT_EQ(shown.value(u"appname"_s).toObject().value(u"data"_s).toString(), u"OrvoRadio 2"_s);
     }
     EXPECT_EQ(bodies.removeDuplicates(), 0) << bodies.join(u", "_s).toStdString();

@@ -5,6 +5,9 @@
 //
 //   play_one_station ADDRESS WAV_FILE MILLISECONDS
 //
+// A WAV_FILE of "-" plays to the system's sound output instead (a paced output: a PulseAudio
+// sink whose monitor a test records).
+//
 // The table of station kinds runs one of these per row. The player's start limits read the
 // processor time and memory of its whole process, so players side by side in one process
 // would count each other's work and end each other's starts.
@@ -29,7 +32,7 @@ int main(int argc, char** argv)
     }
     constexpr orvo::res::Language kEnglish = orvo::res::Language::English;
     orvo::player::VlcPlayerOptions options;
-    options.audioOutput = u"wav:"_s + arguments.at(2);
+    options.audioOutput = arguments.at(2) == "-"_L1 ? QString() : u"wav:"_s + arguments.at(2);
     orvo::player::VlcPlayer player(kEnglish, options);
     bool played = false;
     QObject::connect(&player, &orvo::player::Player::statusChanged, &app,

@@ -593,7 +593,8 @@ TEST(PlaybackState, AnAttemptMakesProgressWhileBytesArrive)
          {kChanged, playing(), probe(1000, 0, 800), probe(12000, 0, 800)},
          1000 + limits::kStallPeriodMs,
          false},
-        {"connecting, with nothing read yet", {kChanged, kOpening}, 7000, false},
+        {"connecting, nothing read yet, within the stall period", {kChanged, kOpening}, 7000, true},
+        {"connecting, nothing read for a stall period", {kChanged, kOpening}, limits::kStallPeriodMs, false},
         {"failed", {kChanged, playing(), probe(1000, 0, 800), kError}, 2000, false},
         {"playing: a new start is asked for", playingStream({probe(1000, 40, 800)}), 2000, false},
         {"a playlist's entry just begun, nothing read yet",
@@ -614,5 +615,56 @@ TEST(PlaybackState, AnAttemptMakesProgressWhileBytesArrive)
             playback.handle(e);
         }
         EXPECT_EQ(playback.isMakingProgress(c.askedAtMs), c.progressing);
+    }
+}
+
+// An mms:// address is read through MMSH first (most servers left speak nothing else); one
+// that fails that way, or sends nothing for the stall period, is asked once more through MMS
+// over TCP and UDP, the engine's own order, and the reconnect check leaves that second reading
+// the time of the engine's fall-backs before it begins the address again.
+TEST(PlaybackState, AnMmsAddressThatFailsThroughMmshIsAskedOnceMoreThroughMmsOverTcp)
+{
+    using ReadAs = orvo::player::PlaylistEntry::ReadAs;
+    const QString mms = u"mms://radio.test/live"_s;
+    const struct {
+        const char* name;
+        QString address;
+        std::vector<PlaybackEvent> events;
+        bool askedAgain;
+    } cases[] = {
+        {"refused through MMSH", mms, {kChanged, kOpening, kError}, true},
+        {"ended through MMSH without a sound", mms, {kChanged, kOpening, playing(), ended()}, true},
+        {"nothing read through MMSH for a stall period",
+         mms,
+         {kChanged, kOpening, probe(limits::kStallPeriodMs, 0)},
+         true},
+        {"bytes read through MMSH: still on its way", mms, {kChanged, kOpening, probe(5000, 0, 4096)}, false},
+        {"failed after it played", mms, playingStream({kError}), false},
+        {"mmsh:// is read only one way", u"mmsh://radio.test/live"_s, {kChanged, kOpening, kError}, false},
+        {"an http address", u"http://radio.test/live"_s, {kChanged, kOpening, kError}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlaybackState playback(kEnglish);
+        playback.reset(kCurrent);
+        playback.begin(c.address);
+        Effect last = Effect::None;
+        for (const PlaybackEvent& e : c.events) {
+            last = playback.handle(e);
+        }
+        EXPECT_EQ(last == Effect::PlayEntry, c.askedAgain);
+        if (!c.askedAgain) {
+            continue;
+        }
+        EXPECT_EQ(playback.entryToPlay().address, c.address);
+        EXPECT_EQ(playback.entryToPlay().readAs, ReadAs::MmsOverTcp);
+        const qint64 begunMs = c.events.back().type == Type::Probe ? c.events.back().elapsedMs : 0;
+        playback.follow(kCurrent);
+        // Working through TCP and UDP, reading nothing: not begun again by the check.
+        EXPECT_TRUE(playback.isMakingProgress(begunMs + limits::kStallPeriodMs + 1000));
+        // Refused that way too: the error stands, no third way.
+        EXPECT_EQ(playback.handle(kError), Effect::None);
+        EXPECT_EQ(playback.state(), ps::kReady);
+        EXPECT_FALSE(playback.isMakingProgress(begunMs + 1000));
     }
 }

@@ -213,6 +213,7 @@ TEST_F(StationKinds, EveryKindPlaysWhole)
         {"M4A, moov last", url(u"/kinds/moov-last.m4a"_s)},
         {"Ogg FLAC, some 700 kbit/s", url(u"/kinds/ogg-flac.ogg"_s)},
         {"Vorbis, low rate", url(u"/kinds/vorbis-low.ogg"_s)},
+        {"Opus, 64 kbit/s", url(u"/kinds/opus.ogg"_s)},
         {"308 redirect", url(u"/kinds/redirect308"_s)},
         {"mirror list, first entry refused", url(u"/kinds/mirrors-refused.pls"_s)},
         {"mirror list, first entry 404", url(u"/kinds/mirrors-404.m3u"_s)},
@@ -223,6 +224,9 @@ TEST_F(StationKinds, EveryKindPlaysWhole)
     };
     if (s_station->mmshPort() != 0) {
         kinds.push_back({"MMSH", u"mmsh://127.0.0.1:%1"_s.arg(s_station->mmshPort())});
+        // What a preset's mms:// address meets today: a server that speaks only MMSH.
+        kinds.push_back(
+            {"mms:// on a server that speaks only MMSH", u"mms://127.0.0.1:%1"_s.arg(s_station->mmshPort())});
     } else {
         std::cout << "[ NOTE     ] no MMSH row: cvlc is not installed\n";
     }

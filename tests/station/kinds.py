@@ -19,6 +19,7 @@ Paths:
   /kinds/moov-first.m4a /kinds/moov-last.m4a   AAC in MP4 served as a file, with Range requests
   /kinds/ogg-flac.ogg          Ogg FLAC at some 700 kbit/s (the tone under noise), real time
   /kinds/vorbis-low.ogg        Vorbis at some 20 kbit/s, real time
+  /kinds/opus.ogg              Opus at 64 kbit/s, real time
   /kinds/nameless.mp3          the tone as a plain MP3 stream that names nothing (no icy-name, no title)
   /kinds/redirect308           308 to /stream.mp3
   /kinds/mirrors-refused.pls   a PLS whose first entry is refused, the second /stream.mp3
@@ -98,7 +99,7 @@ class Kinds:
     def make_all(self):
         """Makes every kind now, several at once (a test that plays them all wants them ready)."""
         names = list(HLS_KINDS)
-        loops = {"moov-first": 5, "moov-last": 5, "ogg-flac": OGG_LOOPS, "vorbis-low": OGG_LOOPS}
+        loops = {"moov-first": 5, "moov-last": 5, "ogg-flac": OGG_LOOPS, "vorbis-low": OGG_LOOPS, "opus": OGG_LOOPS}
         threads = [threading.Thread(target=self.make, args=(name, self._hls_loops())) for name in names]
         threads += [threading.Thread(target=self.make, args=(name, count)) for name, count in loops.items()]
         for thread in threads:
@@ -130,6 +131,8 @@ class Kinds:
                             "-filter_complex", "[0:a][1:a]amix=inputs=2:duration=first[m]", "-map", "[m]",
                             "-ac", "1", "-ar", "22050", "-c:a", "libvorbis", "-b:a", "16k", "-f", "ogg",
                             os.path.join(out, "audio.ogg")]
+            elif name == "opus":
+                command += ["-c:a", "libopus", "-b:a", "64k", "-f", "ogg", os.path.join(out, "audio.ogg")]
             else:
                 if name == "tv":
                     command += ["-f", "lavfi", "-i", "testsrc2=size=320x180:rate=25"]
@@ -348,7 +351,7 @@ def serve(handler, ident, path, query):
         handler.reply(200, "audio/x-mpegurl", handler.m3u(url("/kinds/hls/ts.m3u8")))
     elif name in ("moov-first.m4a", "moov-last.m4a"):
         _file(handler, "audio/mp4", _read(os.path.join(kinds.make(name[:-4], loops=5), "audio.m4a")))
-    elif name in ("ogg-flac.ogg", "vorbis-low.ogg"):
+    elif name in ("ogg-flac.ogg", "vorbis-low.ogg", "opus.ogg"):
         file = os.path.join(kinds.make(name[:-4], loops=OGG_LOOPS), "audio.ogg")
         _paced(handler, ident, path, "audio/ogg", _read(file), kinds.seconds(file))
     elif name == "nameless.mp3":

@@ -1,0 +1,227 @@
+// SPDX-FileCopyrightText: 2026 OrvoRadio developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The sound choices on a real PulseAudio server of the test's own (Debian's pulseaudio, two
+// null sinks, a socket in a temporary folder): the stream plays on the sink chosen, the level
+// its monitor hears changes with the equalizer (at once, while it plays),
+// and a sink that is gone gives way to the default.
+#include "player/vlc_player.h"
+
+#include "e2e/support/test_station.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using orvo::e2e::TestStation;
+using orvo::player::VlcPlayer;
+namespace ps = orvo::player;
+
+namespace {
+
+constexpr auto kEnglish = orvo::res::Language::English;
+constexpr auto kMainSink = "orvo_main"_L1;
+constexpr auto kSideSink = "orvo_side"_L1;
+constexpr int kPlayingWithinMs = 15000;
+// How long a level is listened to, after the sound settled for kSettleMs.
+constexpr int kListenMs = 2000;
+constexpr int kSettleMs = 1500;
+constexpr double kSilentDb = -70;
+
+// A PulseAudio server for the test alone, ended with it.
+class PulseServer {
+public:
+    bool start()
+    {
+        if (QStandardPaths::findExecutable(u"pulseaudio"_s).isEmpty() || !m_dir.isValid()) {
+            return false;
+        }
+        const QString socket = m_dir.filePath(u"native"_s);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"HOME"_s, m_dir.path());
+        env.insert(u"XDG_RUNTIME_DIR"_s, m_dir.path());
+        env.insert(u"XDG_CONFIG_HOME"_s, m_dir.path());
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        m_process.setStandardErrorFile(m_dir.filePath(u"pulse.log"_s));
+        m_process.start(
+            u"pulseaudio"_s,
+            {u"-n"_s, u"--daemonize=no"_s, u"--exit-idle-time=-1"_s, u"--use-pid-file=no"_s, u"--disable-shm=yes"_s,
+             u"-L"_s, u"module-native-protocol-unix auth-anonymous=1 socket="_s + socket, u"-L"_s,
+             u"module-null-sink sink_name=%1 sink_properties=device.description=Orvo_Main"_s.arg(kMainSink), u"-L"_s,
+             u"module-null-sink sink_name=%1 sink_properties=device.description=Orvo_Side"_s.arg(kSideSink)});
+        m_server = u"unix:"_s + socket;
+        qputenv("PULSE_SERVER", m_server.toUtf8());
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 10000) {
+            if (pactl({u"info"_s}).contains("Default Sink: orvo_main")) {
+                return true;
+            }
+            QTest::qWait(100);
+        }
+        return false;
+    }
+    ~PulseServer()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+        qunsetenv("PULSE_SERVER");
+    }
+
+    static QByteArray pactl(const QStringList& arguments)
+    {
+        QProcess process;
+        process.start(u"pactl"_s, arguments);
+        process.waitForFinished(10000);
+        return process.readAllStandardOutput();
+    }
+
+    // The RMS level of what `sink` plays, in dB of full scale, over kListenMs.
+    static double level(QLatin1StringView sink)
+    {
+        QProcess parec;
+        parec.start(u"parec"_s, {u"--device=%1.monitor"_s.arg(sink), u"--format=s16le"_s, u"--rate=44100"_s,
+                                 u"--channels=2"_s, u"--raw"_s});
+        QByteArray data;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < kListenMs) {
+            parec.waitForReadyRead(100);
+            data += parec.readAllStandardOutput();
+        }
+        parec.kill();
+        parec.waitForFinished();
+        const auto* samples = reinterpret_cast<const qint16*>(data.constData());
+        const qsizetype count = data.size() / 2;
+        double sum = 0;
+        for (qsizetype i = 0; i < count; ++i) {
+            sum += static_cast<double>(samples[i]) * samples[i];
+        }
+        if (count == 0 || sum == 0) {
+            return -120;
+        }
+        return 20 * std::log10(std::sqrt(sum / static_cast<double>(count)) / 32768.0);
+    }
+
+    // The index of the sink `name`, as `pactl list sink-inputs` names it.
+    static QByteArray sinkIndex(QLatin1StringView name)
+    {
+        for (const QByteArray& line : pactl({u"list"_s, u"short"_s, u"sinks"_s}).split('\n')) {
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.size() > 1 && fields[1] == QByteArray(name.data(), name.size())) {
+                return fields[0];
+            }
+        }
+        return {};
+    }
+
+    // The module that made the sink `name`, to take it away again.
+    static QByteArray sinkModule(QLatin1StringView name)
+    {
+        for (const QByteArray& line : pactl({u"list"_s, u"short"_s, u"modules"_s}).split('\n')) {
+            if (line.contains("sink_name=" + QByteArray(name.data(), name.size()))) {
+                return line.split('\t').value(0);
+            }
+        }
+        return {};
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QString m_server;
+};
+
+class SoundOnPulse : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        if (!m_pulse.start()) {
+            GTEST_SKIP() << "no PulseAudio server could be started (Debian: pulseaudio, pulseaudio-utils)";
+        }
+        m_station = std::make_unique<TestStation>(m_dir.path());
+        ASSERT_TRUE(m_station->start());
+    }
+    // Plays the test station's tone until it plays, and a little longer.
+    static void playUntilSounding(VlcPlayer& player, const QString& address)
+    {
+        player.setUrl(address);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() == ps::kPlaying; }, kPlayingWithinMs))
+            << player.status().toStdString();
+        QTest::qWait(kSettleMs);
+    }
+
+    QTemporaryDir m_dir;
+    PulseServer m_pulse;
+    std::unique_ptr<TestStation> m_station;
+};
+
+} // namespace
+
+TEST_F(SoundOnPulse, TheStreamPlaysOnTheChosenSink)
+{
+    VlcPlayer player(kEnglish);
+    const QList<orvo::sound::OutputDevice> devices = player.outputDevices();
+    const auto side = std::find_if(devices.begin(), devices.end(),
+                                   [](const orvo::sound::OutputDevice& d) { return d.id == kSideSink; });
+    ASSERT_NE(side, devices.end());
+    EXPECT_EQ(side->description, u"Orvo_Side"_s);
+    ASSERT_TRUE(player.setOutputDevice(QString(kSideSink)));
+    playUntilSounding(player, m_station->url(u"/stream.mp3"_s));
+    EXPECT_TRUE(
+        PulseServer::pactl({u"list"_s, u"sink-inputs"_s}).contains("Sink: " + PulseServer::sinkIndex(kSideSink)));
+    const double side_db = PulseServer::level(kSideSink);
+    const double main_db = PulseServer::level(kMainSink);
+    std::cout << "[ LEVEL    ] chosen sink " << side_db << " dBFS, the other " << main_db << " dBFS\n";
+    EXPECT_GT(side_db, -40);
+    EXPECT_LT(main_db, kSilentDb);
+}
+
+TEST_F(SoundOnPulse, ASinkThatIsGoneGivesWayToTheDefault)
+{
+    const QByteArray module = PulseServer::sinkModule(kSideSink);
+    ASSERT_FALSE(module.isEmpty());
+    PulseServer::pactl({u"unload-module"_s, QString::fromLatin1(module)});
+    VlcPlayer player(kEnglish);
+    EXPECT_FALSE(player.setOutputDevice(QString(kSideSink)));
+    playUntilSounding(player, m_station->url(u"/stream.mp3"_s));
+    const double main_db = PulseServer::level(kMainSink);
+    std::cout << "[ LEVEL    ] default sink " << main_db << " dBFS\n";
+    EXPECT_GT(main_db, -40);
+}
+
+TEST_F(SoundOnPulse, TheEqualizerChangesWhatTheSinkHears)
+{
+    VlcPlayer player(kEnglish);
+    playUntilSounding(player, m_station->url(u"/stream.mp3"_s));
+    const double off = PulseServer::level(kMainSink);
+    player.setEqualizer(u"techno"_s);
+    QTest::qWait(kSettleMs);
+    const double techno = PulseServer::level(kMainSink);
+    player.setEqualizer(u"live"_s);
+    QTest::qWait(kSettleMs);
+    const double live = PulseServer::level(kMainSink);
+    player.setEqualizer({});
+    QTest::qWait(kSettleMs);
+    const double offAgain = PulseServer::level(kMainSink);
+    std::cout << "[ LEVEL    ] equalizer off " << off << " dBFS, Techno " << techno << ", Live " << live
+              << ", off again " << offAgain << "\n";
+    // The tone (some 450 Hz with its overtones) sits where Techno cuts and Live does not.
+    EXPECT_LT(techno, off - 6);
+    EXPECT_GT(live, techno + 6);
+    EXPECT_NEAR(offAgain, off, 1);
+}
