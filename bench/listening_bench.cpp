@@ -55,7 +55,7 @@ orvo::listening::SongList songs()
 // reset, and the table's paint.
 void BM_SearchAsYouType(benchmark::State& state)
 {
-    orvo::listening::SongTableModel model(orvo::res::Language::English);
+    orvo::listening::SongTableModel model(orvo::resources::Language::English);
     model.reset(songs());
     QTableView view;
     view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -78,7 +78,7 @@ BENCHMARK(BM_SearchAsYouType)->Unit(benchmark::kMillisecond);
 // (every song read to its end): the two ends of a keystroke's cost.
 void BM_SearchKeystrokeExtremes(benchmark::State& state)
 {
-    orvo::listening::SongTableModel model(orvo::res::Language::English);
+    orvo::listening::SongTableModel model(orvo::resources::Language::English);
     model.reset(songs());
     const QString query = state.range(0) == 0 ? u"o"_s : u"zzqx"_s;
     for (auto _ : state) {
@@ -95,7 +95,7 @@ void BM_OpenWindowOnAFullLog(benchmark::State& state)
 {
     const orvo::listening::SongList all = songs();
     for (auto _ : state) {
-        orvo::listening::SongTableModel model(orvo::res::Language::English);
+        orvo::listening::SongTableModel model(orvo::resources::Language::English);
         model.reset(all);
         benchmark::DoNotOptimize(model.rowCount());
     }

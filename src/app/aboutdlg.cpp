@@ -13,19 +13,22 @@ namespace {
 
 using platform::ControlText;
 
-constexpr res::TextPair kUpdateCaption{nullptr, "更新软件"};
+constexpr resources::TextPair kUpdateCaption{nullptr, "更新软件"};
 constexpr std::array kUpdateItems{
-    ControlText{res::IDOK, {nullptr, "开始更新"}},
-    ControlText{res::IDCANCEL, {nullptr, "算了"}},
+    ControlText{resources::IDOK, {nullptr, "开始更新"}},
+    ControlText{resources::IDCANCEL, {nullptr, "算了"}},
 };
 
 } // namespace
 
-CAboutDlg::CAboutDlg(platform::Services& services, QWidget* parent) : CDialogEx(res::IDD_ABOUTBOX, services, parent) {}
+CAboutDlg::CAboutDlg(platform::Services& services, QWidget* parent)
+    : CDialogEx(resources::IDD_ABOUTBOX, services, parent)
+{
+}
 
 void CAboutDlg::DoDataExchange(platform::DataExchange& dx)
 {
-    dx.text(res::IDC_ABOUT_TITLE, m_title);
+    dx.text(resources::IDC_ABOUT_TITLE, m_title);
 }
 
 bool CAboutDlg::OnInitDialog()
@@ -33,7 +36,7 @@ bool CAboutDlg::OnInitDialog()
     CDialogEx::OnInitDialog();
     setAppIcon();
     // The program's Chinese name, on every system.
-    SetDlgItemText(res::IDC_ABOUT_TITLE, QString::fromUtf8(res::kChineseNameAndVersion));
+    SetDlgItemText(resources::IDC_ABOUT_TITLE, QString::fromUtf8(resources::kChineseNameAndVersion));
     update();
     UpdateData(true);
     return true;
@@ -45,14 +48,16 @@ void CAboutDlg::OnOK()
     EndDialog(platform::IDOK);
 }
 
-UpdateDlg::UpdateDlg(platform::Services& services, QWidget* parent) : CDialogEx(res::IDD_UPDATE, services, parent) {}
+UpdateDlg::UpdateDlg(platform::Services& services, QWidget* parent) : CDialogEx(resources::IDD_UPDATE, services, parent)
+{
+}
 
 bool UpdateDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
-    if (language() == res::Language::Chinese) {
+    if (language() == resources::Language::Chinese) {
         platform::applyTexts(*this, kUpdateItems, kUpdateCaption);
-    } else if (localeId() == res::kLocaleEnUs) {
+    } else if (localeId() == resources::kLocaleEnUs) {
         update();
     }
     setAppIcon();

@@ -81,7 +81,7 @@ ListeningWiring::~ListeningWiring()
     const std::unique_ptr<listening::SongLogWindow> window(m_songLogWindow.data());
 }
 
-res::Language ListeningWiring::language() const
+resources::Language ListeningWiring::language() const
 {
     return m_services.locale.language();
 }
@@ -180,31 +180,34 @@ void ListeningWiring::addMenuItems()
     // Each after the fixed items of its menu.
     if (QMenu* file = popupAt(*bar, kMenuBarPosFile)) {
         file->addSeparator();
-        file->addAction(res::text(language(), text::kSongsHeard), this, [this] { openSongLog(); });
+        file->addAction(resources::text(language(), text::kSongsHeard), this, [this] { openSongLog(); });
     }
     if (QMenu* playing = popupAt(*bar, kMenuBarPosPlaying)) {
         playing->addSeparator();
-        QMenu* sleep = playing->addMenu(res::text(language(), text::kSleepTimer));
+        QMenu* sleep = playing->addMenu(resources::text(language(), text::kSleepTimer));
         m_sleepChoices = new QActionGroup(sleep);
-        m_sleepOff = sleep->addAction(res::text(language(), text::kSleepOff), this, [this] { chooseSleepMinutes(0); });
+        m_sleepOff =
+            sleep->addAction(resources::text(language(), text::kSleepOff), this, [this] { chooseSleepMinutes(0); });
         m_sleepOff->setCheckable(true);
         m_sleepOff->setChecked(true);
         m_sleepChoices->addAction(m_sleepOff);
         for (const int minutes : listening::kSleepChoices) {
-            QAction* item = sleep->addAction(res::text(language(), text::kSleepMinutes).arg(minutes), this,
+            QAction* item = sleep->addAction(resources::text(language(), text::kSleepMinutes).arg(minutes), this,
                                              [this, minutes] { chooseSleepMinutes(minutes); });
             item->setCheckable(true);
             item->setData(minutes);
             m_sleepChoices->addAction(item);
         }
-        m_sleepOther = sleep->addAction(res::text(language(), text::kSleepOther), this, [this] { askSleepMinutes(); });
+        m_sleepOther =
+            sleep->addAction(resources::text(language(), text::kSleepOther), this, [this] { askSleepMinutes(); });
         m_sleepOther->setCheckable(true);
         m_sleepChoices->addAction(m_sleepOther);
-        m_alarmItem = playing->addAction(res::text(language(), text::kAlarmItem), this, [this] { openAlarmDialog(); });
+        m_alarmItem =
+            playing->addAction(resources::text(language(), text::kAlarmItem), this, [this] { openAlarmDialog(); });
     }
     if (QMenu* setting = popupAt(*bar, kMenuBarPosSetting)) {
         setting->addSeparator();
-        m_notificationsItem = setting->addAction(res::text(language(), text::kSongNotifications));
+        m_notificationsItem = setting->addAction(resources::text(language(), text::kSongNotifications));
         m_notificationsItem->setCheckable(true);
         m_notificationsItem->setChecked(m_settings.notifications);
         connect(m_notificationsItem, &QAction::toggled, this, &ListeningWiring::setNotificationsOn);
@@ -273,12 +276,12 @@ void ListeningWiring::askSleepMinutes()
     auto* dialog = new QInputDialog(&m_window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setInputMode(QInputDialog::IntInput);
-    dialog->setWindowTitle(res::text(language(), text::kSleepTimer));
-    dialog->setLabelText(res::text(language(), text::kSleepPrompt));
+    dialog->setWindowTitle(resources::text(language(), text::kSleepTimer));
+    dialog->setLabelText(resources::text(language(), text::kSleepPrompt));
     dialog->setIntRange(1, listening::kMaxSleepMinutes);
     dialog->setIntValue(m_sleepTimer->isRunning() ? m_sleepTimer->minutesLeft() : 20);
-    dialog->setOkButtonText(res::text(language(), text::kOk));
-    dialog->setCancelButtonText(res::text(language(), text::kCancel));
+    dialog->setOkButtonText(resources::text(language(), text::kOk));
+    dialog->setCancelButtonText(resources::text(language(), text::kCancel));
     connect(dialog, &QInputDialog::intValueSelected, this, &ListeningWiring::chooseSleepMinutes);
     // Cancel keeps what ran before, and its check mark.
     connect(dialog, &QInputDialog::rejected, this, [this] { showSleepMinutes(m_sleepTimer->minutesLeft()); });
@@ -287,7 +290,7 @@ void ListeningWiring::askSleepMinutes()
 
 void ListeningWiring::showSleepMinutes(int minutes)
 {
-    m_window.setStatusMark(minutes > 0 ? res::text(language(), text::kSleepMark).arg(minutes) : QString());
+    m_window.setStatusMark(minutes > 0 ? resources::text(language(), text::kSleepMark).arg(minutes) : QString());
     if (m_sleepChoices == nullptr) {
         return;
     }
@@ -308,9 +311,9 @@ void ListeningWiring::showNextAlarm()
         return;
     }
     const std::optional<QDateTime> next = m_alarm->next();
-    m_alarmItem->setText(next ? res::text(language(), text::kAlarmItem) + u"  ("_s +
+    m_alarmItem->setText(next ? resources::text(language(), text::kAlarmItem) + u"  ("_s +
                                     listening::nextRingText(next, language()) + u')'
-                              : res::text(language(), text::kAlarmItem));
+                              : resources::text(language(), text::kAlarmItem));
 }
 
 void ListeningWiring::setNotificationsOn(bool on)
@@ -332,14 +335,15 @@ void ListeningWiring::save()
     if (listening::isForeignListeningFile(file)) {
         const document::BackupCopy copy = document::keepBackupCopy(file);
         if (!copy.result) {
-            m_services.messages.show(&m_window, res::text(language(), text::kSaveFailed).arg(file, copy.result.error));
+            m_services.messages.show(&m_window,
+                                     resources::text(language(), text::kSaveFailed).arg(file, copy.result.error));
             return;
         }
         keptAs = copy.name;
     }
     const document::SaveResult saved = listening::saveListeningSettings(file, onDisk);
     if (!saved) {
-        m_services.messages.show(&m_window, res::text(language(), text::kSaveFailed).arg(file, saved.error));
+        m_services.messages.show(&m_window, resources::text(language(), text::kSaveFailed).arg(file, saved.error));
     } else if (!keptAs.isEmpty()) {
         m_services.messages.show(&m_window, document::foreignFileKeptText(file, keptAs));
     }

@@ -93,7 +93,7 @@ private:
     void showNextAlarm();
     void save();
     QString settingsFile() const;
-    res::Language language() const;
+    resources::Language language() const;
 
     // The three verbs the cores act through.
     void playStation(const QString& address, const QString& name, playback::Why why);

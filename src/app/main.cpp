@@ -54,7 +54,7 @@ int main(int argc, char* argv[])
     using namespace Qt::Literals::StringLiterals;
     using orvo::desktop::SingleInstance;
     QCoreApplication::setApplicationName(u"OrvoRadio2"_s);
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(orvo::build::kVersion));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(orvo::resources::build::kVersion));
 
     // Answered before anything needs a display.
     orvo::app::CommandLine commandLine;

@@ -12,7 +12,7 @@ namespace orvo::app {
 
 MenuCommands::MenuCommands(Handler handler, QObject* parent) : QObject(parent), m_handler(std::move(handler)) {}
 
-void MenuCommands::fillMenuBar(QMenuBar& bar, std::span<const res::MenuEntry> entries)
+void MenuCommands::fillMenuBar(QMenuBar& bar, std::span<const resources::MenuEntry> entries)
 {
     for (const auto& entry : entries) {
         auto* popup = new QMenu(QString::fromUtf8(entry.text), &bar);
@@ -21,7 +21,7 @@ void MenuCommands::fillMenuBar(QMenuBar& bar, std::span<const res::MenuEntry> en
     }
 }
 
-void MenuCommands::fillMenu(QMenu& menu, std::span<const res::MenuEntry> entries)
+void MenuCommands::fillMenu(QMenu& menu, std::span<const resources::MenuEntry> entries)
 {
     connect(&menu, &QMenu::aboutToShow, this, [this, &menu] { emit popupOpening(&menu); });
     for (const auto& entry : entries) {
@@ -29,17 +29,17 @@ void MenuCommands::fillMenu(QMenu& menu, std::span<const res::MenuEntry> entries
     }
 }
 
-QAction* MenuCommands::addEntry(QMenu& menu, const res::MenuEntry& entry)
+QAction* MenuCommands::addEntry(QMenu& menu, const resources::MenuEntry& entry)
 {
     switch (entry.kind) {
-    case res::MenuEntry::Kind::Separator:
+    case resources::MenuEntry::Kind::Separator:
         return menu.addSeparator();
-    case res::MenuEntry::Kind::Popup: {
+    case resources::MenuEntry::Kind::Popup: {
         auto* popup = new QMenu(QString::fromUtf8(entry.text), &menu);
         fillMenu(*popup, entry.children);
         return menu.addMenu(popup);
     }
-    case res::MenuEntry::Kind::Item:
+    case resources::MenuEntry::Kind::Item:
         return appendItem(menu, entry.command, QString::fromUtf8(entry.text));
     }
     return nullptr;
@@ -180,8 +180,8 @@ QMenu* findPopup(const QList<QAction*>& actions, const QString& text)
 void setChineseMenuTexts(QMenuBar& bar)
 {
     // Items are looked up by their English texts, so find every popup before any is renamed.
-    QList<QPair<QMenu*, std::span<const res::TextPair>>> work;
-    for (const auto& popupTexts : res::chineseItemTexts()) {
+    QList<QPair<QMenu*, std::span<const resources::TextPair>>> work;
+    for (const auto& popupTexts : resources::chineseItemTexts()) {
         if (QMenu* popup = findPopup(bar.actions(), QString::fromUtf8(popupTexts.popupEnglish))) {
             work.append({popup, popupTexts.items});
         }
@@ -192,7 +192,7 @@ void setChineseMenuTexts(QMenuBar& bar)
             const QString english = QString::fromUtf8(text.english);
             for (QAction* act : actions) {
                 if (act->menu() == nullptr && !act->isSeparator() && act->text() == english) {
-                    act->setText(res::text(res::Language::Chinese, text));
+                    act->setText(resources::text(resources::Language::Chinese, text));
                     break;
                 }
             }
@@ -200,15 +200,15 @@ void setChineseMenuTexts(QMenuBar& bar)
     }
     const auto top = bar.actions();
     for (int i = 0; i < top.size(); ++i) {
-        if (const res::TextPair* text = res::popupText(i)) {
-            top.at(i)->setText(res::text(res::Language::Chinese, *text));
+        if (const resources::TextPair* text = resources::popupText(i)) {
+            top.at(i)->setText(resources::text(resources::Language::Chinese, *text));
         }
     }
-    for (const auto& nested : res::chineseNestedPopupTexts()) {
+    for (const auto& nested : resources::chineseNestedPopupTexts()) {
         if (QMenu* parent = popupAt(bar, nested.parentPosition)) {
             const auto actions = parent->actions();
             if (nested.position < actions.size()) {
-                actions.at(nested.position)->setText(res::text(res::Language::Chinese, nested.text));
+                actions.at(nested.position)->setText(resources::text(resources::Language::Chinese, nested.text));
             }
         }
     }

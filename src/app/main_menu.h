@@ -28,8 +28,8 @@ public:
     explicit MenuCommands(Handler handler, QObject* parent = nullptr);
 
     // Fills `bar` with the entries' popups; every popup that opens calls `onPopupOpening`.
-    void fillMenuBar(QMenuBar& bar, std::span<const res::MenuEntry> entries);
-    void fillMenu(QMenu& menu, std::span<const res::MenuEntry> entries);
+    void fillMenuBar(QMenuBar& bar, std::span<const resources::MenuEntry> entries);
+    void fillMenu(QMenu& menu, std::span<const resources::MenuEntry> entries);
 
     QAction* action(int command) const;
     // Appends an item with `command` to `menu`; "&" in `text` marks a mnemonic (see
@@ -53,7 +53,7 @@ signals:
     void popupOpening(QMenu* menu);
 
 private:
-    QAction* addEntry(QMenu& menu, const res::MenuEntry& entry);
+    QAction* addEntry(QMenu& menu, const resources::MenuEntry& entry);
 
     void removeActions(QMenu& menu, const std::function<bool(const QAction&)>& which);
     void forgetShown(const QMenu& menu);

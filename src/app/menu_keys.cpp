@@ -37,44 +37,44 @@ struct ItemKey {
 // One key per item, none twice in a menu (tested): what the user presses with the menu open.
 constexpr std::array kItemKeys{
     // File
-    ItemKey{res::ID_FILE_OPENURL, 'O'},
-    ItemKey{res::ID_FILE_MINI, 'M'},
-    ItemKey{res::ID_FILE_EXIT, 'E'},
+    ItemKey{resources::ID_FILE_OPENURL, 'O'},
+    ItemKey{resources::ID_FILE_MINI, 'M'},
+    ItemKey{resources::ID_FILE_EXIT, 'E'},
     // Favorites
-    ItemKey{res::ID_FAVORITES_ADDCURRENT, 'D'},
-    ItemKey{res::ID_FAVORITES_EMPTY, 'E'},
+    ItemKey{resources::ID_FAVORITES_ADDCURRENT, 'D'},
+    ItemKey{resources::ID_FAVORITES_EMPTY, 'E'},
     // Playing and Mode
-    ItemKey{res::ID_PLAYING_STOP, 'T'},
-    ItemKey{res::ID_PLAYING_PLAY, 'P'},
-    ItemKey{res::ID_PLAYING_MUTE, 'M'},
-    ItemKey{res::ID_PLAYING_NEXTSTATION, 'N'},
-    ItemKey{res::ID_MODE_OVERTIME, 'O'},
-    ItemKey{res::ID_MODE_SIMPLY, 'I'},
+    ItemKey{resources::ID_PLAYING_STOP, 'T'},
+    ItemKey{resources::ID_PLAYING_PLAY, 'P'},
+    ItemKey{resources::ID_PLAYING_MUTE, 'M'},
+    ItemKey{resources::ID_PLAYING_NEXTSTATION, 'N'},
+    ItemKey{resources::ID_MODE_OVERTIME, 'O'},
+    ItemKey{resources::ID_MODE_SIMPLY, 'I'},
     // Presets (the station named like a domain has no fixed text to take a letter from)
-    ItemKey{res::ID_PRESET_LOVE_SONGS, 'L'},
-    ItemKey{res::ID_PRESET_RADIO_LOVE_HD, 'R'},
-    ItemKey{res::ID_PRESET_BBC_NEWS, 'B'},
-    ItemKey{res::ID_PRESET_VOA_NEWS, 'V'},
-    ItemKey{res::ID_PRESET_CRI_NEWS, 'I'},
-    ItemKey{res::ID_PRESET_ABC_NEWS, 'N'},
-    ItemKey{res::ID_PRESET_KSL_RADIO, 'K'},
-    ItemKey{res::ID_PRESET_RADIO_LOVE_32, '3'},
-    ItemKey{res::ID_PRESET_WEB, 'P'},
+    ItemKey{resources::ID_PRESET_LOVE_SONGS, 'L'},
+    ItemKey{resources::ID_PRESET_RADIO_LOVE_HD, 'R'},
+    ItemKey{resources::ID_PRESET_BBC_NEWS, 'B'},
+    ItemKey{resources::ID_PRESET_VOA_NEWS, 'V'},
+    ItemKey{resources::ID_PRESET_CRI_NEWS, 'I'},
+    ItemKey{resources::ID_PRESET_ABC_NEWS, 'N'},
+    ItemKey{resources::ID_PRESET_KSL_RADIO, 'K'},
+    ItemKey{resources::ID_PRESET_RADIO_LOVE_32, '3'},
+    ItemKey{resources::ID_PRESET_WEB, 'P'},
     // Recording
-    ItemKey{res::ID_RECORDING_BEGIN, 'B'},
-    ItemKey{res::ID_RECORDING_STOP, 'T'},
-    ItemKey{res::ID_RECORDING_OPENFOLDER, 'O'},
+    ItemKey{resources::ID_RECORDING_BEGIN, 'B'},
+    ItemKey{resources::ID_RECORDING_STOP, 'T'},
+    ItemKey{resources::ID_RECORDING_OPENFOLDER, 'O'},
     // Setting and Languages
-    ItemKey{res::ID_SETTING_PREFERENCES, 'P'},
-    ItemKey{res::ID_SETTING_ALWAYSONTOP, 'T'},
-    ItemKey{res::ID_SETTING_OVERTIMELIST, 'O'},
-    ItemKey{res::ID_SETTING_FAVORITELIST, 'F'},
-    ItemKey{res::ID_LANGUAGES_CHINESE, 'H'},
-    ItemKey{res::ID_LANGUAGES_ENGLISH, 'E'},
+    ItemKey{resources::ID_SETTING_PREFERENCES, 'P'},
+    ItemKey{resources::ID_SETTING_ALWAYSONTOP, 'T'},
+    ItemKey{resources::ID_SETTING_OVERTIMELIST, 'O'},
+    ItemKey{resources::ID_SETTING_FAVORITELIST, 'F'},
+    ItemKey{resources::ID_LANGUAGES_CHINESE, 'H'},
+    ItemKey{resources::ID_LANGUAGES_ENGLISH, 'E'},
     // Help
-    ItemKey{res::ID_HELP_UPDATE, 'U'},
-    ItemKey{res::ID_HELP_HELP, 'H'},
-    ItemKey{res::ID_HELP_ABOUT, 'B'},
+    ItemKey{resources::ID_HELP_UPDATE, 'U'},
+    ItemKey{resources::ID_HELP_HELP, 'H'},
+    ItemKey{resources::ID_HELP_ABOUT, 'B'},
 };
 
 struct HotkeyItem {
@@ -82,10 +82,10 @@ struct HotkeyItem {
     Qt::Key key; // with Alt, as the global hotkeys are registered
 };
 constexpr std::array kHotkeyItems{
-    HotkeyItem{res::ID_PLAYING_STOP, Qt::Key_S},
-    HotkeyItem{res::ID_PLAYING_PLAY, Qt::Key_A},
-    HotkeyItem{res::ID_PLAYING_MUTE, Qt::Key_W},
-    HotkeyItem{res::ID_PLAYING_NEXTSTATION, Qt::Key_C},
+    HotkeyItem{resources::ID_PLAYING_STOP, Qt::Key_S},
+    HotkeyItem{resources::ID_PLAYING_PLAY, Qt::Key_A},
+    HotkeyItem{resources::ID_PLAYING_MUTE, Qt::Key_W},
+    HotkeyItem{resources::ID_PLAYING_NEXTSTATION, Qt::Key_C},
 };
 
 // The position of the access-key mark in `text`, -1 when it has none ("&&" is a plain "&").

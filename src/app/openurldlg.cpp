@@ -17,21 +17,24 @@ using platform::ControlText;
 
 // The English caption and buttons are the template's; the English label is set again, since
 // the first data exchange empties it.
-constexpr res::TextPair kCaption{nullptr, "打开地址"};
+constexpr resources::TextPair kCaption{nullptr, "打开地址"};
 constexpr std::array kItems{
-    ControlText{res::IDC_LABEL_URL, {"URL", "网络地址"}},
-    ControlText{res::IDOK, {nullptr, "打开"}},
-    ControlText{res::IDCANCEL, {nullptr, "算了"}},
+    ControlText{resources::IDC_LABEL_URL, {"URL", "网络地址"}},
+    ControlText{resources::IDOK, {nullptr, "打开"}},
+    ControlText{resources::IDCANCEL, {nullptr, "算了"}},
 };
 
 } // namespace
 
-OpenUrlDlg::OpenUrlDlg(platform::Services& services, QWidget* parent) : CDialogEx(res::IDD_OPENURL, services, parent) {}
+OpenUrlDlg::OpenUrlDlg(platform::Services& services, QWidget* parent)
+    : CDialogEx(resources::IDD_OPENURL, services, parent)
+{
+}
 
 void OpenUrlDlg::DoDataExchange(platform::DataExchange& dx)
 {
-    dx.text(res::IDC_EDIT1, m_url);
-    dx.text(res::IDC_LABEL_URL, m_label);
+    dx.text(resources::IDC_EDIT1, m_url);
+    dx.text(resources::IDC_LABEL_URL, m_label);
 }
 
 bool OpenUrlDlg::OnInitDialog()
@@ -41,21 +44,21 @@ bool OpenUrlDlg::OnInitDialog()
     CDialogEx::OnInitDialog();
     UpdateData(false);
     // A UTF-16 unit is at most three bytes: the edit holds no more than the bound allows.
-    if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(res::IDC_EDIT1))) {
+    if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(resources::IDC_EDIT1))) {
         edit->setMaxLength(static_cast<int>(station::kMaxAddressBytes / 3));
     }
     setAppIcon();
-    if (language() == res::Language::Chinese) {
-        MoveWindow(res::IDC_LABEL_URL, QRect(3, 6, 55, 15));
+    if (language() == resources::Language::Chinese) {
+        MoveWindow(resources::IDC_LABEL_URL, QRect(3, 6, 55, 15));
         platform::applyTexts(*this, kItems, kCaption);
-    } else if (localeId() == res::kLocaleEnUs) {
-        MoveWindow(res::IDC_LABEL_URL, QRect(15, 4, 25, 17));
-        MoveWindow(res::IDC_EDIT1, QRect(45, 1, 260, 21));
+    } else if (localeId() == resources::kLocaleEnUs) {
+        MoveWindow(resources::IDC_LABEL_URL, QRect(15, 4, 25, 17));
+        MoveWindow(resources::IDC_EDIT1, QRect(45, 1, 260, 21));
         platform::applyTexts(*this, kItems, kCaption);
     }
     // The address field, not the first control in tab order (OK): what the user types at once
     // is the address.
-    GetDlgItem(res::IDC_EDIT1)->setFocus(Qt::OtherFocusReason);
+    GetDlgItem(resources::IDC_EDIT1)->setFocus(Qt::OtherFocusReason);
     return false;
 }
 

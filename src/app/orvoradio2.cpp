@@ -97,7 +97,7 @@ AppOptions CommandLine::parse(const QStringList& arguments, const QString& worki
     options.audioOutput = m_parser.value(m_audio);
     options.dataDir = m_parser.value(m_data);
     options.startupStream =
-        m_parser.isSet(m_startup) ? m_parser.value(m_startup) : QString::fromUtf8(build::kStartupStream);
+        m_parser.isSet(m_startup) ? m_parser.value(m_startup) : QString::fromUtf8(resources::build::kStartupStream);
     options.directoryServer = m_parser.value(m_directory);
     if (m_parser.isSet(m_directory) && !directory::acceptedWebAddress(options.directoryServer)) {
         options.error = u"Not a directory server address (http or https): %1"_s.arg(options.directoryServer);
@@ -187,7 +187,7 @@ std::optional<QString> createDataFolder(const QString& folder)
 void openModelessDialog(int templateId, platform::Services& services, QWidget* parent, const ModelessWiring& wiring)
 {
     switch (templateId) {
-    case res::IDD_DIRECTORY: {
+    case resources::IDD_DIRECTORY: {
         if (wiring.directory == nullptr || wiring.favicons == nullptr) {
             break;
         }
@@ -211,26 +211,26 @@ void openModelessDialog(int templateId, platform::Services& services, QWidget* p
         (new directory::DirectoryDlg(services, std::move(parts), parent))->createModeless();
         break;
     }
-    case res::IDD_ABOUTBOX:
+    case resources::IDD_ABOUTBOX:
         (new CAboutDlg(services, parent))->createModeless();
         break;
-    case res::IDD_UPDATE:
+    case resources::IDD_UPDATE:
         (new UpdateDlg(services, parent))->createModeless();
         break;
-    case res::IDD_ADDTOFAVORITE:
+    case resources::IDD_ADDTOFAVORITE:
         (new favorites::AddToFavoriteDlg(services, wiring.currentAddress, parent,
                                          wiring.folder.file(favorites::kFavoritesFileName), wiring.currentName))
             ->createModeless();
         break;
-    case res::IDD_FAVORITEEDIT:
+    case resources::IDD_FAVORITEEDIT:
         (new favorites::FavoriteEditDlg(services, parent, wiring.folder.file(favorites::kFavoritesFileName)))
             ->createModeless();
         break;
-    case res::IDD_PLAYLIST:
+    case resources::IDD_PLAYLIST:
         (new overtime::PlayListDlg(services, parent, wiring.folder.file(overtime::kOverTimeFileName)))
             ->createModeless();
         break;
-    case res::IDD_SETTING:
+    case resources::IDD_SETTING:
         (new settings::SettingDlg(services, parent, wiring.folder.file(settings::kConfigFileName)))->createModeless();
         break;
     default:
@@ -259,8 +259,8 @@ int COrvoRadio2App::run(StartupPlayback& startup)
 
     // Qt's own button texts (Yes/No) in Chinese on a Chinese system.
     QTranslator qtTranslator;
-    if (locale.id() == res::kLocaleZhCn || locale.id() == res::kLocaleZhTw) {
-        const QString name = locale.id() == res::kLocaleZhCn ? u"zh_CN"_s : u"zh_TW"_s;
+    if (locale.id() == resources::kLocaleZhCn || locale.id() == resources::kLocaleZhTw) {
+        const QString name = locale.id() == resources::kLocaleZhCn ? u"zh_CN"_s : u"zh_TW"_s;
         if (qtTranslator.load(u"qtbase_"_s + name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
             QCoreApplication::installTranslator(&qtTranslator);
         }
@@ -277,7 +277,7 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     if (!m_options.directoryServer.isEmpty()) {
         directoryOptions.servers = {QUrl(m_options.directoryServer)};
     }
-    directoryOptions.userAgent = QString::fromLatin1(build::kUserAgent);
+    directoryOptions.userAgent = QString::fromLatin1(resources::build::kUserAgent);
     directory::DirectoryClient directoryClient(directoryOptions);
     directory::FaviconCache favicons(directoryClient, m_folder.faviconFolder());
     // The icons of the stations Web Presets played: what the desktop's media controls show.

@@ -64,12 +64,12 @@ struct HotkeyBinding {
 };
 // Registered in this order; all with Alt alone.
 constexpr std::array kHotkeys{
-    HotkeyBinding{res::ID_HOTKEY_PLAY, Qt::Key_A, "Play"},
-    HotkeyBinding{res::ID_HOTKEY_STOP, Qt::Key_S, "Stop"},
-    HotkeyBinding{res::ID_HOTKEY_MUTE, Qt::Key_W, "Mute on or off"},
-    HotkeyBinding{res::ID_HOTKEY_NEXT, Qt::Key_C, "Next OverTime station"},
-    HotkeyBinding{res::ID_HOTKEY_VOLUP, Qt::Key_Z, "Volume up"},
-    HotkeyBinding{res::ID_HOTKEY_VOLDOWN, Qt::Key_X, "Volume down"},
+    HotkeyBinding{resources::ID_HOTKEY_PLAY, Qt::Key_A, "Play"},
+    HotkeyBinding{resources::ID_HOTKEY_STOP, Qt::Key_S, "Stop"},
+    HotkeyBinding{resources::ID_HOTKEY_MUTE, Qt::Key_W, "Mute on or off"},
+    HotkeyBinding{resources::ID_HOTKEY_NEXT, Qt::Key_C, "Next OverTime station"},
+    HotkeyBinding{resources::ID_HOTKEY_VOLUP, Qt::Key_Z, "Volume up"},
+    HotkeyBinding{resources::ID_HOTKEY_VOLDOWN, Qt::Key_X, "Volume down"},
 };
 constexpr int kVolumeStep = 5;
 
@@ -79,24 +79,24 @@ constexpr int kVolumeStep = 5;
 // desktop, not the program's language: Singapore's are Chinese here too. The About item after
 // them is the same everywhere.
 constexpr std::array kWindowCommands{
-    res::TextPair{"Restore", "还原(&R)"},
-    res::TextPair{"Minimize", "最小化(&N)"},
-    res::TextPair{"Close", "关闭(&C)"},
+    resources::TextPair{"Restore", "还原(&R)"},
+    resources::TextPair{"Minimize", "最小化(&N)"},
+    resources::TextPair{"Close", "关闭(&C)"},
 };
 constexpr std::array kTraditionalWindowCommands{"還原(&R)", "最小化(&N)", "關閉(&C)"};
 
 QString windowCommandText(int localeId, std::size_t command)
 {
     switch (localeId) {
-    case res::kLocaleZhTw:
-    case res::kLocaleZhHk:
-    case res::kLocaleZhMo:
+    case resources::kLocaleZhTw:
+    case resources::kLocaleZhHk:
+    case resources::kLocaleZhMo:
         return QString::fromUtf8(kTraditionalWindowCommands.at(command));
-    case res::kLocaleZhCn:
-    case res::kLocaleZhSg:
-        return res::text(res::Language::Chinese, kWindowCommands.at(command));
+    case resources::kLocaleZhCn:
+    case resources::kLocaleZhSg:
+        return resources::text(resources::Language::Chinese, kWindowCommands.at(command));
     default:
-        return res::text(res::Language::English, kWindowCommands.at(command));
+        return resources::text(resources::Language::English, kWindowCommands.at(command));
     }
 }
 
@@ -113,7 +113,7 @@ void restoreNativeState(QWidget& widget)
 } // namespace
 
 COrvoRadio2Dlg::COrvoRadio2Dlg(MainWindowWiring parts, QWidget* parent)
-    : CDialogEx(res::IDD_ORVORADIO2_DIALOG, parts.services, parent), m_parts(std::move(parts)),
+    : CDialogEx(resources::IDD_ORVORADIO2_DIALOG, parts.services, parent), m_parts(std::move(parts)),
       m_commands(std::make_unique<MenuCommands>([this](int command) { onMenuCommand(command); }))
 {
     // A main window with its own taskbar button, not a dialog hanging off another window.
@@ -141,7 +141,7 @@ COrvoRadio2Dlg::COrvoRadio2Dlg(MainWindowWiring parts, QWidget* parent)
     connect(&m_parts.recorder, &recording::Recorder::recordingChanged, this, &COrvoRadio2Dlg::onRecordingChanged);
     connect(&m_parts.recorder, &recording::Recorder::failed, this,
             [this](recording::RecordingProblem problem, const QString& detail) {
-                message(res::text(language(), recording::recordingMessage(problem)).arg(detail));
+                message(resources::text(language(), recording::recordingMessage(problem)).arg(detail));
             });
 }
 
@@ -175,7 +175,7 @@ bool COrvoRadio2Dlg::OnInitDialog()
     m_favoritesItemCount = 0;
     m_alwaysOnTop = false;
 
-    if (QWidget* host = GetDlgItem(res::IDC_PLAYER)) {
+    if (QWidget* host = GetDlgItem(resources::IDC_PLAYER)) {
         auto* layout = new QVBoxLayout(host);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(m_parts.player.view());
@@ -196,15 +196,15 @@ void COrvoRadio2Dlg::buildMenus()
     m_menuBar->setNativeMenuBar(false);
     // Seven popups share a window about 380 pixels wide: tighter padding keeps them all in view.
     m_menuBar->setStyleSheet(u"QMenuBar { spacing: 0px; } QMenuBar::item { padding: 2px 3px; }"_s);
-    m_commands->fillMenuBar(*m_menuBar, res::mainMenu());
+    m_commands->fillMenuBar(*m_menuBar, resources::mainMenu());
     // The two lists from the files may be longer than the screen.
     scrollWhenLong(*popupAt(*m_menuBar, kMenuBarPosFavorites));
     scrollWhenLong(*popupAt(*popupAt(*m_menuBar, kMenuBarPosFile), kFilePosHistory));
-    m_commands->action(res::ID_SETTING_ALWAYSONTOP)->setCheckable(true);
+    m_commands->action(resources::ID_SETTING_ALWAYSONTOP)->setCheckable(true);
     // Where the window cannot stay on top (Wayland) the item would promise what cannot be
     // kept: it stays unchecked and cannot be chosen.
-    m_commands->action(res::ID_SETTING_ALWAYSONTOP)->setEnabled(platform::clientPlacesWindows());
-    m_commands->action(res::ID_PLAYING_MUTE)->setCheckable(true);
+    m_commands->action(resources::ID_SETTING_ALWAYSONTOP)->setEnabled(platform::clientPlacesWindows());
+    m_commands->action(resources::ID_PLAYING_MUTE)->setCheckable(true);
     showMuteCheck(m_parts.player.settings().mute());
     // The sound choices, after the Playing menu's own items.
     if (QMenu* playing = popupAt(*m_menuBar, kMenuBarPosPlaying);
@@ -233,7 +233,7 @@ void COrvoRadio2Dlg::buildSystemMenu()
     m_systemMenu->addAction(windowCommandText(localeId(), 0), this, [this] { showNormal(); });
     m_systemMenu->addAction(windowCommandText(localeId(), 1), this, [this] { showMinimized(); });
     m_systemMenu->addAction(windowCommandText(localeId(), 2), this, [this] { close(); });
-    const QString about = QString::fromUtf8(res::stringResource(res::IDS_ABOUTBOX));
+    const QString about = QString::fromUtf8(resources::stringResource(resources::IDS_ABOUTBOX));
     if (!about.isEmpty()) {
         m_systemMenu->addSeparator();
         m_systemMenu->addAction(about, this, [this] { m_parts.runAboutModal(this); });
@@ -252,7 +252,7 @@ void COrvoRadio2Dlg::applyGeneralSettings()
                 m_alwaysOnTop = false;
             } else if (on) {
                 setTopmost(true);
-                m_commands->action(res::ID_SETTING_ALWAYSONTOP)->setChecked(true);
+                m_commands->action(resources::ID_SETTING_ALWAYSONTOP)->setChecked(true);
                 m_alwaysOnTop = true;
             } else {
                 m_alwaysOnTop = false;
@@ -289,9 +289,9 @@ void COrvoRadio2Dlg::applyGeneralSettings()
 
 void COrvoRadio2Dlg::applyLanguage()
 {
-    if (language() == res::Language::Chinese) {
+    if (language() == resources::Language::Chinese) {
         setChineseMenuTexts(*m_menuBar);
-        setWindowTitle(QString::fromUtf8(res::kChineseNameAndVersion));
+        setWindowTitle(QString::fromUtf8(resources::kChineseNameAndVersion));
         return;
     }
     switch (localeId()) {
@@ -300,10 +300,10 @@ void COrvoRadio2Dlg::applyLanguage()
     // "English!"; a US English system is told "Chinese!" (the other interface the program has).
     // They switch nothing, so they stay exactly as they are; but they wait for nobody: behind
     // them the program is up (on the session bus, taking hand-overs, playing, hidden if so set).
-    case res::kLocaleZhTw:
+    case resources::kLocaleZhTw:
         services().messages.notify(this, u"English!"_s);
         break;
-    case res::kLocaleEnUs:
+    case resources::kLocaleEnUs:
         services().messages.notify(this, u"Chinese!"_s);
         update();
         break;
@@ -343,7 +343,7 @@ void COrvoRadio2Dlg::OnCancel()
 
 void COrvoRadio2Dlg::onMenuCommand(int command)
 {
-    using namespace res;
+    using namespace resources;
     if (command >= ID_FAVORITE_FIRST && command <= ID_FAVORITE_LAST) {
         playFavorite(command - ID_FAVORITE_FIRST + 1, playback::Why::Favorite);
         return;
@@ -452,22 +452,22 @@ void COrvoRadio2Dlg::onHotkey(int id)
 {
     auto& player = m_parts.player;
     switch (id) {
-    case res::ID_HOTKEY_MUTE:
+    case resources::ID_HOTKEY_MUTE:
         toggleMute();
         break;
-    case res::ID_HOTKEY_NEXT:
+    case resources::ID_HOTKEY_NEXT:
         m_parts.keeper.next();
         break;
-    case res::ID_HOTKEY_VOLUP:
+    case resources::ID_HOTKEY_VOLUP:
         player.settings().setVolume(player.settings().volume() + kVolumeStep);
         break;
-    case res::ID_HOTKEY_VOLDOWN:
+    case resources::ID_HOTKEY_VOLDOWN:
         player.settings().setVolume(player.settings().volume() - kVolumeStep);
         break;
-    case res::ID_HOTKEY_STOP:
+    case resources::ID_HOTKEY_STOP:
         m_parts.keeper.stop();
         break;
-    case res::ID_HOTKEY_PLAY:
+    case resources::ID_HOTKEY_PLAY:
         m_parts.keeper.resume();
         break;
     default:
@@ -485,14 +485,14 @@ void COrvoRadio2Dlg::toggleMute()
 
 void COrvoRadio2Dlg::showMuteCheck(bool mute)
 {
-    if (QAction* item = m_commands->action(res::ID_PLAYING_MUTE)) {
+    if (QAction* item = m_commands->action(resources::ID_PLAYING_MUTE)) {
         item->setChecked(mute);
     }
 }
 
 void COrvoRadio2Dlg::playPreset(int command)
 {
-    for (const auto& preset : res::presets()) {
+    for (const auto& preset : resources::presets()) {
         if (preset.command == command) {
             m_parts.keeper.play({QString::fromUtf8(preset.address), QString::fromUtf8(preset.name), {}},
                                 playback::Why::Preset);
@@ -529,7 +529,7 @@ void COrvoRadio2Dlg::playHistoryEntry(int index)
     // address walk. A title the submenu does not list plays nothing.
     const QStringList favorites = favorites::ReadFavoriteTitles(m_parts.dataFolder.file(favorites::kFavoritesFileName));
     const qsizetype position = favorites.indexOf(entry.title);
-    if (position < 0 || position > res::ID_FAVORITE_LAST - res::ID_FAVORITE_FIRST) {
+    if (position < 0 || position > resources::ID_FAVORITE_LAST - resources::ID_FAVORITE_FIRST) {
         return;
     }
     playFavorite(static_cast<int>(position) + 1, playback::Why::History);
@@ -552,8 +552,8 @@ void COrvoRadio2Dlg::showCurrentAddress()
 void COrvoRadio2Dlg::openHelpPage()
 {
     // There are two pages: a system that is not Chinese reads the English one rather than none.
-    constexpr res::TextPair kHelpPages{build::kHelpPageEnglish, build::kHelpPageChinese};
-    services().shell.open(res::text(language(), kHelpPages));
+    constexpr resources::TextPair kHelpPages{resources::build::kHelpPageEnglish, resources::build::kHelpPageChinese};
+    services().shell.open(resources::text(language(), kHelpPages));
 }
 
 void COrvoRadio2Dlg::rebuildSubmenus()
@@ -561,9 +561,9 @@ void COrvoRadio2Dlg::rebuildSubmenus()
     // The titles come from the files as they are now; a file unchanged since the last opening
     // is not parsed again, and a submenu that already shows its titles is left as it is.
     if (QMenu* favoritesMenu = popupAt(*m_menuBar, kMenuBarPosFavorites)) {
-        const int shown =
-            m_commands->showItems(*favoritesMenu, res::ID_FAVORITE_FIRST, m_favoritesItemCount,
-                                  m_menuTitles.favorites.titles(), res::ID_FAVORITE_LAST - res::ID_FAVORITE_FIRST + 1);
+        const int shown = m_commands->showItems(*favoritesMenu, resources::ID_FAVORITE_FIRST, m_favoritesItemCount,
+                                                m_menuTitles.favorites.titles(),
+                                                resources::ID_FAVORITE_LAST - resources::ID_FAVORITE_FIRST + 1);
         // One more than the items appended, as the count has always been kept: the next opening
         // removes that many command ids, the last of which was never added (an absent id is
         // ignored), so a count of 1 means an empty submenu and 0 means never built.
@@ -571,14 +571,15 @@ void COrvoRadio2Dlg::rebuildSubmenus()
     }
     if (QMenu* fileMenu = popupAt(*m_menuBar, kMenuBarPosFile)) {
         if (QMenu* history = popupAt(*fileMenu, kFilePosHistory)) {
-            m_commands->showItems(*history, res::ID_HISTORY_FIRST, MenuCommands::kEveryItem,
-                                  m_menuTitles.history.titles(), res::ID_HISTORY_LAST - res::ID_HISTORY_FIRST + 1);
+            m_commands->showItems(*history, resources::ID_HISTORY_FIRST, MenuCommands::kEveryItem,
+                                  m_menuTitles.history.titles(),
+                                  resources::ID_HISTORY_LAST - resources::ID_HISTORY_FIRST + 1);
         }
     }
     if (m_trayFavorites != nullptr) {
-        m_commands->showItems(*m_trayFavorites, res::ID_TRAY_FAVORITE_FIRST, MenuCommands::kEveryItem,
+        m_commands->showItems(*m_trayFavorites, resources::ID_TRAY_FAVORITE_FIRST, MenuCommands::kEveryItem,
                               m_menuTitles.favorites.titles(),
-                              res::ID_TRAY_FAVORITE_LAST - res::ID_TRAY_FAVORITE_FIRST + 1);
+                              resources::ID_TRAY_FAVORITE_LAST - resources::ID_TRAY_FAVORITE_FIRST + 1);
     }
 }
 
@@ -637,8 +638,8 @@ void COrvoRadio2Dlg::loadTrayMenu()
     if (!m_trayMenu) {
         m_trayMenu = std::make_unique<QMenu>();
         m_trayPopup = m_trayMenu.get();
-        for (const auto& entry : res::trayMenu()) {
-            if (entry.command == res::ID_TRAY_FAVORITE) {
+        for (const auto& entry : resources::trayMenu()) {
+            if (entry.command == resources::ID_TRAY_FAVORITE) {
                 // The tray's Favorite item lists the favorites, like the Favorites menu.
                 m_trayFavorites = m_trayPopup->addMenu(QString::fromUtf8(entry.text));
                 scrollWhenLong(*m_trayFavorites);
@@ -668,7 +669,7 @@ void COrvoRadio2Dlg::toggleAlwaysOnTop()
     }
     const bool makeTopmost = !m_alwaysOnTop;
     setTopmost(makeTopmost);
-    m_commands->action(res::ID_SETTING_ALWAYSONTOP)->setChecked(makeTopmost);
+    m_commands->action(resources::ID_SETTING_ALWAYSONTOP)->setChecked(makeTopmost);
     m_alwaysOnTop = makeTopmost;
 }
 
@@ -812,7 +813,7 @@ void COrvoRadio2Dlg::changeEvent(QEvent* event)
 
 void COrvoRadio2Dlg::contextMenuEvent(QContextMenuEvent* event)
 {
-    QWidget* host = GetDlgItem(res::IDC_PLAYER);
+    QWidget* host = GetDlgItem(resources::IDC_PLAYER);
     if (host != nullptr && host->geometry().contains(event->pos())) {
         return;
     }
@@ -881,7 +882,7 @@ void COrvoRadio2Dlg::beginRecording()
     // What plays now, which the OverTime rotation may have chosen instead of the current address.
     const QString address = m_parts.player.url();
     if (address.isEmpty() || m_parts.player.playState() != player::kPlaying) {
-        message(res::text(language(), recording::recordingMessage(recording::RecordingProblem::NothingPlays)));
+        message(resources::text(language(), recording::recordingMessage(recording::RecordingProblem::NothingPlays)));
         return;
     }
     m_parts.recorder.start(address, recordingFolder());
@@ -896,8 +897,8 @@ void COrvoRadio2Dlg::openRecordingFolder()
 {
     const QString folder = recordingFolder();
     if (const auto failure = recording::makeFolder(folder)) {
-        const res::TextPair text = recording::recordingMessage(recording::RecordingProblem::FolderUnwritable);
-        message(res::text(language(), text).arg(failure->path));
+        const resources::TextPair text = recording::recordingMessage(recording::RecordingProblem::FolderUnwritable);
+        message(resources::text(language(), text).arg(failure->path));
         return;
     }
     services().shell.open(QUrl::fromLocalFile(folder).toString());
@@ -905,9 +906,9 @@ void COrvoRadio2Dlg::openRecordingFolder()
 
 void COrvoRadio2Dlg::onRecordingChanged(bool recording)
 {
-    if (m_commands->action(res::ID_RECORDING_BEGIN) != nullptr) {
-        m_commands->action(res::ID_RECORDING_BEGIN)->setEnabled(!recording);
-        m_commands->action(res::ID_RECORDING_STOP)->setEnabled(recording);
+    if (m_commands->action(resources::ID_RECORDING_BEGIN) != nullptr) {
+        m_commands->action(resources::ID_RECORDING_BEGIN)->setEnabled(!recording);
+        m_commands->action(resources::ID_RECORDING_STOP)->setEnabled(recording);
     }
     const QString mark = (recording ? QString::fromUtf8(kRecordingMark) : QString()) + m_statusMark;
     if (auto* view = qobject_cast<player::PlayerView*>(m_parts.player.view())) {

@@ -18,14 +18,14 @@ using namespace Qt::Literals::StringLiterals;
 namespace orvo::app {
 namespace {
 
-constexpr res::TextPair kOutputText{"Output", "输出"};
-constexpr res::TextPair kDefaultOutputText{"Default", "默认"};
-constexpr res::TextPair kEqualizerText{"Equalizer", "均衡器"};
-constexpr res::TextPair kEqualizerOffText{"Off", "关闭"};
-constexpr res::TextPair kRememberText{"Remember Each Station's Volume", "记住每个电台的音量"};
+constexpr resources::TextPair kOutputText{"Output", "输出"};
+constexpr resources::TextPair kDefaultOutputText{"Default", "默认"};
+constexpr resources::TextPair kEqualizerText{"Equalizer", "均衡器"};
+constexpr resources::TextPair kEqualizerOffText{"Off", "关闭"};
+constexpr resources::TextPair kRememberText{"Remember Each Station's Volume", "记住每个电台的音量"};
 // %1: the output's name.
-constexpr res::TextPair kGoneText{"The sound output %1 is gone: playing on the default output.",
-                                  "声音输出 %1 已不存在：改用默认输出。"};
+constexpr resources::TextPair kGoneText{"The sound output %1 is gone: playing on the default output.",
+                                        "声音输出 %1 已不存在：改用默认输出。"};
 
 // A name from the system shown as it is: "&" stays a character.
 QString literal(QString name)
@@ -36,7 +36,7 @@ QString literal(QString name)
 } // namespace
 
 SoundMenu::SoundMenu(QMenu& playing, sound::SoundControls& controls, player::Player& player, QString folder,
-                     res::Language language, QObject* parent)
+                     resources::Language language, QObject* parent)
     : QObject(parent), m_playing(playing), m_controls(controls), m_player(player), m_folder(std::move(folder)),
       m_language(language), m_choices(sound::loadSoundChoices(m_folder))
 {
@@ -60,10 +60,10 @@ SoundMenu::SoundMenu(QMenu& playing, sound::SoundControls& controls, player::Pla
 
 void SoundMenu::refresh()
 {
-    const res::Language language = m_language;
-    m_output->setTitle(res::text(language, kOutputText));
-    m_equalizer->setTitle(res::text(language, kEqualizerText));
-    m_remember->setText(res::text(language, kRememberText));
+    const resources::Language language = m_language;
+    m_output->setTitle(resources::text(language, kOutputText));
+    m_equalizer->setTitle(resources::text(language, kEqualizerText));
+    m_remember->setText(resources::text(language, kRememberText));
     m_remember->setChecked(m_choices.rememberStationVolume);
 
     m_output->clear();
@@ -77,11 +77,11 @@ void SoundMenu::refresh()
         connect(action, &QAction::triggered, this, [this, id] { chooseOutput(id); });
     };
     if (!m_gone.isEmpty()) {
-        m_output->addAction(res::text(language, kGoneText).arg(literal(m_gone)))->setEnabled(false);
+        m_output->addAction(resources::text(language, kGoneText).arg(literal(m_gone)))->setEnabled(false);
         m_output->addSeparator();
     }
     const bool defaultChosen = m_choices.outputDevice.isEmpty() || !m_gone.isEmpty();
-    addOutput(res::text(language, kDefaultOutputText), QString(), defaultChosen);
+    addOutput(resources::text(language, kDefaultOutputText), QString(), defaultChosen);
     for (const sound::OutputDevice& device : m_controls.outputDevices()) {
         addOutput(literal(device.description), device.id, !defaultChosen && device.id == m_choices.outputDevice);
     }
@@ -96,9 +96,9 @@ void SoundMenu::refresh()
         presets->addAction(action);
         connect(action, &QAction::triggered, this, [this, engineName] { chooseEqualizer(engineName); });
     };
-    addPreset(res::text(language, kEqualizerOffText), QString());
+    addPreset(resources::text(language, kEqualizerOffText), QString());
     for (const sound::EqualizerPreset& preset : sound::equalizerPresets()) {
-        addPreset(res::text(language, preset.title), QString::fromLatin1(preset.engineName));
+        addPreset(resources::text(language, preset.title), QString::fromLatin1(preset.engineName));
     }
 }
 
@@ -126,7 +126,7 @@ void SoundMenu::applyOutput()
     m_gone = m_choices.outputDevice;
     if (!m_goneReported.contains(m_gone)) {
         m_goneReported.insert(m_gone);
-        const QString note = res::text(m_language, kGoneText).arg(m_gone);
+        const QString note = resources::text(m_language, kGoneText).arg(m_gone);
         std::fprintf(stderr, "orvoradio2: %s\n", note.toLocal8Bit().constData());
     }
 }

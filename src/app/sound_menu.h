@@ -31,7 +31,7 @@ class SoundMenu final : public QObject {
     Q_DISABLE_COPY_MOVE(SoundMenu)
 public:
     SoundMenu(QMenu& playing, sound::SoundControls& controls, player::Player& player, QString folder,
-              res::Language language, QObject* parent = nullptr);
+              resources::Language language, QObject* parent = nullptr);
 
     const sound::SoundChoices& choices() const { return m_choices; }
 
@@ -50,7 +50,7 @@ private:
     sound::SoundControls& m_controls;
     player::Player& m_player;
     const QString m_folder;
-    const res::Language m_language;
+    const resources::Language m_language;
     sound::SoundChoices m_choices;
     QMenu* m_output = nullptr;
     QMenu* m_equalizer = nullptr;

@@ -39,7 +39,7 @@ QString stationUuidFor(const QString& address, const document::DocumentFile& fav
     return {};
 }
 
-StationHealing::StationHealing(directory::DirectoryClient& client, res::Language language,
+StationHealing::StationHealing(directory::DirectoryClient& client, resources::Language language,
                                document::DocumentFile favoritesFile, document::DocumentFile overTimeFile,
                                QObject* parent, int graceMs)
     : QObject(parent), m_favoritesFile(std::move(favoritesFile)), m_overTimeFile(std::move(overTimeFile)),

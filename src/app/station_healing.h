@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "resources/language.h"
 #include "directory/station_healer.h"
 #include "document/document_file.h"
+#include "resources/language.h"
 
 #include <QObject>
 #include <QString>
@@ -39,8 +39,9 @@ class StationHealing final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(StationHealing)
 public:
-    StationHealing(directory::DirectoryClient& client, res::Language language, document::DocumentFile favoritesFile,
-                   document::DocumentFile overTimeFile, QObject* parent = nullptr, int graceMs = kHealGraceMs);
+    StationHealing(directory::DirectoryClient& client, resources::Language language,
+                   document::DocumentFile favoritesFile, document::DocumentFile overTimeFile, QObject* parent = nullptr,
+                   int graceMs = kHealGraceMs);
     ~StationHealing() override;
 
     // `stationUuid` may be empty: the lists are then asked for the address's identity. The

@@ -38,23 +38,23 @@ namespace {
 using platform::ControlText;
 
 // The template holds the English texts; a Chinese system sets these.
-constexpr res::TextPair kCaption{nullptr, "网络电台"};
+constexpr resources::TextPair kCaption{nullptr, "网络电台"};
 constexpr std::array kTexts{
-    ControlText{res::IDC_DIR_LABEL_SEARCH, {nullptr, "搜索"}},
-    ControlText{res::IDC_DIR_LABEL_COUNTRY, {nullptr, "国家"}},
-    ControlText{res::IDC_DIR_LABEL_LANGUAGE, {nullptr, "语言"}},
-    ControlText{res::IDC_DIR_LABEL_TAG, {nullptr, "风格"}},
-    ControlText{res::IDC_DIR_LABEL_CODEC, {nullptr, "编码"}},
-    ControlText{res::IDC_DIR_LABEL_BITRATE, {nullptr, "最低码率"}},
-    ControlText{res::IDC_DIR_PLAY, {nullptr, "播放"}},
-    ControlText{res::IDC_DIR_ADD_FAVORITE, {nullptr, "添加到收藏夹"}},
-    ControlText{res::IDC_DIR_ADD_OVERTIME, {nullptr, "添加到超时列表"}},
-    ControlText{res::IDC_DIR_MORE, {nullptr, "更多"}},
-    ControlText{res::IDCANCEL, {nullptr, "关闭"}},
+    ControlText{resources::IDC_DIR_LABEL_SEARCH, {nullptr, "搜索"}},
+    ControlText{resources::IDC_DIR_LABEL_COUNTRY, {nullptr, "国家"}},
+    ControlText{resources::IDC_DIR_LABEL_LANGUAGE, {nullptr, "语言"}},
+    ControlText{resources::IDC_DIR_LABEL_TAG, {nullptr, "风格"}},
+    ControlText{resources::IDC_DIR_LABEL_CODEC, {nullptr, "编码"}},
+    ControlText{resources::IDC_DIR_LABEL_BITRATE, {nullptr, "最低码率"}},
+    ControlText{resources::IDC_DIR_PLAY, {nullptr, "播放"}},
+    ControlText{resources::IDC_DIR_ADD_FAVORITE, {nullptr, "添加到收藏夹"}},
+    ControlText{resources::IDC_DIR_ADD_OVERTIME, {nullptr, "添加到超时列表"}},
+    ControlText{resources::IDC_DIR_MORE, {nullptr, "更多"}},
+    ControlText{resources::IDCANCEL, {nullptr, "关闭"}},
 };
 
 // The dialog's own texts.
-using res::TextPair;
+using resources::TextPair;
 constexpr TextPair kAny{"Any", "全部"};
 constexpr std::array kHeadings{TextPair{"Name", "名称"},   TextPair{"Country", "国家"}, TextPair{"Tags", "标签"},
                                TextPair{"Format", "格式"}, TextPair{"Votes", "投票"},   TextPair{"Clicks", "点击"}};
@@ -101,13 +101,14 @@ constexpr int kMaxFaviconSide = 1024;
 constexpr int kFaviconSide = 16;
 
 // Controls that follow the dialog's right edge, its bottom edge, or grow with it.
-constexpr std::array kGrowWide{res::IDC_DIR_SEARCH, res::IDC_DIR_RESULTS, res::IDC_DIR_STATUS};
-constexpr std::array kGrowTall{res::IDC_DIR_RESULTS};
-constexpr std::array kFollowBottom{res::IDC_DIR_STATUS,       res::IDC_DIR_PLAY, res::IDC_DIR_ADD_FAVORITE,
-                                   res::IDC_DIR_ADD_OVERTIME, res::IDC_DIR_MORE, res::IDCANCEL};
-constexpr std::array kFollowRight{res::IDCANCEL};
-constexpr std::array kFilters{res::IDC_DIR_COUNTRY, res::IDC_DIR_LANGUAGE, res::IDC_DIR_TAG, res::IDC_DIR_CODEC,
-                              res::IDC_DIR_BITRATE};
+constexpr std::array kGrowWide{resources::IDC_DIR_SEARCH, resources::IDC_DIR_RESULTS, resources::IDC_DIR_STATUS};
+constexpr std::array kGrowTall{resources::IDC_DIR_RESULTS};
+constexpr std::array kFollowBottom{resources::IDC_DIR_STATUS,       resources::IDC_DIR_PLAY,
+                                   resources::IDC_DIR_ADD_FAVORITE, resources::IDC_DIR_ADD_OVERTIME,
+                                   resources::IDC_DIR_MORE,         resources::IDCANCEL};
+constexpr std::array kFollowRight{resources::IDCANCEL};
+constexpr std::array kFilters{resources::IDC_DIR_COUNTRY, resources::IDC_DIR_LANGUAGE, resources::IDC_DIR_TAG,
+                              resources::IDC_DIR_CODEC, resources::IDC_DIR_BITRATE};
 
 const QString kSizeKey = u"WebPresets/size"_s;
 
@@ -130,7 +131,7 @@ station::Station listEntryOf(const DirectoryStation& station)
 } // namespace
 
 DirectoryDlg::DirectoryDlg(platform::Services& services, DirectoryWiring wiring, QWidget* parent)
-    : CDialogEx(res::IDD_DIRECTORY, services, parent), m_wiring(std::move(wiring))
+    : CDialogEx(resources::IDD_DIRECTORY, services, parent), m_wiring(std::move(wiring))
 {
     m_pause.setSingleShot(true);
     m_pause.setInterval(kSearchPauseMs);
@@ -147,20 +148,20 @@ QComboBox* DirectoryDlg::combo(int id) const
 
 QTableView* DirectoryDlg::table() const
 {
-    return item<QTableView>(res::IDC_DIR_RESULTS);
+    return item<QTableView>(resources::IDC_DIR_RESULTS);
 }
 
 QString DirectoryDlg::statusText() const
 {
-    return GetDlgItemText(res::IDC_DIR_STATUS);
+    return GetDlgItemText(resources::IDC_DIR_STATUS);
 }
 
 bool DirectoryDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     setAppIcon();
-    const auto say = [this](const TextPair& text) { return res::text(language(), text); };
-    if (language() == res::Language::Chinese) {
+    const auto say = [this](const TextPair& text) { return resources::text(language(), text); };
+    if (language() == resources::Language::Chinese) {
         platform::applyTexts(*this, kTexts, kCaption);
     }
 
@@ -203,16 +204,16 @@ bool DirectoryDlg::OnInitDialog()
     }
     for (const int bitrate : kBitrates) {
         if (bitrate > 0) {
-            combo(res::IDC_DIR_BITRATE)->addItem(u"%1 kbit/s"_s.arg(bitrate), bitrate);
+            combo(resources::IDC_DIR_BITRATE)->addItem(u"%1 kbit/s"_s.arg(bitrate), bitrate);
         }
     }
-    fillFilter(res::IDC_DIR_COUNTRY, Facet::Countries);
-    fillFilter(res::IDC_DIR_LANGUAGE, Facet::Languages);
-    fillFilter(res::IDC_DIR_TAG, Facet::Tags);
-    fillFilter(res::IDC_DIR_CODEC, Facet::Codecs);
-    GetDlgItem(res::IDC_DIR_SEARCH)->installEventFilter(this);
+    fillFilter(resources::IDC_DIR_COUNTRY, Facet::Countries);
+    fillFilter(resources::IDC_DIR_LANGUAGE, Facet::Languages);
+    fillFilter(resources::IDC_DIR_TAG, Facet::Tags);
+    fillFilter(resources::IDC_DIR_CODEC, Facet::Codecs);
+    GetDlgItem(resources::IDC_DIR_SEARCH)->installEventFilter(this);
     view->installEventFilter(this);
-    GetDlgItem(res::IDC_DIR_MORE)->setEnabled(false);
+    GetDlgItem(resources::IDC_DIR_MORE)->setEnabled(false);
 
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const int id = child->objectName().startsWith(u"control"_s) ? child->objectName().mid(7).toInt() : 0;
@@ -230,7 +231,7 @@ bool DirectoryDlg::OnInitDialog()
     }
     // The most voted stations of the whole directory, until the user asks for something.
     startSearch();
-    GetDlgItem(res::IDC_DIR_SEARCH)->setFocus();
+    GetDlgItem(resources::IDC_DIR_SEARCH)->setFocus();
     return true;
 }
 
@@ -249,12 +250,12 @@ void DirectoryDlg::fillFilter(int controlId, Facet facet)
 SearchQuery DirectoryDlg::query() const
 {
     SearchQuery query;
-    query.name = GetDlgItemText(res::IDC_DIR_SEARCH).trimmed();
-    query.country = combo(res::IDC_DIR_COUNTRY)->currentData().toString();
-    query.language = combo(res::IDC_DIR_LANGUAGE)->currentData().toString();
-    query.tag = combo(res::IDC_DIR_TAG)->currentData().toString();
-    query.codec = combo(res::IDC_DIR_CODEC)->currentData().toString();
-    query.bitrateMin = combo(res::IDC_DIR_BITRATE)->currentData().toInt();
+    query.name = GetDlgItemText(resources::IDC_DIR_SEARCH).trimmed();
+    query.country = combo(resources::IDC_DIR_COUNTRY)->currentData().toString();
+    query.language = combo(resources::IDC_DIR_LANGUAGE)->currentData().toString();
+    query.tag = combo(resources::IDC_DIR_TAG)->currentData().toString();
+    query.codec = combo(resources::IDC_DIR_CODEC)->currentData().toString();
+    query.bitrateMin = combo(resources::IDC_DIR_BITRATE)->currentData().toInt();
     query.order = m_order;
     query.descending = m_descending;
     return query;
@@ -272,8 +273,8 @@ void DirectoryDlg::searchPage(int offset)
 {
     // A new search replaces the one under way: its answer would show stations no longer asked for.
     cancel(m_search);
-    GetDlgItem(res::IDC_DIR_MORE)->setEnabled(false);
-    setStatus(res::text(language(), offset == 0 ? kSearching : kLoadingMore));
+    GetDlgItem(resources::IDC_DIR_MORE)->setEnabled(false);
+    setStatus(resources::text(language(), offset == 0 ? kSearching : kLoadingMore));
     m_search = m_wiring.client.search(m_shown, offset, this,
                                       [this, offset](const StationPage& page) { showPage(page, offset); });
 }
@@ -281,10 +282,10 @@ void DirectoryDlg::searchPage(int offset)
 void DirectoryDlg::showPage(const StationPage& page, int offset)
 {
     m_search = nullptr;
-    const auto say = [this](const TextPair& text) { return res::text(language(), text); };
+    const auto say = [this](const TextPair& text) { return resources::text(language(), text); };
     if (page.error) {
         setStatus(errorText(*page.error));
-        GetDlgItem(res::IDC_DIR_MORE)->setEnabled(offset > 0);
+        GetDlgItem(resources::IDC_DIR_MORE)->setEnabled(offset > 0);
         return;
     }
     const int room = kMaxResults - (offset == 0 ? 0 : m_model->rowCount());
@@ -302,7 +303,7 @@ void DirectoryDlg::showPage(const StationPage& page, int offset)
     m_nextOffset = offset + kPageSize;
     const int shown = m_model->rowCount();
     const bool full = shown >= kMaxResults;
-    GetDlgItem(res::IDC_DIR_MORE)->setEnabled(page.maybeMore && !full);
+    GetDlgItem(resources::IDC_DIR_MORE)->setEnabled(page.maybeMore && !full);
     if (shown == 0) {
         setStatus(say(kNoneFound));
     } else if (full && page.maybeMore) {
@@ -316,7 +317,7 @@ void DirectoryDlg::showPage(const StationPage& page, int offset)
 
 QString DirectoryDlg::errorText(const DirectoryError& error) const
 {
-    const auto say = [this](const TextPair& text) { return res::text(language(), text); };
+    const auto say = [this](const TextPair& text) { return resources::text(language(), text); };
     switch (error.kind) {
     case DirectoryErrorKind::NoServer:
         return say(kNoServer);
@@ -333,16 +334,16 @@ QString DirectoryDlg::errorText(const DirectoryError& error) const
 void DirectoryDlg::OnCommand(int id)
 {
     switch (id) {
-    case res::IDC_DIR_PLAY:
+    case resources::IDC_DIR_PLAY:
         play();
         break;
-    case res::IDC_DIR_ADD_FAVORITE:
+    case resources::IDC_DIR_ADD_FAVORITE:
         addToFavorites();
         break;
-    case res::IDC_DIR_ADD_OVERTIME:
+    case resources::IDC_DIR_ADD_OVERTIME:
         addToOverTime();
         break;
-    case res::IDC_DIR_MORE:
+    case resources::IDC_DIR_MORE:
         searchPage(m_nextOffset);
         break;
     default:
@@ -352,14 +353,14 @@ void DirectoryDlg::OnCommand(int id)
 
 void DirectoryDlg::OnEditChange(int id)
 {
-    if (id == res::IDC_DIR_SEARCH && GetDlgItemText(id).trimmed() != m_shown.name) {
+    if (id == resources::IDC_DIR_SEARCH && GetDlgItemText(id).trimmed() != m_shown.name) {
         m_pause.start();
     }
 }
 
 bool DirectoryDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == GetDlgItem(res::IDC_DIR_SEARCH) && event->type() == QEvent::KeyPress) {
+    if (watched == GetDlgItem(resources::IDC_DIR_SEARCH) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // Enter in the search field searches at once rather than playing the selected station.
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -412,7 +413,7 @@ bool DirectoryDlg::addAgain(const station::Station& station, const QList<station
     if (!there) {
         return true;
     }
-    const QString text = res::text(language(), overTime ? kAlreadyOverTime : kAlreadyFavorite).arg(station.name);
+    const QString text = resources::text(language(), overTime ? kAlreadyOverTime : kAlreadyFavorite).arg(station.name);
     return services().messages.show(this, text, {}, platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes;
 }
 
@@ -421,7 +422,7 @@ const DirectoryStation* DirectoryDlg::selected()
     const QModelIndex current = table()->selectionModel()->currentIndex();
     const DirectoryStation* station = current.isValid() ? m_model->station(current.row()) : nullptr;
     if (station == nullptr) {
-        setStatus(res::text(language(), kChooseFirst));
+        setStatus(resources::text(language(), kChooseFirst));
     }
     return station;
 }
@@ -436,7 +437,7 @@ void DirectoryDlg::play()
         m_wiring.play(*station);
     }
     m_wiring.client.countClick(station->uuid);
-    setStatus(res::text(language(), kPlaying).arg(station->station.name));
+    setStatus(resources::text(language(), kPlaying).arg(station->station.name));
 }
 
 void DirectoryDlg::addToFavorites()
@@ -453,10 +454,10 @@ void DirectoryDlg::addToFavorites()
     const document::SaveResult saved = favorites::AppendFavorite(notify, entry, m_wiring.favoritesFile);
     if (!saved) {
         services().messages.show(this, document::saveFailureText(saved, m_wiring.favoritesFile.path));
-        setStatus(res::text(language(), kNotSaved).arg(entry.name, saved.error));
+        setStatus(resources::text(language(), kNotSaved).arg(entry.name, saved.error));
         return;
     }
-    setStatus(res::text(language(), kAddedFavorite).arg(entry.name));
+    setStatus(resources::text(language(), kAddedFavorite).arg(entry.name));
 }
 
 void DirectoryDlg::addToOverTime()
@@ -473,15 +474,15 @@ void DirectoryDlg::addToOverTime()
     const document::SaveResult saved = overtime::AppendOverTimeStation(notify, entry, m_wiring.overTimeFile);
     if (!saved) {
         services().messages.show(this, document::saveFailureText(saved, m_wiring.overTimeFile.path));
-        setStatus(res::text(language(), kNotSaved).arg(entry.name, saved.error));
+        setStatus(resources::text(language(), kNotSaved).arg(entry.name, saved.error));
         return;
     }
-    setStatus(res::text(language(), kAddedOverTime).arg(entry.name));
+    setStatus(resources::text(language(), kAddedOverTime).arg(entry.name));
 }
 
 void DirectoryDlg::setStatus(const QString& text)
 {
-    SetDlgItemText(res::IDC_DIR_STATUS, text);
+    SetDlgItemText(resources::IDC_DIR_STATUS, text);
 }
 
 QIcon DirectoryDlg::iconOf(const QString& favicon)

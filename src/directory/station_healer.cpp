@@ -22,13 +22,13 @@ namespace {
 // byuuid answers a list of the stations asked for; one station's answer is small.
 constexpr qint64 kAnswerBytes = 256 * 1024;
 
-constexpr res::TextPair kChanged{"The station's address changed; the new one was saved",
-                                 "电台的地址已更改，新地址已保存"};
+constexpr resources::TextPair kChanged{"The station's address changed; the new one was saved",
+                                       "电台的地址已更改，新地址已保存"};
 // Filled with the reason.
-constexpr res::TextPair kChangedNotSaved{"The station's address changed, but the new one could not be saved: %1",
-                                         "电台的地址已更改，但无法保存新地址：%1"};
-constexpr res::TextPair kUnknown{"The station directory no longer knows this station; it was left as it is",
-                                 "电台目录中已没有这个电台，电台保持原样"};
+constexpr resources::TextPair kChangedNotSaved{"The station's address changed, but the new one could not be saved: %1",
+                                               "电台的地址已更改，但无法保存新地址：%1"};
+constexpr resources::TextPair kUnknown{"The station directory no longer knows this station; it was left as it is",
+                                       "电台目录中已没有这个电台，电台保持原样"};
 
 // Asks `address` for its first bytes: a station that sends them within the time plays.
 class AddressProbe final : public QObject {
@@ -104,7 +104,7 @@ qint64 StationHealer::now() const
 
 QString StationHealer::text(const char* english, const char* chinese) const
 {
-    return res::text(m_options.language, res::TextPair{english, chinese});
+    return resources::text(m_options.language, resources::TextPair{english, chinese});
 }
 
 void StationHealer::stationFailed(const QString& address, const QString& stationUuid)

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "resources/language.h"
 #include "document/save_result.h"
+#include "resources/language.h"
 
 #include <QHash>
 #include <QObject>
@@ -27,7 +27,7 @@ inline constexpr int kProbeTimeoutMs = 10000;
 using SaveMovedAddress = std::function<document::SaveResult(const QString& stationUuid, const QString& address)>;
 
 struct HealerOptions {
-    res::Language language = res::Language::English;
+    resources::Language language = resources::Language::English;
     // Milliseconds of a steady clock; tests drive their own.
     std::function<qint64()> nowMs = {};
     int probeTimeoutMs = kProbeTimeoutMs;

@@ -19,10 +19,10 @@ QString saveFailureText(const SaveResult& result, const QString& fileName)
     return text;
 }
 
-QString settingsSaveFailureText(const SaveResult& result, const QString& fileName, res::Language language)
+QString settingsSaveFailureText(const SaveResult& result, const QString& fileName, resources::Language language)
 {
-    constexpr res::TextPair kNotSaved{"The settings could not be saved to %1: %2", "设置未能保存到 %1：%2"};
-    return res::text(language, kNotSaved).arg(QFileInfo(fileName).absoluteFilePath(), result.error);
+    constexpr resources::TextPair kNotSaved{"The settings could not be saved to %1: %2", "设置未能保存到 %1：%2"};
+    return resources::text(language, kNotSaved).arg(QFileInfo(fileName).absoluteFilePath(), result.error);
 }
 
 } // namespace orvo::document

@@ -26,6 +26,6 @@ QString saveFailureText(const SaveResult& result, const QString& fileName);
 // The settings dialog's own wording of the same failure, in the system's language, with the
 // file's absolute path and the reason. Users of the settings dialog know this text, so it
 // stays apart from the one above.
-QString settingsSaveFailureText(const SaveResult& result, const QString& fileName, res::Language language);
+QString settingsSaveFailureText(const SaveResult& result, const QString& fileName, resources::Language language);
 
 } // namespace orvo::document

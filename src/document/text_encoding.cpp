@@ -54,12 +54,12 @@ constexpr Label kLabels[] = {
 Charset ansiCharset(int languageId)
 {
     switch (languageId) {
-    case res::kLocaleZhCn:
-    case res::kLocaleZhSg:
+    case resources::kLocaleZhCn:
+    case resources::kLocaleZhSg:
         return Charset::Gb18030;
-    case res::kLocaleZhTw:
-    case res::kLocaleZhHk:
-    case res::kLocaleZhMo:
+    case resources::kLocaleZhTw:
+    case resources::kLocaleZhHk:
+    case resources::kLocaleZhMo:
         return Charset::Big5;
     default:
         return Charset::Windows1252;

@@ -19,18 +19,18 @@ namespace orvo::favorites {
 namespace {
 
 // Only a Chinese system sets them; the others keep the template's.
-constexpr res::TextPair kCaption{nullptr, "添加到收藏夹"};
+constexpr resources::TextPair kCaption{nullptr, "添加到收藏夹"};
 constexpr std::array kTexts{
-    platform::ControlText{res::IDOK, {nullptr, "保存到收藏夹"}},
-    platform::ControlText{res::IDCANCEL, {nullptr, "算了"}},
-    platform::ControlText{res::IDC_LABEL_NAME, {nullptr, "名字"}},
-    platform::ControlText{res::IDC_LABEL_ADDRESS, {nullptr, "地址"}},
+    platform::ControlText{resources::IDOK, {nullptr, "保存到收藏夹"}},
+    platform::ControlText{resources::IDCANCEL, {nullptr, "算了"}},
+    platform::ControlText{resources::IDC_LABEL_NAME, {nullptr, "名字"}},
+    platform::ControlText{resources::IDC_LABEL_ADDRESS, {nullptr, "地址"}},
 };
 
 // A favorite without an address plays nothing (choosing it stopped the player), and one
 // without a name is a blank line in the menu.
-constexpr res::TextPair kNoAddress{"Type the station's address first.", "请先填写电台的地址。"};
-constexpr res::TextPair kNoName{"Type a name for the station first.", "请先填写电台的名字。"};
+constexpr resources::TextPair kNoAddress{"Type the station's address first.", "请先填写电台的地址。"};
+constexpr resources::TextPair kNoName{"Type a name for the station first.", "请先填写电台的名字。"};
 
 } // namespace
 
@@ -40,29 +40,29 @@ const QString AddToFavoriteDlg::kEnglishHintText = u"The address playing is fill
 
 AddToFavoriteDlg::AddToFavoriteDlg(platform::Services& services, std::function<QString()> currentAddress,
                                    QWidget* parent, document::DocumentFile file, std::function<QString()> currentName)
-    : LiveFieldsDialog(res::IDD_ADDTOFAVORITE, services, parent), m_currentAddress(std::move(currentAddress)),
+    : LiveFieldsDialog(resources::IDD_ADDTOFAVORITE, services, parent), m_currentAddress(std::move(currentAddress)),
       m_currentName(std::move(currentName)), m_file(std::move(file))
 {
 }
 
 QString AddToFavoriteDlg::hint() const
 {
-    return language() == res::Language::Chinese ? kHintText : kEnglishHintText;
+    return language() == resources::Language::Chinese ? kHintText : kEnglishHintText;
 }
 
 AddToFavoriteDlg::~AddToFavoriteDlg() = default;
 
 void AddToFavoriteDlg::DoDataExchange(platform::DataExchange& exchange)
 {
-    exchange.text(res::IDC_EDIT1, m_name);
-    exchange.text(res::IDC_EDIT2, m_address);
+    exchange.text(resources::IDC_EDIT1, m_name);
+    exchange.text(resources::IDC_EDIT2, m_address);
 }
 
 bool AddToFavoriteDlg::OnInitDialog()
 {
     LiveFieldsDialog::OnInitDialog();
     setAppIcon();
-    if (language() == res::Language::Chinese) {
+    if (language() == resources::Language::Chinese) {
         platform::applyTexts(*this, kTexts, kCaption);
     }
     // The station that plays is offered in every language: with its own name where it gave one,
@@ -73,14 +73,14 @@ bool AddToFavoriteDlg::OnInitDialog()
         m_address = address;
     }
     writeFields();
-    GetDlgItem(res::IDC_EDIT1)->installEventFilter(this);
+    GetDlgItem(resources::IDC_EDIT1)->installEventFilter(this);
     return true;
 }
 
 bool AddToFavoriteDlg::eventFilter(QObject* watched, QEvent* event)
 {
     // Only the untouched hint goes: a name the user typed is never cleared.
-    if (watched == GetDlgItem(res::IDC_EDIT1) && event->type() == QEvent::FocusIn && m_name == hint()) {
+    if (watched == GetDlgItem(resources::IDC_EDIT1) && event->type() == QEvent::FocusIn && m_name == hint()) {
         m_name.clear();
         writeFields();
     }
@@ -90,17 +90,17 @@ bool AddToFavoriteDlg::eventFilter(QObject* watched, QEvent* event)
 void AddToFavoriteDlg::OnOK()
 {
     UpdateData(true);
-    const auto refuse = [this](const res::TextPair& text, int edit) {
-        services().messages.show(this, res::text(language(), text));
+    const auto refuse = [this](const resources::TextPair& text, int edit) {
+        services().messages.show(this, resources::text(language(), text));
         GetDlgItem(edit)->setFocus(Qt::OtherFocusReason);
     };
     if (m_address.trimmed().isEmpty()) {
-        refuse(kNoAddress, res::IDC_EDIT2);
+        refuse(kNoAddress, resources::IDC_EDIT2);
         return;
     }
     // The untouched hint is no name: stored, it would be the station's title in the menu.
     if (m_name.trimmed().isEmpty() || m_name == hint()) {
-        refuse(kNoName, res::IDC_EDIT1);
+        refuse(kNoName, resources::IDC_EDIT1);
         return;
     }
     const auto notify = [this](const QString& text) { services().messages.show(this, text); };

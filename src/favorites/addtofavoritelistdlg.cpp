@@ -14,17 +14,19 @@ namespace {
 using platform::ControlText;
 
 // Only a Chinese system sets them; the others keep the template's.
-constexpr res::TextPair kCaption{nullptr, "添加到收藏夹列表"};
+constexpr resources::TextPair kCaption{nullptr, "添加到收藏夹列表"};
 constexpr std::array kTexts{
-    ControlText{res::IDOK, {nullptr, "保存到收藏夹"}},     ControlText{res::IDCANCEL, {nullptr, "算了"}},
-    ControlText{res::IDC_LABEL_NAME, {nullptr, "名字"}},   ControlText{res::IDC_LABEL_ADDRESS, {nullptr, "地址"}},
-    ControlText{res::IDC_LABEL_DETAIL, {nullptr, "备注"}},
+    ControlText{resources::IDOK, {nullptr, "保存到收藏夹"}},
+    ControlText{resources::IDCANCEL, {nullptr, "算了"}},
+    ControlText{resources::IDC_LABEL_NAME, {nullptr, "名字"}},
+    ControlText{resources::IDC_LABEL_ADDRESS, {nullptr, "地址"}},
+    ControlText{resources::IDC_LABEL_DETAIL, {nullptr, "备注"}},
 };
 
 } // namespace
 
 AddToFavoriteListDlg::AddToFavoriteListDlg(platform::Services& services, QWidget* parent)
-    : AddStationDlg(res::IDD_ADDTOFAVORITELIST, NewFavoriteSlot::instance(), services, parent)
+    : AddStationDlg(resources::IDD_ADDTOFAVORITELIST, NewFavoriteSlot::instance(), services, parent)
 {
 }
 
@@ -33,9 +35,9 @@ AddToFavoriteListDlg::~AddToFavoriteListDlg() = default;
 bool AddToFavoriteListDlg::OnInitDialog()
 {
     AddStationDlg::OnInitDialog();
-    if (language() == res::Language::Chinese) {
+    if (language() == resources::Language::Chinese) {
         platform::applyTexts(*this, kTexts, kCaption);
-    } else if (localeId() == res::kLocaleEnUs) {
+    } else if (localeId() == resources::kLocaleEnUs) {
         writeFields();
         update();
     }

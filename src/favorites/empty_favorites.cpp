@@ -11,20 +11,22 @@
 namespace orvo::favorites {
 namespace {
 
-constexpr res::TextPair kQuestion{"Empty the favorites list? The list as it is now is kept in a backup copy.",
-                                  "清空收藏夹列表吗？当前的列表将保存为备份副本。"};
-constexpr res::TextPair kAlreadyEmpty{"The favorites list is already empty.", "收藏夹列表已经是空的。"};
+constexpr resources::TextPair kQuestion{"Empty the favorites list? The list as it is now is kept in a backup copy.",
+                                        "清空收藏夹列表吗？当前的列表将保存为备份副本。"};
+constexpr resources::TextPair kAlreadyEmpty{"The favorites list is already empty.", "收藏夹列表已经是空的。"};
 // Filled with the copy's path and the favorites file's path.
-constexpr res::TextPair kEmptied{"The favorites list is now empty. The old list is kept in %1; to bring it back, "
-                                 "copy that file over %2.",
-                                 "收藏夹列表已清空。原列表保存在 %1；如需恢复，请用该文件覆盖 %2。"};
+constexpr resources::TextPair kEmptied{"The favorites list is now empty. The old list is kept in %1; to bring it back, "
+                                       "copy that file over %2.",
+                                       "收藏夹列表已清空。原列表保存在 %1；如需恢复，请用该文件覆盖 %2。"};
 
 } // namespace
 
 void emptyFavoritesList(platform::Services& services, QWidget* owner, const document::DocumentFile& file)
 {
     const QString& fileName = file.path;
-    const auto text = [&services](const res::TextPair& pair) { return res::text(services.locale.language(), pair); };
+    const auto text = [&services](const resources::TextPair& pair) {
+        return resources::text(services.locale.language(), pair);
+    };
     if (services.messages.show(owner, text(kQuestion), {}, platform::MessageButtons::YesNo) !=
         platform::MessageAnswer::Yes) {
         return;

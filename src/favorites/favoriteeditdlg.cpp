@@ -22,12 +22,12 @@ constexpr station_list::EditorLook kLook{
 };
 
 // All Delete only empties the list, so one question is enough: Cancel still keeps the file.
-constexpr res::TextPair kAllDeleteQuestion{"Delete all favorites?", "删除全部收藏?"};
+constexpr resources::TextPair kAllDeleteQuestion{"Delete all favorites?", "删除全部收藏?"};
 
 } // namespace
 
 FavoriteEditDlg::FavoriteEditDlg(platform::Services& services, QWidget* parent, document::DocumentFile file)
-    : StationListEditor(res::IDD_FAVORITEEDIT, kLook, NewFavoriteSlot::instance(), services, parent),
+    : StationListEditor(resources::IDD_FAVORITEEDIT, kLook, NewFavoriteSlot::instance(), services, parent),
       m_file(std::move(file))
 {
 }
@@ -54,7 +54,7 @@ void FavoriteEditDlg::openAddDialog()
 
 void FavoriteEditDlg::allDelete()
 {
-    const QString question = res::text(language(), kAllDeleteQuestion);
+    const QString question = resources::text(language(), kAllDeleteQuestion);
     if (services().messages.show(this, question, {}, platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes) {
         list()->deleteAllItems();
     }

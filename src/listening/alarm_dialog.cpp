@@ -21,30 +21,30 @@ namespace orvo::listening {
 
 using namespace Qt::Literals::StringLiterals;
 
-QString nextRingText(const std::optional<QDateTime>& next, res::Language language)
+QString nextRingText(const std::optional<QDateTime>& next, resources::Language language)
 {
     if (!next) {
-        return res::text(language, text::kAlarmNone);
+        return resources::text(language, text::kAlarmNone);
     }
-    const QLocale locale(language == res::Language::Chinese ? QLocale::Chinese : QLocale::English);
-    return res::text(language, text::kAlarmNext).arg(locale.toString(*next, u"dddd HH:mm"_s));
+    const QLocale locale(language == resources::Language::Chinese ? QLocale::Chinese : QLocale::English);
+    return resources::text(language, text::kAlarmNext).arg(locale.toString(*next, u"dddd HH:mm"_s));
 }
 
 AlarmDialog::AlarmDialog(const AlarmSettings& alarm, const AlarmStation& current, const QList<AlarmStation>& favorites,
-                         const Clock& clock, res::Language language, std::function<void(const AlarmSettings&)> accepted,
-                         QWidget* parent)
+                         const Clock& clock, resources::Language language,
+                         std::function<void(const AlarmSettings&)> accepted, QWidget* parent)
     : QDialog(parent), m_clock(clock), m_language(language), m_accepted(std::move(accepted)),
-      m_enabled(new QCheckBox(res::text(language, text::kAlarmOn), this)), m_time(new QTimeEdit(this)),
+      m_enabled(new QCheckBox(resources::text(language, text::kAlarmOn), this)), m_time(new QTimeEdit(this)),
       m_station(new QComboBox(this)), m_volume(new QSpinBox(this)), m_next(new QLabel(this))
 {
-    setWindowTitle(res::text(language, text::kAlarmTitle));
+    setWindowTitle(resources::text(language, text::kAlarmTitle));
     m_enabled->setChecked(alarm.enabled);
     m_time->setDisplayFormat(u"HH:mm"_s);
     m_time->setTime(alarm.time);
 
     auto* days = new QHBoxLayout;
     for (size_t i = 0; i < m_days.size(); ++i) {
-        m_days[i] = new QCheckBox(res::text(language, text::kDays[i]), this);
+        m_days[i] = new QCheckBox(resources::text(language, text::kDays[i]), this);
         m_days[i]->setChecked((alarm.days & (1 << i)) != 0);
         days->addWidget(m_days[i]);
         connect(m_days[i], &QCheckBox::toggled, this, &AlarmDialog::showNextRing);
@@ -54,8 +54,8 @@ AlarmDialog::AlarmDialog(const AlarmSettings& alarm, const AlarmStation& current
     // opening and confirming the dialog never changes it.
     if (!current.address.isEmpty()) {
         m_stations.append(current);
-        m_station->addItem(
-            res::text(language, text::kAlarmCurrent).arg(current.name.isEmpty() ? current.address : current.name));
+        m_station->addItem(resources::text(language, text::kAlarmCurrent)
+                               .arg(current.name.isEmpty() ? current.address : current.name));
     }
     for (const AlarmStation& favorite : favorites) {
         m_stations.append(favorite);
@@ -81,14 +81,14 @@ AlarmDialog::AlarmDialog(const AlarmSettings& alarm, const AlarmStation& current
 
     auto* form = new QFormLayout;
     form->addRow(m_enabled);
-    form->addRow(res::text(language, text::kAlarmTime), m_time);
-    form->addRow(res::text(language, text::kAlarmDays), days);
-    form->addRow(res::text(language, text::kAlarmStation), m_station);
-    form->addRow(res::text(language, text::kAlarmVolume), m_volume);
+    form->addRow(resources::text(language, text::kAlarmTime), m_time);
+    form->addRow(resources::text(language, text::kAlarmDays), days);
+    form->addRow(resources::text(language, text::kAlarmStation), m_station);
+    form->addRow(resources::text(language, text::kAlarmVolume), m_volume);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(res::text(language, text::kOk));
-    buttons->button(QDialogButtonBox::Cancel)->setText(res::text(language, text::kCancel));
+    buttons->button(QDialogButtonBox::Ok)->setText(resources::text(language, text::kOk));
+    buttons->button(QDialogButtonBox::Cancel)->setText(resources::text(language, text::kCancel));
     connect(buttons, &QDialogButtonBox::accepted, this, &AlarmDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &AlarmDialog::reject);
 
@@ -134,7 +134,7 @@ void AlarmDialog::showNextRing()
 {
     const AlarmSettings alarm = settings();
     if (alarm.enabled && alarm.address.isEmpty()) {
-        m_next->setText(res::text(m_language, text::kAlarmNoStation));
+        m_next->setText(resources::text(m_language, text::kAlarmNoStation));
         return;
     }
     m_next->setText(listening::nextRingText(nextRing(alarm, m_clock.now()), m_language));

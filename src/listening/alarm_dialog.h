@@ -36,7 +36,7 @@ class AlarmDialog final : public QDialog {
 public:
     // `current`: the station that plays now (empty address: none); `favorites` in their order.
     AlarmDialog(const AlarmSettings& alarm, const AlarmStation& current, const QList<AlarmStation>& favorites,
-                const Clock& clock, res::Language language, std::function<void(const AlarmSettings&)> accepted,
+                const Clock& clock, resources::Language language, std::function<void(const AlarmSettings&)> accepted,
                 QWidget* parent = nullptr);
 
     // The settings as the controls show them now.
@@ -54,7 +54,7 @@ private:
     void showNextRing();
 
     const Clock& m_clock;
-    res::Language m_language;
+    resources::Language m_language;
     std::function<void(const AlarmSettings&)> m_accepted;
     QList<AlarmStation> m_stations;
     QCheckBox* m_enabled;
@@ -66,6 +66,6 @@ private:
 };
 
 // How the dialog and the tray say when the alarm next rings, in the system's language.
-QString nextRingText(const std::optional<QDateTime>& next, res::Language language);
+QString nextRingText(const std::optional<QDateTime>& next, resources::Language language);
 
 } // namespace orvo::listening

@@ -35,17 +35,17 @@ SongLogWindow::SongLogWindow(SongLogWindowParts parts, QWidget* parent)
       m_search(new QLineEdit(this)), m_starredOnly(new QCheckBox(this)), m_table(new QTableView(this)),
       m_status(new QLabel(this)), m_star(new QPushButton(this))
 {
-    const res::Language language = m_parts.language;
-    setWindowTitle(res::text(language, text::kSongsHeardTitle));
+    const resources::Language language = m_parts.language;
+    setWindowTitle(resources::text(language, text::kSongsHeardTitle));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
     resize(kInitialSize);
 
     auto* searchRow = new QHBoxLayout;
-    auto* searchLabel = new QLabel(res::text(language, text::kSearch), this);
+    auto* searchLabel = new QLabel(resources::text(language, text::kSearch), this);
     searchLabel->setBuddy(m_search);
     m_search->setClearButtonEnabled(true);
-    m_starredOnly->setText(res::text(language, text::kStarredOnly));
+    m_starredOnly->setText(resources::text(language, text::kStarredOnly));
     searchRow->addWidget(searchLabel);
     searchRow->addWidget(m_search, 1);
     searchRow->addWidget(m_starredOnly);
@@ -65,14 +65,14 @@ SongLogWindow::SongLogWindow(SongLogWindowParts parts, QWidget* parent)
     m_table->horizontalHeader()->resizeSection(SongTableModel::Station, 160);
 
     auto* buttons = new QHBoxLayout;
-    const auto button = [this, buttons](const res::TextPair& label, auto action) {
-        auto* b = new QPushButton(res::text(m_parts.language, label), this);
+    const auto button = [this, buttons](const resources::TextPair& label, auto action) {
+        auto* b = new QPushButton(resources::text(m_parts.language, label), this);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, action);
         buttons->addWidget(b);
         return b;
     };
-    m_star->setText(res::text(language, text::kStar));
+    m_star->setText(resources::text(language, text::kStar));
     m_star->setAutoDefault(false);
     connect(m_star, &QPushButton::clicked, this, &SongLogWindow::toggleStar);
     buttons->addWidget(m_star);
@@ -95,7 +95,8 @@ SongLogWindow::SongLogWindow(SongLogWindowParts parts, QWidget* parent)
     connect(m_table, &QTableView::doubleClicked, this, &SongLogWindow::playStation);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         const SongRecord* song = selectedSong();
-        m_star->setText(res::text(m_parts.language, song != nullptr && song->starred ? text::kUnstar : text::kStar));
+        m_star->setText(
+            resources::text(m_parts.language, song != nullptr && song->starred ? text::kUnstar : text::kStar));
     });
 
     SongLog& log = m_parts.log;
@@ -109,11 +110,11 @@ SongLogWindow::SongLogWindow(SongLogWindowParts parts, QWidget* parent)
         showCount();
     });
     connect(&log, &SongLog::failed, this, [this](const QString& error) {
-        m_status->setText(res::text(m_parts.language, text::kLogUnavailable).arg(error));
+        m_status->setText(resources::text(m_parts.language, text::kLogUnavailable).arg(error));
     });
     connect(&log, &SongLog::exported, this, [this](const QString& file, const QString& error) {
-        m_status->setText(error.isEmpty() ? res::text(m_parts.language, text::kExportedTo).arg(file)
-                                          : res::text(m_parts.language, text::kExportFailed).arg(file, error));
+        m_status->setText(error.isEmpty() ? resources::text(m_parts.language, text::kExportedTo).arg(file)
+                                          : resources::text(m_parts.language, text::kExportFailed).arg(file, error));
     });
     log.requestAll();
     showCount();
@@ -144,7 +145,7 @@ void SongLogWindow::refilter()
 void SongLogWindow::showCount()
 {
     m_status->setText(
-        res::text(m_parts.language, text::kSongCount).arg(m_model->rowCount()).arg(m_model->totalCount()));
+        resources::text(m_parts.language, text::kSongCount).arg(m_model->rowCount()).arg(m_model->totalCount()));
 }
 
 void SongLogWindow::toggleStar()
@@ -157,7 +158,7 @@ void SongLogWindow::toggleStar()
     const bool starred = !song->starred;
     m_parts.log.setStarred(id, starred);
     m_model->setStarred(id, starred);
-    m_star->setText(res::text(m_parts.language, starred ? text::kUnstar : text::kStar));
+    m_star->setText(resources::text(m_parts.language, starred ? text::kUnstar : text::kStar));
 }
 
 void SongLogWindow::copyTitle()
@@ -185,11 +186,12 @@ void SongLogWindow::chooseExportFile(bool starredOnly)
 {
     // Not a modal run: the window and the player go on while the user picks a file.
     auto* dialog = new QFileDialog(
-        this, res::text(m_parts.language, starredOnly ? text::kExportStarred : text::kExportAll).remove(u"..."_s));
+        this,
+        resources::text(m_parts.language, starredOnly ? text::kExportStarred : text::kExportAll).remove(u"..."_s));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setDefaultSuffix(u"csv"_s);
-    dialog->setNameFilter(res::text(m_parts.language, text::kCsvFiles));
+    dialog->setNameFilter(resources::text(m_parts.language, text::kCsvFiles));
     dialog->selectFile(QDir::home().filePath(starredOnly ? u"songs-starred.csv"_s : u"songs-heard.csv"_s));
     connect(dialog, &QFileDialog::fileSelected, this,
             [this, starredOnly](const QString& file) { exportTo(file, starredOnly); });

@@ -28,7 +28,7 @@ struct SongRecord;
 struct SongLogWindowParts {
     SongLog& log;
     platform::Services& services;
-    res::Language language = res::Language::English;
+    resources::Language language = resources::Language::English;
     // The web search's address for a title (from the settings, read when asked).
     std::function<QString(const QString& title)> webSearchAddress;
     // Plays a station again, as a station chosen from History does.

@@ -23,7 +23,7 @@ QString stationShown(const SongRecord& song)
 
 } // namespace
 
-SongTableModel::SongTableModel(res::Language language, QObject* parent)
+SongTableModel::SongTableModel(resources::Language language, QObject* parent)
     : QAbstractTableModel(parent), m_language(language)
 {
 }
@@ -95,7 +95,7 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const
         case Star:
             return song.starred ? kStarOn : kStarOff;
         case Time:
-            return QLocale(m_language == res::Language::Chinese ? QLocale::Chinese : QLocale::English)
+            return QLocale(m_language == resources::Language::Chinese ? QLocale::Chinese : QLocale::English)
                 .toString(song.heardAt.toLocalTime(), QLocale::ShortFormat);
         case Title:
             return song.title;
@@ -120,11 +120,11 @@ QVariant SongTableModel::headerData(int section, Qt::Orientation orientation, in
     case Star:
         return kStarOn;
     case Time:
-        return res::text(m_language, text::kColumnTime);
+        return resources::text(m_language, text::kColumnTime);
     case Title:
-        return res::text(m_language, text::kColumnTitle);
+        return resources::text(m_language, text::kColumnTitle);
     case Station:
-        return res::text(m_language, text::kColumnStation);
+        return resources::text(m_language, text::kColumnStation);
     default:
         return {};
     }

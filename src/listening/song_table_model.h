@@ -19,7 +19,7 @@ class SongTableModel final : public QAbstractTableModel {
 public:
     enum Column { Star, Time, Title, Station, ColumnCount };
 
-    SongTableModel(res::Language language, QObject* parent = nullptr);
+    SongTableModel(resources::Language language, QObject* parent = nullptr);
 
     void reset(SongList songs);
     void prepend(const SongRecord& song);
@@ -37,7 +37,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    res::Language m_language;
+    resources::Language m_language;
     SongList m_songs;
     std::vector<qsizetype> m_shown;
     QString m_query;

@@ -17,11 +17,13 @@ namespace {
 using platform::ControlText;
 
 // Only a Chinese system sets them; the others keep the template's.
-constexpr res::TextPair kCaption{nullptr, "添加到超时列表"};
+constexpr resources::TextPair kCaption{nullptr, "添加到超时列表"};
 constexpr std::array kTexts{
-    ControlText{res::IDOK, {nullptr, "添加到超时列表"}},    ControlText{res::IDCANCEL, {nullptr, "算了"}},
-    ControlText{res::IDC_LABEL_ADDRESS, {nullptr, "地址"}}, ControlText{res::IDC_LABEL_NAME, {nullptr, "名字"}},
-    ControlText{res::IDC_LABEL_DETAIL, {nullptr, "注解"}},
+    ControlText{resources::IDOK, {nullptr, "添加到超时列表"}},
+    ControlText{resources::IDCANCEL, {nullptr, "算了"}},
+    ControlText{resources::IDC_LABEL_ADDRESS, {nullptr, "地址"}},
+    ControlText{resources::IDC_LABEL_NAME, {nullptr, "名字"}},
+    ControlText{resources::IDC_LABEL_DETAIL, {nullptr, "注解"}},
 };
 // The Chinese OK text is longer than the template's button: the button grows, in pixels.
 constexpr QRect kChineseOkPlace{51, 148, 90, 25};
@@ -31,7 +33,7 @@ const QString kIncompleteText = u"表格未填完!"_s;
 } // namespace
 
 AddPlayListDlg::AddPlayListDlg(platform::Services& services, QWidget* parent)
-    : AddStationDlg(res::IDD_ADDPLAYLIST, NewOverTimeSlot::instance(), services, parent)
+    : AddStationDlg(resources::IDD_ADDPLAYLIST, NewOverTimeSlot::instance(), services, parent)
 {
 }
 
@@ -41,10 +43,10 @@ bool AddPlayListDlg::OnInitDialog()
 {
     AddStationDlg::OnInitDialog();
     setAppIcon();
-    if (language() == res::Language::Chinese) {
-        MoveWindow(res::IDOK, kChineseOkPlace);
+    if (language() == resources::Language::Chinese) {
+        MoveWindow(resources::IDOK, kChineseOkPlace);
         platform::applyTexts(*this, kTexts, kCaption);
-    } else if (localeId() == res::kLocaleEnUs) {
+    } else if (localeId() == resources::kLocaleEnUs) {
         update();
     }
     return true;

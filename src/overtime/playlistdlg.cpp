@@ -39,7 +39,7 @@ constexpr const char* kSelectedRowFormat = "the selected s% d line";
 } // namespace
 
 PlayListDlg::PlayListDlg(platform::Services& services, QWidget* parent, document::DocumentFile file)
-    : StationListEditor(res::IDD_PLAYLIST, kLook, NewOverTimeSlot::instance(), services, parent),
+    : StationListEditor(resources::IDD_PLAYLIST, kLook, NewOverTimeSlot::instance(), services, parent),
       m_file(std::move(file))
 {
 }

@@ -34,7 +34,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace orvo::platform {
 namespace {
 
-using res::ControlKind;
+using resources::ControlKind;
 
 // Room left for a frame not known yet, beside and below the window (pixels).
 constexpr int kFrameGuessSide = 4;
@@ -154,10 +154,10 @@ void applyColours(QWidget* widget, std::optional<ControlKind> kind, const std::o
 
 Qt::Alignment labelAlignment(std::uint32_t style)
 {
-    if ((style & res::kCentered) != 0) {
+    if ((style & resources::kCentered) != 0) {
         return Qt::AlignHCenter | Qt::AlignTop;
     }
-    if ((style & res::kRightAligned) != 0) {
+    if ((style & resources::kRightAligned) != 0) {
         return Qt::AlignRight | Qt::AlignTop;
     }
     return Qt::AlignLeft | Qt::AlignTop;
@@ -195,11 +195,11 @@ void DataExchange::check(int controlId, int& field)
 }
 
 CDialogEx::CDialogEx(int templateId, Services& services, QWidget* parent)
-    : CDialogEx(res::dialogTemplate(templateId), services, parent)
+    : CDialogEx(resources::dialogTemplate(templateId), services, parent)
 {
 }
 
-CDialogEx::CDialogEx(const res::DialogTemplate& dialogTemplate, Services& services, QWidget* parent)
+CDialogEx::CDialogEx(const resources::DialogTemplate& dialogTemplate, Services& services, QWidget* parent)
     : QDialog(parent), m_template(dialogTemplate), m_services(services)
 {
 }
@@ -217,7 +217,7 @@ void CDialogEx::create()
     OnInitDialog();
     // A dialog that may be sized keeps within the screen whatever size it was given (one it
     // remembered from a larger screen, say); its minimum fits since its font does.
-    if ((m_template.style & res::kSizingBorder) != 0) {
+    if ((m_template.style & resources::kSizingBorder) != 0) {
         const QSize room = roomOnScreen();
         if (!room.isEmpty() && (width() > room.width() || height() > room.height())) {
             resize(size().boundedTo(room).expandedTo(minimumSize()));
@@ -227,7 +227,7 @@ void CDialogEx::create()
     // Centred after OnInitDialog, at the size it left, unless it placed the window itself. The
     // frame counts, and before the window is shown only the window manager can tell it. A
     // Wayland compositor places every window itself (dialogs over their owner): nothing to do.
-    if ((m_template.style & res::kCenter) != 0 && !testAttribute(Qt::WA_Moved) && clientPlacesWindows()) {
+    if ((m_template.style & resources::kCenter) != 0 && !testAttribute(Qt::WA_Moved) && clientPlacesWindows()) {
         winId();
         if (const QMargins expected = requestFrameMargins(*windowHandle()); !expected.isNull()) {
             m_lastFrame = expected;
@@ -276,7 +276,7 @@ qreal fittingPointSize(QSize clientAt, qreal pointSize, QSize room, qreal minimu
 
 void CDialogEx::shrinkToRoom()
 {
-    const res::DialogTemplate& t = m_template;
+    const resources::DialogTemplate& t = m_template;
     const QSize room = roomOnScreen();
     const qreal smallest = font().pointSizeF() * kSmallestFitScale;
     // Dialog units round to whole pixels per unit of the font: a step or two may be needed.
@@ -316,24 +316,24 @@ void CDialogEx::createModeless()
 
 void CDialogEx::build()
 {
-    const res::DialogTemplate& t = m_template;
+    const resources::DialogTemplate& t = m_template;
     setWindowTitle(utf8(t.caption));
 
     // A minimize box makes an application window (own taskbar entry); the others are dialogs
     // that stay above their owner.
-    Qt::WindowFlags flags = (t.style & res::kMinimizeBox) != 0 ? Qt::Window : Qt::Dialog;
+    Qt::WindowFlags flags = (t.style & resources::kMinimizeBox) != 0 ? Qt::Window : Qt::Dialog;
     flags |= Qt::CustomizeWindowHint;
-    const bool caption = (t.style & res::kCaption) != 0;
+    const bool caption = (t.style & resources::kCaption) != 0;
     flags |= caption ? Qt::WindowTitleHint : Qt::FramelessWindowHint;
     // Without a caption there is nowhere to put the buttons, and Qt would bring a title bar
     // back for them.
-    if (caption && (t.style & res::kSysMenu) != 0) {
+    if (caption && (t.style & resources::kSysMenu) != 0) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     }
-    if ((t.style & res::kMinimizeBox) != 0) {
+    if ((t.style & resources::kMinimizeBox) != 0) {
         flags |= Qt::WindowMinimizeButtonHint;
     }
-    if ((t.style & res::kMaximizeBox) != 0) {
+    if ((t.style & resources::kMaximizeBox) != 0) {
         flags |= Qt::WindowMaximizeButtonHint;
     }
     setWindowFlags(flags);
@@ -342,14 +342,14 @@ void CDialogEx::build()
     m_baseUnits = dialogBaseUnits(font());
     shrinkToRoom();
     const QSize client = dialogUnitsToPixels(QRect(0, 0, t.cx, t.cy), m_baseUnits).size();
-    if ((t.style & res::kSizingBorder) != 0) {
+    if ((t.style & resources::kSizingBorder) != 0) {
         resize(client);
     } else {
         setFixedSize(client);
     }
 
     std::vector<QWidget*> beneath;
-    for (const res::ControlTemplate& control : t.controls) {
+    for (const resources::ControlTemplate& control : t.controls) {
         QWidget* widget = makeControl(control);
         QRect place = dialogUnitsToPixels(QRect(control.x, control.y, control.cx, control.cy), m_baseUnits);
         if (control.kind == ControlKind::ComboBox) {
@@ -357,7 +357,7 @@ void CDialogEx::build()
             place.setHeight(widget->sizeHint().height());
         }
         widget->setGeometry(place);
-        if ((control.style & res::kHidden) != 0) {
+        if ((control.style & resources::kHidden) != 0) {
             widget->hide();
         }
         if (control.id > 0) {
@@ -376,7 +376,7 @@ void CDialogEx::build()
     std::for_each(beneath.rbegin(), beneath.rend(), [](QWidget* widget) { widget->lower(); });
 }
 
-QWidget* CDialogEx::makeControl(const res::ControlTemplate& control)
+QWidget* CDialogEx::makeControl(const resources::ControlTemplate& control)
 {
     const QString text = utf8(control.text);
     switch (control.kind) {
@@ -409,7 +409,7 @@ QWidget* CDialogEx::makeControl(const res::ControlTemplate& control)
         label->setText(text);
         label->setWordWrap(true);
         label->setAlignment(labelAlignment(control.style));
-        if ((control.style & res::kBorder) != 0) {
+        if ((control.style & resources::kBorder) != 0) {
             label->setFrameStyle(QFrame::Box | QFrame::Plain);
         }
         return label;
@@ -424,7 +424,8 @@ QWidget* CDialogEx::makeControl(const res::ControlTemplate& control)
     }
     case ControlKind::Icon: {
         auto* icon = new QLabel(this);
-        icon->setAlignment((control.style & res::kCentered) != 0 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+        icon->setAlignment((control.style & resources::kCentered) != 0 ? Qt::AlignCenter
+                                                                       : Qt::AlignLeft | Qt::AlignTop);
         if (control.iconId != 0) {
             const QIcon picture = resourceIcon(control.iconId);
             if (!picture.isNull()) {
@@ -754,7 +755,7 @@ void CDialogEx::changeEvent(QEvent* event)
             this,
             [this] {
                 setWindowState(windowState() & ~Qt::WindowFullScreen);
-                if ((m_template.style & res::kCenter) != 0 && clientPlacesWindows()) {
+                if ((m_template.style & resources::kCenter) != 0 && clientPlacesWindows()) {
                     m_centrePending = true;
                     centreInWorkArea();
                 }

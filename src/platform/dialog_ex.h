@@ -55,7 +55,7 @@ class CDialogEx : public QDialog {
 public:
     CDialogEx(int templateId, Services& services, QWidget* parent = nullptr);
     // Builds from a template the caller keeps alive (tests' own templates).
-    CDialogEx(const res::DialogTemplate& dialogTemplate, Services& services, QWidget* parent = nullptr);
+    CDialogEx(const resources::DialogTemplate& dialogTemplate, Services& services, QWidget* parent = nullptr);
     ~CDialogEx() override;
 
     // Builds the window, runs OnInitDialog and the event loop; gives IDOK or IDCANCEL.
@@ -70,11 +70,11 @@ public:
     void create();
 
     int templateId() const { return m_template.id; }
-    const res::DialogTemplate& dialogTemplate() const { return m_template; }
+    const resources::DialogTemplate& dialogTemplate() const { return m_template; }
     Services& services() { return m_services; }
     // The language of the program's texts, and the locale that chose it (for the few steps a
     // locale has of its own).
-    res::Language language() const { return m_services.locale.language(); }
+    resources::Language language() const { return m_services.locale.language(); }
     int localeId() const { return m_services.locale.id(); }
 
     QWidget* GetDlgItem(int id) const;
@@ -149,11 +149,11 @@ protected:
 private:
     struct Control {
         QWidget* widget;
-        res::ControlKind kind;
+        resources::ControlKind kind;
     };
 
     void build();
-    QWidget* makeControl(const res::ControlTemplate& control);
+    QWidget* makeControl(const resources::ControlTemplate& control);
     void connectControl(int id, QWidget* widget);
     void killAllTimers();
     void centreInWorkArea();
@@ -170,7 +170,7 @@ private:
     void fitText(QWidget& control);
     void windowFramed();
 
-    const res::DialogTemplate& m_template;
+    const resources::DialogTemplate& m_template;
     Services& m_services;
     QHash<int, QWidget*> m_controls;
     std::vector<Control> m_all; // every control, with or without an id, in template order

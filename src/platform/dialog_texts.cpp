@@ -6,14 +6,14 @@
 
 namespace orvo::platform {
 
-void applyTexts(CDialogEx& dialog, std::span<const ControlText> items, const res::TextPair& caption)
+void applyTexts(CDialogEx& dialog, std::span<const ControlText> items, const resources::TextPair& caption)
 {
-    const res::Language language = dialog.language();
-    if (const QString title = res::text(language, caption); !title.isNull()) {
+    const resources::Language language = dialog.language();
+    if (const QString title = resources::text(language, caption); !title.isNull()) {
         dialog.setWindowTitle(title);
     }
     for (const ControlText& item : items) {
-        if (const QString text = res::text(language, item.text); !text.isNull()) {
+        if (const QString text = resources::text(language, item.text); !text.isNull()) {
             dialog.SetDlgItemText(item.id, text);
         }
     }

@@ -14,11 +14,11 @@ class CDialogEx;
 // is nullptr keeps the template's text.
 struct ControlText {
     int id;
-    res::TextPair text;
+    resources::TextPair text;
 };
 
 // Puts the texts of the dialog's language into its controls and its caption (a language
 // without a caption text keeps the template's) and repaints it.
-void applyTexts(CDialogEx& dialog, std::span<const ControlText> items, const res::TextPair& caption = {});
+void applyTexts(CDialogEx& dialog, std::span<const ControlText> items, const resources::TextPair& caption = {});
 
 } // namespace orvo::platform

@@ -18,12 +18,12 @@ struct LocaleId {
 // The platform's own number of each locale a desktop is likely to run in. Each Chinese locale
 // has its own (resources/language.h): only zh_CN chooses the Chinese texts.
 constexpr std::array kLocaleIds{
-    LocaleId{"zh_CN", res::kLocaleZhCn},
-    LocaleId{"zh_TW", res::kLocaleZhTw},
-    LocaleId{"en_US", res::kLocaleEnUs},
-    LocaleId{"zh_HK", res::kLocaleZhHk},
-    LocaleId{"zh_MO", res::kLocaleZhMo},
-    LocaleId{"zh_SG", res::kLocaleZhSg},
+    LocaleId{"zh_CN", resources::kLocaleZhCn},
+    LocaleId{"zh_TW", resources::kLocaleZhTw},
+    LocaleId{"en_US", resources::kLocaleEnUs},
+    LocaleId{"zh_HK", resources::kLocaleZhHk},
+    LocaleId{"zh_MO", resources::kLocaleZhMo},
+    LocaleId{"zh_SG", resources::kLocaleZhSg},
     LocaleId{"en_GB", 2057},
     LocaleId{"en_AU", 3081},
     LocaleId{"en_CA", 4105},
@@ -69,7 +69,7 @@ int localeIdForName(const QString& name)
             return entry.id;
         }
     }
-    return res::kLocaleInvariant;
+    return resources::kLocaleInvariant;
 }
 
 SystemLocale systemLocale()

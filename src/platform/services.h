@@ -21,13 +21,15 @@ class MessageBoxes;
 // the English texts that en_US sets).
 class SystemLocale {
 public:
-    explicit SystemLocale(int id = res::kLocaleInvariant) : m_id(id), m_language(res::languageOfLocale(id)) {}
+    explicit SystemLocale(int id = resources::kLocaleInvariant) : m_id(id), m_language(resources::languageOfLocale(id))
+    {
+    }
     int id() const { return m_id; }
-    res::Language language() const { return m_language; }
+    resources::Language language() const { return m_language; }
 
 private:
     int m_id;
-    res::Language m_language;
+    resources::Language m_language;
 };
 
 // The shell's "open" of an address (help pages). False when nothing could open it.

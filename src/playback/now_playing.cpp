@@ -9,7 +9,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace orvo::playback {
 
-NowPlaying::NowPlaying(StationKeeper& keeper, player::Player& player, res::Language language, QObject* parent)
+NowPlaying::NowPlaying(StationKeeper& keeper, player::Player& player, resources::Language language, QObject* parent)
     : QObject(parent), m_keeper(keeper), m_player(player), m_language(language), m_chosen(keeper.current())
 {
     connect(&m_keeper, &StationKeeper::stationChosen, this, [this](const ChosenStation& station, Why) {

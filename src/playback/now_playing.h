@@ -28,7 +28,7 @@ class NowPlaying final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(NowPlaying)
 public:
-    NowPlaying(StationKeeper& keeper, player::Player& player, res::Language language, QObject* parent = nullptr);
+    NowPlaying(StationKeeper& keeper, player::Player& player, resources::Language language, QObject* parent = nullptr);
 
     // The station the player was last given, as it was chosen; the address alone when the
     // player was given one that nobody chose (the reconnect check's return to the current one
@@ -51,7 +51,7 @@ signals:
 private:
     StationKeeper& m_keeper;
     player::Player& m_player;
-    res::Language m_language;
+    resources::Language m_language;
     void learnOwnName();
 
     ChosenStation m_chosen;   // the last stationChosen

@@ -41,7 +41,7 @@ QString addressKey(const QString& address)
 
 } // namespace
 
-PlaybackState::PlaybackState(res::Language language)
+PlaybackState::PlaybackState(resources::Language language)
     : m_language(language), m_status(statusText(language, StatusKind::Ready))
 {
 }

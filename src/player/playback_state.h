@@ -86,7 +86,7 @@ public:
                      // be asked again until the user chooses it
     };
 
-    explicit PlaybackState(res::Language language);
+    explicit PlaybackState(resources::Language language);
 
     int state() const { return m_state; }
     const QString& status() const { return m_status; }
@@ -158,7 +158,7 @@ private:
     // probe before this one to `event`.
     bool beyondPlayBound(const PlaybackEvent& event, qint64 previousMs, qint64 previousCpuMs);
 
-    const res::Language m_language;
+    const resources::Language m_language;
     quint64 m_generation = 0;
     int m_state = kReady;
     QString m_status;

@@ -15,7 +15,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace orvo::player {
 namespace {
 
-using res::TextPair;
+using resources::TextPair;
 
 constexpr TextPair kReady{"Ready", "就绪"};
 constexpr TextPair kConnecting{"Connecting...", "正在连接..."};
@@ -158,9 +158,9 @@ FailureReason failureReasonFromLog(std::string_view message)
     return reason;
 }
 
-QString statusText(res::Language language, StatusKind kind, const QString& detail, int percent)
+QString statusText(resources::Language language, StatusKind kind, const QString& detail, int percent)
 {
-    const auto say = [language](const TextPair& text) { return res::text(language, text); };
+    const auto say = [language](const TextPair& text) { return resources::text(language, text); };
     switch (kind) {
     case StatusKind::Ready:
         return say(kReady);
@@ -184,9 +184,9 @@ QString statusText(res::Language language, StatusKind kind, const QString& detai
     return {};
 }
 
-QString errorStatusText(res::Language language, const FailureReason& reason)
+QString errorStatusText(resources::Language language, const FailureReason& reason)
 {
-    const auto say = [language](const TextPair& text) { return res::text(language, text); };
+    const auto say = [language](const TextPair& text) { return resources::text(language, text); };
     QString why;
     switch (reason.kind) {
     case FailureReason::Kind::None:

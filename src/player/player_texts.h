@@ -53,8 +53,8 @@ FailureReason failureReasonFromLog(std::string_view message);
 
 // Short texts for the window title and the status line. `detail` is the stream title
 // (Playing) or unused; `percent` is for Buffering.
-QString statusText(res::Language language, StatusKind kind, const QString& detail = {}, int percent = 0);
-QString errorStatusText(res::Language language, const FailureReason& reason);
+QString statusText(resources::Language language, StatusKind kind, const QString& detail = {}, int percent = 0);
+QString errorStatusText(resources::Language language, const FailureReason& reason);
 
 // A text from the network (a stream title, a station name) as one line of plain text: line
 // breaks and tabs become single spaces, every other control character and every direction mark

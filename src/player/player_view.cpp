@@ -26,10 +26,10 @@ constexpr int kStatusMinWidth = 40;
 constexpr int kSpacing = 2;
 constexpr int kVolumeStep = 5;
 
-constexpr res::TextPair kPlayTip{"Play", "播放"};
-constexpr res::TextPair kStopTip{"Stop", "停止"};
-constexpr res::TextPair kMuteTip{"Mute", "静音"};
-constexpr res::TextPair kVolumeTip{"Volume", "音量"};
+constexpr resources::TextPair kPlayTip{"Play", "播放"};
+constexpr resources::TextPair kStopTip{"Stop", "停止"};
+constexpr resources::TextPair kMuteTip{"Mute", "静音"};
+constexpr resources::TextPair kVolumeTip{"Volume", "音量"};
 
 QToolButton* makeButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const QString& tip)
 {
@@ -77,13 +77,13 @@ short shiftCode(Qt::KeyboardModifiers modifiers)
 
 } // namespace
 
-PlayerView::PlayerView(res::Language language, QWidget* parent) : QWidget(parent)
+PlayerView::PlayerView(resources::Language language, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("playerView"));
 
-    m_play = makeButton(this, "play", QStyle::SP_MediaPlay, res::text(language, kPlayTip));
-    m_stop = makeButton(this, "stop", QStyle::SP_MediaStop, res::text(language, kStopTip));
-    m_mute = makeButton(this, "mute", QStyle::SP_MediaVolume, res::text(language, kMuteTip));
+    m_play = makeButton(this, "play", QStyle::SP_MediaPlay, resources::text(language, kPlayTip));
+    m_stop = makeButton(this, "stop", QStyle::SP_MediaStop, resources::text(language, kStopTip));
+    m_mute = makeButton(this, "mute", QStyle::SP_MediaVolume, resources::text(language, kMuteTip));
     m_mute->setCheckable(true);
 
     m_volume = new QSlider(Qt::Horizontal, this);
@@ -94,7 +94,7 @@ PlayerView::PlayerView(res::Language language, QWidget* parent) : QWidget(parent
     m_volume->setMinimumWidth(kSliderMinWidth);
     m_volume->setMaximumWidth(kSliderMaxWidth);
     m_volume->setFocusPolicy(Qt::TabFocus);
-    m_volume->setToolTip(res::text(language, kVolumeTip));
+    m_volume->setToolTip(resources::text(language, kVolumeTip));
 
     // Stream titles are foreign text: never let them be taken as rich text.
     m_statusLabel = new QLabel(this);

@@ -19,7 +19,7 @@ class PlayerView final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PlayerView)
 public:
-    explicit PlayerView(res::Language language, QWidget* parent = nullptr);
+    explicit PlayerView(resources::Language language, QWidget* parent = nullptr);
     ~PlayerView() override;
 
     void showStatus(const QString& text);

@@ -694,7 +694,7 @@ void VlcPlayer::Engine::onLog(void* data, int level, const libvlc_log_t* /*conte
     static_cast<Engine*>(data)->post(std::move(copy));
 }
 
-VlcPlayer::VlcPlayer(res::Language language, VlcPlayerOptions options, QObject* parent)
+VlcPlayer::VlcPlayer(resources::Language language, VlcPlayerOptions options, QObject* parent)
     : Player(parent), m_language(language), m_engine(std::make_unique<Engine>(*this)), m_playback(language)
 {
     if (m_engine->open(options)) {

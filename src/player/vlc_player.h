@@ -31,7 +31,7 @@ struct VlcPlayerOptions {
     QString audioOutput;
     int networkCachingMs = kDefaultNetworkCachingMs;
     // Sent as the HTTP User-Agent; some stations refuse unknown players.
-    QString userAgent = QString::fromLatin1(build::kUserAgent);
+    QString userAgent = QString::fromLatin1(resources::build::kUserAgent);
     // How the sound server (PulseAudio, PipeWire) and the desktop's volume mixer name the sound:
     // the program's name, its application id (the desktop file's), version and icon. Without
     // them the engine announces itself, as a video player.
@@ -51,7 +51,7 @@ class VlcPlayer final : public Player, public sound::SoundControls, private Play
     Q_DISABLE_COPY_MOVE(VlcPlayer)
 public:
     // `language` is the language of the status texts and of the bar's tips.
-    explicit VlcPlayer(res::Language language, VlcPlayerOptions options = {}, QObject* parent = nullptr);
+    explicit VlcPlayer(resources::Language language, VlcPlayerOptions options = {}, QObject* parent = nullptr);
     ~VlcPlayer() override;
 
     void setUrl(const QString& url) override;
@@ -101,7 +101,7 @@ private:
     bool applyOutputDevice();
     void applyEqualizer();
 
-    const res::Language m_language;
+    const resources::Language m_language;
     QString m_outputDevice;
     QString m_equalizerPreset;
     std::unique_ptr<Engine> m_engine;

@@ -15,27 +15,28 @@ namespace {
 
 // Filled with a count. English has a singular; Chinese does not.
 struct CountedText {
-    res::TextPair one;
-    res::TextPair many;
+    resources::TextPair one;
+    resources::TextPair many;
 };
 constexpr CountedText kAdded{{"1 station added", "已添加 1 个电台"}, {"%1 stations added", "已添加 %1 个电台"}};
 constexpr CountedText kAlreadyThere{{"1 already in the list", "1 个已在列表中"},
                                     {"%1 already in the list", "%1 个已在列表中"}};
 constexpr CountedText kWithoutAddress{{"1 without an address", "1 个没有地址"},
                                       {"%1 without an address", "%1 个没有地址"}};
-constexpr res::TextPair kCut{"only the first %1 entries of the list were read", "只读取了列表的前 %1 个条目"};
-constexpr res::TextPair kSeparator{", ", "，"};
+constexpr resources::TextPair kCut{"only the first %1 entries of the list were read", "只读取了列表的前 %1 个条目"};
+constexpr resources::TextPair kSeparator{", ", "，"};
 
-constexpr res::TextPair kTooLarge{"The list is larger than %1 MB and was not read.", "列表大于 %1 MB，未读取。"};
-constexpr res::TextPair kNotAList{
+constexpr resources::TextPair kTooLarge{"The list is larger than %1 MB and was not read.", "列表大于 %1 MB，未读取。"};
+constexpr resources::TextPair kNotAList{
     "This is not a station list that can be read (M3U, PLS, XSPF, ASX, the station directory's JSON or CSV).",
     "这不是可以读取的电台列表（M3U、PLS、XSPF、ASX、电台目录的 JSON 或 CSV）。"};
-constexpr res::TextPair kNoAddressColumn{"The CSV file's first line names no address column (url, address or stream).",
-                                         "CSV 文件的第一行没有地址列（url、address 或 stream）。"};
+constexpr resources::TextPair kNoAddressColumn{
+    "The CSV file's first line names no address column (url, address or stream).",
+    "CSV 文件的第一行没有地址列（url、address 或 stream）。"};
 
-QString counted(const CountedText& text, int count, res::Language language)
+QString counted(const CountedText& text, int count, resources::Language language)
 {
-    return count == 1 ? res::text(language, text.one) : res::text(language, text.many).arg(count);
+    return count == 1 ? resources::text(language, text.one) : resources::text(language, text.many).arg(count);
 }
 
 } // namespace
@@ -63,7 +64,7 @@ MergedList mergeInto(const QList<Station>& existing, const ReadList& downloaded)
     return merged;
 }
 
-QString mergeSummary(const MergedList& merged, res::Language language)
+QString mergeSummary(const MergedList& merged, resources::Language language)
 {
     QStringList parts{counted(kAdded, static_cast<int>(merged.added.size()), language)};
     if (merged.alreadyThere > 0) {
@@ -73,20 +74,20 @@ QString mergeSummary(const MergedList& merged, res::Language language)
         parts.append(counted(kWithoutAddress, merged.withoutAddress, language));
     }
     if (merged.cut) {
-        parts.append(res::text(language, kCut).arg(kMaxListEntries));
+        parts.append(resources::text(language, kCut).arg(kMaxListEntries));
     }
-    return parts.join(res::text(language, kSeparator));
+    return parts.join(resources::text(language, kSeparator));
 }
 
-QString readErrorText(ReadError error, res::Language language)
+QString readErrorText(ReadError error, resources::Language language)
 {
     switch (error) {
     case ReadError::TooLarge:
-        return res::text(language, kTooLarge).arg(kMaxListBytes / (1024 * 1024));
+        return resources::text(language, kTooLarge).arg(kMaxListBytes / (1024 * 1024));
     case ReadError::NotAList:
-        return res::text(language, kNotAList);
+        return resources::text(language, kNotAList);
     case ReadError::NoAddressColumn:
-        return res::text(language, kNoAddressColumn);
+        return resources::text(language, kNoAddressColumn);
     }
     return {};
 }

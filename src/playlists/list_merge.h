@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "resources/language.h"
 #include "playlists/playlist_read.h"
+#include "resources/language.h"
 
 #include <QList>
 #include <QString>
@@ -22,9 +22,9 @@ MergedList mergeInto(const QList<Station>& existing, const ReadList& downloaded)
 
 // "12 stations added, 3 already in the list, 1 without an address", in English or Chinese;
 // the parts after the first only when they count something, and a note when the list was cut.
-QString mergeSummary(const MergedList& merged, res::Language language);
+QString mergeSummary(const MergedList& merged, resources::Language language);
 
 // Why a list gave no stations, in English or Chinese.
-QString readErrorText(ReadError error, res::Language language);
+QString readErrorText(ReadError error, resources::Language language);
 
 } // namespace orvo::playlists

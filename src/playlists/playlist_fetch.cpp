@@ -18,10 +18,11 @@ namespace {
 // Qt's own buffer of a reply: what we have not read yet stays within this.
 constexpr qint64 kReadBufferBytes = 256 * 1024;
 
-constexpr res::TextPair kBadAddress{"Only http and https addresses can be downloaded.",
-                                    "只能下载 http 和 https 地址。"};
-constexpr res::TextPair kFailed{"The list could not be downloaded: %1", "无法下载列表：%1"};
-constexpr res::TextPair kTimedOut{"The list was not downloaded within %1 seconds.", "列表未能在 %1 秒内下载完成。"};
+constexpr resources::TextPair kBadAddress{"Only http and https addresses can be downloaded.",
+                                          "只能下载 http 和 https 地址。"};
+constexpr resources::TextPair kFailed{"The list could not be downloaded: %1", "无法下载列表：%1"};
+constexpr resources::TextPair kTimedOut{"The list was not downloaded within %1 seconds.",
+                                        "列表未能在 %1 秒内下载完成。"};
 
 QByteArray charsetOf(const QVariant& contentType)
 {
@@ -138,9 +139,9 @@ void PlaylistFetch::dropReply()
     }
 }
 
-QString fetchErrorText(const FetchResult& result, res::Language language)
+QString fetchErrorText(const FetchResult& result, resources::Language language)
 {
-    const auto text = [language](const res::TextPair& pair) { return res::text(language, pair); };
+    const auto text = [language](const resources::TextPair& pair) { return resources::text(language, pair); };
     switch (result.error.value_or(FetchError::Failed)) {
     case FetchError::BadAddress:
         return text(kBadAddress);

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "resources/language.h"
 #include "playlists/playlist_read.h"
+#include "resources/language.h"
 
 #include <QByteArray>
 #include <QNetworkAccessManager>
@@ -73,6 +73,6 @@ private:
 };
 
 // Why a fetch failed, in English or Chinese, with the system's reason.
-QString fetchErrorText(const FetchResult& result, res::Language language);
+QString fetchErrorText(const FetchResult& result, resources::Language language);
 
 } // namespace orvo::playlists

@@ -149,7 +149,7 @@ void IcyReader::onConnected()
                             (m_url.port() > 0 ? ':' + QByteArray::number(m_url.port()) : QByteArray());
     // HTTP/1.0: the stream comes as it is, never in chunks. Its own agent, so that a station
     // (and our tests) can tell the recorder from the player.
-    m_socket->write("GET " + target + " HTTP/1.0\r\nHost: " + host + "\r\nUser-Agent: " + build::kUserAgent +
+    m_socket->write("GET " + target + " HTTP/1.0\r\nHost: " + host + "\r\nUser-Agent: " + resources::build::kUserAgent +
                     " (recording)\r\nAccept: */*\r\nIcy-MetaData: 1\r\nConnection: close\r\n\r\n");
 }
 

@@ -10,7 +10,7 @@ namespace orvo::recording {
 
 using namespace Qt::Literals::StringLiterals;
 
-res::TextPair recordingMessage(RecordingProblem problem)
+resources::TextPair recordingMessage(RecordingProblem problem)
 {
     switch (problem) {
     case RecordingProblem::NothingPlays:

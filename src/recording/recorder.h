@@ -29,7 +29,7 @@ enum class RecordingProblem {
 
 // The message for a problem in the program's two languages; "%1" is where the detail goes (a
 // folder, a kind of stream, a reason).
-res::TextPair recordingMessage(RecordingProblem problem);
+resources::TextPair recordingMessage(RecordingProblem problem);
 
 // Records the station at an address: its own connection to the station (the player keeps
 // its own), cut into one file per song. A drop ends the piece under way (it goes to

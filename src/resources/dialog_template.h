@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-namespace orvo::res {
+namespace orvo::resources {
 
 enum class ControlKind {
     PushButton,
@@ -82,4 +82,4 @@ void registerDialogTemplate(const DialogTemplate& dialog);
 // The program's own templates, the table of the resources.
 std::span<const DialogTemplate> builtInDialogTemplates();
 
-} // namespace orvo::res
+} // namespace orvo::resources

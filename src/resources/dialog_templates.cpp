@@ -10,7 +10,7 @@
 
 #include <array>
 
-namespace orvo::res {
+namespace orvo::resources {
 namespace {
 
 using K = ControlKind;
@@ -193,4 +193,4 @@ std::span<const DialogTemplate> builtInDialogTemplates()
     return kTemplates;
 }
 
-} // namespace orvo::res
+} // namespace orvo::resources

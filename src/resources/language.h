@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-namespace orvo::res {
+namespace orvo::resources {
 
 // The platform's numbers of the locales the program tells apart (platform/language.cpp maps
 // locale names to them). Each Chinese locale has its own number: zh_CN, zh_SG, zh_TW, zh_HK and
@@ -26,4 +26,4 @@ constexpr Language languageOfLocale(int localeId)
     return localeId == kLocaleZhCn ? Language::Chinese : Language::English;
 }
 
-} // namespace orvo::res
+} // namespace orvo::resources

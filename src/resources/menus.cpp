@@ -7,7 +7,7 @@
 
 #include <array>
 
-namespace orvo::res {
+namespace orvo::resources {
 namespace {
 
 using E = MenuEntry;
@@ -205,4 +205,4 @@ std::span<const Preset> presets()
     return kPresets;
 }
 
-} // namespace orvo::res
+} // namespace orvo::resources

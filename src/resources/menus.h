@@ -6,7 +6,7 @@
 
 #include <span>
 
-namespace orvo::res {
+namespace orvo::resources {
 
 // One entry of a menu resource. Texts are UTF-8; "&" marks the mnemonic as usual.
 struct MenuEntry {
@@ -49,4 +49,4 @@ struct Preset {
 };
 std::span<const Preset> presets();
 
-} // namespace orvo::res
+} // namespace orvo::resources

@@ -4,7 +4,7 @@
 
 #include "resources/build_settings.h"
 
-namespace orvo::res {
+namespace orvo::resources {
 
 // The program's Chinese name with its version: the main window's title on a Chinese system,
 // and the About box's line on every system.
@@ -12,4 +12,4 @@ inline constexpr const char* kChineseNameAndVersion = "洛塔收音机 " ORVO_BU
 // The About box's line as its template holds it (two blanks), before the dialog replaces it.
 inline constexpr const char* kTemplateNameAndVersion = "OrvoRadio  " ORVO_BUILD_VERSION;
 
-} // namespace orvo::res
+} // namespace orvo::resources

@@ -3,7 +3,7 @@
 // Every number the resources fix: dialogs, controls, menus, commands, icons, pictures, strings.
 #pragma once
 
-namespace orvo::res {
+namespace orvo::resources {
 
 // Dialog templates.
 inline constexpr int IDD_ABOUTBOX = 100;
@@ -165,4 +165,4 @@ inline constexpr int ID_HOTKEY_PLAY = 1129;    // Alt+A
 // Tray icon.
 inline constexpr int kTrayIconId = 128;
 
-} // namespace orvo::res
+} // namespace orvo::resources

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <deque>
 
-namespace orvo::res {
+namespace orvo::resources {
 namespace {
 
 // A deque keeps the addresses of earlier entries valid while more are added: dialogs hold a
@@ -41,4 +41,4 @@ const DialogTemplate& dialogTemplate(int id)
     std::abort();
 }
 
-} // namespace orvo::res
+} // namespace orvo::resources

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace orvo::res {
+namespace orvo::resources {
 
 // One text in the program's two languages (UTF-8). Every table of texts is made of these, so a
 // third language is one more field here, one more value of Language and one more case in
@@ -30,4 +30,4 @@ inline QString text(Language language, const TextPair& pair)
     return QString::fromUtf8(pair.english);
 }
 
-} // namespace orvo::res
+} // namespace orvo::resources

@@ -43,16 +43,16 @@ constexpr std::uint8_t kEditToScrollBar = kindRange(CtlColor::Edit, CtlColor::Sc
 constexpr std::uint8_t kListToScrollBar = kindRange(CtlColor::ListBox, CtlColor::ScrollBar);
 
 constexpr std::array kThemedDialogs{
-    ThemedDialog{res::IDD_ABOUTBOX, false, res::IDB_STRAWBERRY, kEditToStatic, false},
-    ThemedDialog{res::IDD_OPENURL, true, res::IDB_RAYS, kEditToScrollBar, true},
-    ThemedDialog{res::IDD_ADDTOFAVORITE, true, res::IDB_RAYS, kEditToScrollBar, true},
-    ThemedDialog{res::IDD_SETTING, true, res::IDB_RAYS, kEditToScrollBar, true},
-    ThemedDialog{res::IDD_UPDATE, true, res::IDB_RAYS, kEditToScrollBar, true},
-    ThemedDialog{res::IDD_PLAYLIST, true, res::IDB_STRAWBERRY, kListToScrollBar, false},
-    ThemedDialog{res::IDD_ADDPLAYLIST, true, res::IDB_STRAWBERRY, kEditToStatic, false},
-    ThemedDialog{res::IDD_FAVORITEEDIT, true, res::IDB_STRAWBERRY, kListToScrollBar, false},
+    ThemedDialog{resources::IDD_ABOUTBOX, false, resources::IDB_STRAWBERRY, kEditToStatic, false},
+    ThemedDialog{resources::IDD_OPENURL, true, resources::IDB_RAYS, kEditToScrollBar, true},
+    ThemedDialog{resources::IDD_ADDTOFAVORITE, true, resources::IDB_RAYS, kEditToScrollBar, true},
+    ThemedDialog{resources::IDD_SETTING, true, resources::IDB_RAYS, kEditToScrollBar, true},
+    ThemedDialog{resources::IDD_UPDATE, true, resources::IDB_RAYS, kEditToScrollBar, true},
+    ThemedDialog{resources::IDD_PLAYLIST, true, resources::IDB_STRAWBERRY, kListToScrollBar, false},
+    ThemedDialog{resources::IDD_ADDPLAYLIST, true, resources::IDB_STRAWBERRY, kEditToStatic, false},
+    ThemedDialog{resources::IDD_FAVORITEEDIT, true, resources::IDB_STRAWBERRY, kListToScrollBar, false},
     // Web Presets is a list of stations too: it looks like the list editors.
-    ThemedDialog{res::IDD_DIRECTORY, true, res::IDB_STRAWBERRY, kListToScrollBar, false},
+    ThemedDialog{resources::IDD_DIRECTORY, true, resources::IDB_STRAWBERRY, kListToScrollBar, false},
 };
 
 const QColor kYellowText(255, 255, 0);
@@ -68,7 +68,7 @@ const ThemedDialog* findDialog(int templateId)
 // Stands in for a picture the resources do not hold, so that text stays readable on it.
 QColor fallbackColour(int pictureId)
 {
-    return pictureId == res::IDB_RAYS ? QColor(0x15, 0x53, 0xb0) : QColor(0xa9, 0xd1, 0xf5);
+    return pictureId == resources::IDB_RAYS ? QColor(0x15, 0x53, 0xb0) : QColor(0xa9, 0xd1, 0xf5);
 }
 
 } // namespace
@@ -80,7 +80,7 @@ std::span<const ThemedDialog> themedDialogs()
 
 QSize themePictureSize(int pictureId)
 {
-    return pictureId == res::IDB_RAYS ? QSize(422, 306) : QSize(579, 325);
+    return pictureId == resources::IDB_RAYS ? QSize(422, 306) : QSize(579, 325);
 }
 
 ConfigTheme::ConfigTheme(document::DocumentFile configFile)

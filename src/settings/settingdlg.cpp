@@ -28,69 +28,70 @@ struct Box {
 
 // The eight tick boxes that store a switch ("Open Last Url", 1007, stores none).
 constexpr std::array kBoxes{
-    Box{res::IDC_CHECK_AUTOSTART, ConfigKey::AutoPlayOnStart},
-    Box{res::IDC_CHECK_AUTOMINI, ConfigKey::StartHidden},
-    Box{res::IDC_CHECK_ALWAYSONTOP, ConfigKey::AlwaysOnTop},
-    Box{res::IDC_CHECK_TRAYONMINIMIZE, ConfigKey::TrayOnMinimize},
-    Box{res::IDC_CHECK_TRAYONCLOSE, ConfigKey::TrayOnClose},
-    Box{res::IDC_CHECK_THEME, ConfigKey::Enabletheme},
-    Box{res::IDC_CHECK_HOTKEY, ConfigKey::EnableHotKey},
-    Box{res::IDC_CHECK_TRANSPARENT, ConfigKey::EnableTransparent},
+    Box{resources::IDC_CHECK_AUTOSTART, ConfigKey::AutoPlayOnStart},
+    Box{resources::IDC_CHECK_AUTOMINI, ConfigKey::StartHidden},
+    Box{resources::IDC_CHECK_ALWAYSONTOP, ConfigKey::AlwaysOnTop},
+    Box{resources::IDC_CHECK_TRAYONMINIMIZE, ConfigKey::TrayOnMinimize},
+    Box{resources::IDC_CHECK_TRAYONCLOSE, ConfigKey::TrayOnClose},
+    Box{resources::IDC_CHECK_THEME, ConfigKey::Enabletheme},
+    Box{resources::IDC_CHECK_HOTKEY, ConfigKey::EnableHotKey},
+    Box{resources::IDC_CHECK_TRANSPARENT, ConfigKey::EnableTransparent},
 };
 
 constexpr std::array kTickBoxes{
-    res::IDC_CHECK_AUTOSTART,   res::IDC_CHECK_AUTOMINI,    res::IDC_CHECK_OPENLASTURL,
-    res::IDC_CHECK_ALWAYSONTOP, res::IDC_CHECK_TRAYONCLOSE, res::IDC_CHECK_TRAYONMINIMIZE,
-    res::IDC_CHECK_THEME,       res::IDC_CHECK_HOTKEY,      res::IDC_CHECK_TRANSPARENT,
+    resources::IDC_CHECK_AUTOSTART,   resources::IDC_CHECK_AUTOMINI,    resources::IDC_CHECK_OPENLASTURL,
+    resources::IDC_CHECK_ALWAYSONTOP, resources::IDC_CHECK_TRAYONCLOSE, resources::IDC_CHECK_TRAYONMINIMIZE,
+    resources::IDC_CHECK_THEME,       resources::IDC_CHECK_HOTKEY,      resources::IDC_CHECK_TRANSPARENT,
 };
 
 // The six decorative icons of the "HotKey" group.
 constexpr std::array<std::pair<int, int>, 6> kIcons{{
-    {res::IDC_ICON_PLUS, res::IDI_PLUS},
-    {res::IDC_ICON_MINUS, res::IDI_MINUS},
-    {res::IDC_ICON_PLAY, res::IDI_PLAY},
-    {res::IDC_ICON_PREVIOUS, res::IDI_PREVIOUS},
-    {res::IDC_ICON_NEXT, res::IDI_NEXT},
-    {res::IDC_ICON_CLOSE, res::IDI_CLOSE},
+    {resources::IDC_ICON_PLUS, resources::IDI_PLUS},
+    {resources::IDC_ICON_MINUS, resources::IDI_MINUS},
+    {resources::IDC_ICON_PLAY, resources::IDI_PLAY},
+    {resources::IDC_ICON_PREVIOUS, resources::IDI_PREVIOUS},
+    {resources::IDC_ICON_NEXT, resources::IDI_NEXT},
+    {resources::IDC_ICON_CLOSE, resources::IDI_CLOSE},
 }};
 
 using platform::ControlText;
 
 // Tabs 0 to 4: only English and Chinese systems insert them.
 constexpr std::array kTabs{
-    res::TextPair{"General", "标准"},  res::TextPair{"Audio", "声音"},          res::TextPair{"More", "高级"},
-    res::TextPair{"Advanced", "其它"}, res::TextPair{"SkyDirver", "SkyDirver"},
+    resources::TextPair{"General", "标准"},        resources::TextPair{"Audio", "声音"},
+    resources::TextPair{"More", "高级"},           resources::TextPair{"Advanced", "其它"},
+    resources::TextPair{"SkyDirver", "SkyDirver"},
 };
 
 // Only a Chinese system sets them. "Setting", the unnamed "Static" group and "SkyDrive Login"
 // keep their template texts.
-constexpr res::TextPair kCaption{nullptr, "设置"};
+constexpr resources::TextPair kCaption{nullptr, "设置"};
 constexpr std::array kTexts{
-    ControlText{res::IDOK, {nullptr, "保存设置"}},
-    ControlText{res::IDCANCEL, {nullptr, "算了"}},
-    ControlText{res::IDC_CHECK_AUTOSTART, {nullptr, "启动后播放"}},
-    ControlText{res::IDC_CHECK_AUTOMINI, {nullptr, "启动后隐藏"}},
-    ControlText{res::IDC_CHECK_OPENLASTURL, {nullptr, "自动播放上次列表"}},
-    ControlText{res::IDC_CHECK_ALWAYSONTOP, {nullptr, "窗口在最上"}},
-    ControlText{res::IDC_CHECK_TRAYONCLOSE, {nullptr, "关闭到任务栏"}},
-    ControlText{res::IDC_CHECK_TRAYONMINIMIZE, {nullptr, "最小化到任务栏"}},
-    ControlText{res::IDC_CHECK_THEME, {nullptr, "主题背景可用"}},
-    ControlText{res::IDC_CHECK_HOTKEY, {nullptr, "热键可用"}},
-    ControlText{res::IDC_CHECK_TRANSPARENT, {nullptr, "透明效果"}},
-    ControlText{res::IDC_GROUP_HOTKEY, {nullptr, "热键设置"}},
-    ControlText{res::IDC_GROUP_THEME, {nullptr, "主题设置"}},
-    ControlText{res::IDC_LABEL_USERNAME, {nullptr, "用户名字"}},
-    ControlText{res::IDC_LABEL_PASSWORD, {nullptr, "用户密码"}},
-    ControlText{res::IDC_BUTTON_ADDNEW, {nullptr, "登录"}},
-    ControlText{res::IDC_BUTTON_DELETE, {nullptr, "注销"}},
-    ControlText{res::IDC_BUTTON_ALLDELETE, {nullptr, "下载列表"}},
-    ControlText{res::IDC_BUTTON_UPLOAD, {nullptr, "上传列表"}},
+    ControlText{resources::IDOK, {nullptr, "保存设置"}},
+    ControlText{resources::IDCANCEL, {nullptr, "算了"}},
+    ControlText{resources::IDC_CHECK_AUTOSTART, {nullptr, "启动后播放"}},
+    ControlText{resources::IDC_CHECK_AUTOMINI, {nullptr, "启动后隐藏"}},
+    ControlText{resources::IDC_CHECK_OPENLASTURL, {nullptr, "自动播放上次列表"}},
+    ControlText{resources::IDC_CHECK_ALWAYSONTOP, {nullptr, "窗口在最上"}},
+    ControlText{resources::IDC_CHECK_TRAYONCLOSE, {nullptr, "关闭到任务栏"}},
+    ControlText{resources::IDC_CHECK_TRAYONMINIMIZE, {nullptr, "最小化到任务栏"}},
+    ControlText{resources::IDC_CHECK_THEME, {nullptr, "主题背景可用"}},
+    ControlText{resources::IDC_CHECK_HOTKEY, {nullptr, "热键可用"}},
+    ControlText{resources::IDC_CHECK_TRANSPARENT, {nullptr, "透明效果"}},
+    ControlText{resources::IDC_GROUP_HOTKEY, {nullptr, "热键设置"}},
+    ControlText{resources::IDC_GROUP_THEME, {nullptr, "主题设置"}},
+    ControlText{resources::IDC_LABEL_USERNAME, {nullptr, "用户名字"}},
+    ControlText{resources::IDC_LABEL_PASSWORD, {nullptr, "用户密码"}},
+    ControlText{resources::IDC_BUTTON_ADDNEW, {nullptr, "登录"}},
+    ControlText{resources::IDC_BUTTON_DELETE, {nullptr, "注销"}},
+    ControlText{resources::IDC_BUTTON_ALLDELETE, {nullptr, "下载列表"}},
+    ControlText{resources::IDC_BUTTON_UPLOAD, {nullptr, "上传列表"}},
 };
 
 } // namespace
 
 SettingDlg::SettingDlg(platform::Services& services, QWidget* parent, document::DocumentFile configFile)
-    : CDialogEx(res::IDD_SETTING, services, parent), m_configFile(std::move(configFile))
+    : CDialogEx(resources::IDD_SETTING, services, parent), m_configFile(std::move(configFile))
 {
 }
 
@@ -121,18 +122,18 @@ int& SettingDlg::valueOf(ConfigKey key)
 
 void SettingDlg::DoDataExchange(platform::DataExchange& dx)
 {
-    dx.check(res::IDC_CHECK_OPENLASTURL, m_openLastUrl);
+    dx.check(resources::IDC_CHECK_OPENLASTURL, m_openLastUrl);
     for (const Box& box : kBoxes) {
         dx.check(box.controlId, valueOf(box.key));
     }
-    dx.text(res::IDC_EDIT1, m_userName);
-    dx.text(res::IDC_EDIT2, m_password);
+    dx.text(resources::IDC_EDIT1, m_userName);
+    dx.text(resources::IDC_EDIT2, m_password);
 }
 
 bool SettingDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
-    ShowItem(res::IDC_HOTKEY, false);
+    ShowItem(resources::IDC_HOTKEY, false);
     for (const auto& [control, icon] : kIcons) {
         setItemIcon(control, icon);
     }
@@ -146,13 +147,13 @@ bool SettingDlg::OnInitDialog()
 void SettingDlg::setLanguageTexts()
 {
     // Other systems keep the template's texts, and the tab control stays without tabs.
-    const bool chinese = language() == res::Language::Chinese;
-    if (!chinese && localeId() != res::kLocaleEnUs) {
+    const bool chinese = language() == resources::Language::Chinese;
+    if (!chinese && localeId() != resources::kLocaleEnUs) {
         return;
     }
-    if (auto* tabs = item<platform::TabControl>(res::IDC_TAB)) {
-        for (const res::TextPair& tab : kTabs) {
-            tabs->addTab(res::text(language(), tab));
+    if (auto* tabs = item<platform::TabControl>(resources::IDC_TAB)) {
+        for (const resources::TextPair& tab : kTabs) {
+            tabs->addTab(resources::text(language(), tab));
         }
     }
     if (chinese) {

@@ -13,7 +13,7 @@ namespace orvo::sound {
 // take) and what the menu shows.
 struct EqualizerPreset {
     const char* engineName;
-    res::TextPair title;
+    resources::TextPair title;
 };
 
 // libVLC's presets, in its order.

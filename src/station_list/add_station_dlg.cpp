@@ -15,9 +15,9 @@ AddStationDlg::~AddStationDlg() = default;
 
 void AddStationDlg::DoDataExchange(platform::DataExchange& exchange)
 {
-    exchange.text(res::IDC_EDIT1, m_name);
-    exchange.text(res::IDC_EDIT_ADDRESS, m_address);
-    exchange.text(res::IDC_EDIT_DETAIL, m_detail);
+    exchange.text(resources::IDC_EDIT1, m_name);
+    exchange.text(resources::IDC_EDIT_ADDRESS, m_address);
+    exchange.text(resources::IDC_EDIT_DETAIL, m_detail);
 }
 
 void AddStationDlg::OnOK()

@@ -21,15 +21,15 @@ namespace {
 
 using playlists::WriteFormat;
 
-constexpr res::TextPair kFromFile{"From a file…", "从文件…"};
-constexpr res::TextPair kFromAddress{"From an address…", "从网址…"};
-constexpr res::TextPair kOpenCaption{"Download a station list", "下载电台列表"};
-constexpr res::TextPair kOpenFilter{"Station lists (*.m3u *.m3u8 *.pls *.xspf *.asx *.json *.csv);;All files (*)",
-                                    "电台列表 (*.m3u *.m3u8 *.pls *.xspf *.asx *.json *.csv);;所有文件 (*)"};
-constexpr res::TextPair kAddressLabel{"Address of the station list (http or https):",
-                                      "电台列表的地址（http 或 https）："};
-constexpr res::TextPair kSaveCaption{"Upload the station list", "上传电台列表"};
-constexpr res::TextPair kDefaultName{"stations", "电台"};
+constexpr resources::TextPair kFromFile{"From a file…", "从文件…"};
+constexpr resources::TextPair kFromAddress{"From an address…", "从网址…"};
+constexpr resources::TextPair kOpenCaption{"Download a station list", "下载电台列表"};
+constexpr resources::TextPair kOpenFilter{"Station lists (*.m3u *.m3u8 *.pls *.xspf *.asx *.json *.csv);;All files (*)",
+                                          "电台列表 (*.m3u *.m3u8 *.pls *.xspf *.asx *.json *.csv);;所有文件 (*)"};
+constexpr resources::TextPair kAddressLabel{"Address of the station list (http or https):",
+                                            "电台列表的地址（http 或 https）："};
+constexpr resources::TextPair kSaveCaption{"Upload the station list", "上传电台列表"};
+constexpr resources::TextPair kDefaultName{"stations", "电台"};
 
 struct FormatFilter {
     WriteFormat format;
@@ -44,15 +44,15 @@ constexpr std::array kFilters{
 
 class DialogTransferPrompts final : public ListTransferPrompts {
 public:
-    std::optional<DownloadSource> askDownloadSource(QWidget* anchor, res::Language language) override
+    std::optional<DownloadSource> askDownloadSource(QWidget* anchor, resources::Language language) override
     {
         QMenu menu(anchor);
-        QAction* file = menu.addAction(res::text(language, kFromFile));
-        QAction* address = menu.addAction(res::text(language, kFromAddress));
+        QAction* file = menu.addAction(resources::text(language, kFromFile));
+        QAction* address = menu.addAction(resources::text(language, kFromAddress));
         const QAction* chosen = menu.exec(anchor->mapToGlobal(QPoint(0, anchor->height())));
         if (chosen == file) {
-            const QString name = QFileDialog::getOpenFileName(anchor, res::text(language, kOpenCaption),
-                                                              QDir::homePath(), res::text(language, kOpenFilter));
+            const QString name = QFileDialog::getOpenFileName(anchor, resources::text(language, kOpenCaption),
+                                                              QDir::homePath(), resources::text(language, kOpenFilter));
             return name.isEmpty() ? std::nullopt : std::optional(DownloadSource{name, {}});
         }
         if (chosen == address) {
@@ -62,22 +62,22 @@ public:
                 copied.startsWith(u"http"_s, Qt::CaseInsensitive) && !copied.contains(u'\n') ? copied : QString();
             bool ok = false;
             const QString typed =
-                QInputDialog::getText(anchor, res::text(language, kOpenCaption), res::text(language, kAddressLabel),
-                                      QLineEdit::Normal, offered, &ok);
+                QInputDialog::getText(anchor, resources::text(language, kOpenCaption),
+                                      resources::text(language, kAddressLabel), QLineEdit::Normal, offered, &ok);
             return ok && !typed.trimmed().isEmpty() ? std::optional(DownloadSource{{}, typed.trimmed()}) : std::nullopt;
         }
         return std::nullopt;
     }
 
-    std::optional<UploadTarget> askUploadTarget(QWidget* anchor, res::Language language) override
+    std::optional<UploadTarget> askUploadTarget(QWidget* anchor, resources::Language language) override
     {
         QStringList filters;
         for (const FormatFilter& filter : kFilters) {
             filters.append(QString::fromLatin1(filter.filter));
         }
         QString selected = filters.first();
-        const QString suggested = QDir::home().filePath(res::text(language, kDefaultName) + u".m3u"_s);
-        QString name = QFileDialog::getSaveFileName(anchor, res::text(language, kSaveCaption), suggested,
+        const QString suggested = QDir::home().filePath(resources::text(language, kDefaultName) + u".m3u"_s);
+        QString name = QFileDialog::getSaveFileName(anchor, resources::text(language, kSaveCaption), suggested,
                                                     filters.join(u";;"_s), &selected);
         if (name.isEmpty()) {
             return std::nullopt;

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "resources/language.h"
 #include "playlists/playlist_write.h"
+#include "resources/language.h"
 
 #include <QString>
 
@@ -32,8 +32,8 @@ class ListTransferPrompts {
 public:
     virtual ~ListTransferPrompts() = default;
     // nullopt: the user cancelled. `anchor` is the button that asked.
-    virtual std::optional<DownloadSource> askDownloadSource(QWidget* anchor, res::Language language) = 0;
-    virtual std::optional<UploadTarget> askUploadTarget(QWidget* anchor, res::Language language) = 0;
+    virtual std::optional<DownloadSource> askDownloadSource(QWidget* anchor, resources::Language language) = 0;
+    virtual std::optional<UploadTarget> askUploadTarget(QWidget* anchor, resources::Language language) = 0;
 };
 
 // The prompts of the desktop: a small menu (a file or an address), the file dialogs, a line for

@@ -32,15 +32,15 @@ using platform::ListView;
 // The buttons' Chinese texts, the same in both editors; caption and edit label come with the
 // look. Only a Chinese system sets them.
 constexpr std::array kButtons{
-    ControlText{res::IDOK, {nullptr, "完成"}},
-    ControlText{res::IDCANCEL, {nullptr, "取消修改"}},
-    ControlText{res::IDC_BUTTON_ADDNEW, {nullptr, "添加新列表"}},
-    ControlText{res::IDC_BUTTON_DELETE, {nullptr, "删除所选择"}},
-    ControlText{res::IDC_BUTTON_ALLDELETE, {nullptr, "全部删除"}},
-    ControlText{res::IDC_BUTTON_UPLOAD, {nullptr, "上传列表"}},
-    ControlText{res::IDC_BUTTON_DOWNLOAD, {nullptr, "下载列表"}},
-    ControlText{res::IDC_BUTTON_INSTEAD, {nullptr, "交换位置"}},
-    ControlText{res::IDC_BUTTON_INLINEOK, {nullptr, "完成"}},
+    ControlText{resources::IDOK, {nullptr, "完成"}},
+    ControlText{resources::IDCANCEL, {nullptr, "取消修改"}},
+    ControlText{resources::IDC_BUTTON_ADDNEW, {nullptr, "添加新列表"}},
+    ControlText{resources::IDC_BUTTON_DELETE, {nullptr, "删除所选择"}},
+    ControlText{resources::IDC_BUTTON_ALLDELETE, {nullptr, "全部删除"}},
+    ControlText{resources::IDC_BUTTON_UPLOAD, {nullptr, "上传列表"}},
+    ControlText{resources::IDC_BUTTON_DOWNLOAD, {nullptr, "下载列表"}},
+    ControlText{resources::IDC_BUTTON_INSTEAD, {nullptr, "交换位置"}},
+    ControlText{resources::IDC_BUTTON_INLINEOK, {nullptr, "完成"}},
 };
 
 // Instead exchanges two rows; a third ticked row is one too many.
@@ -55,16 +55,16 @@ constexpr int kUuidRole = Qt::UserRole + 1;
 constexpr QRect kLabelGap{0, 0, 2, 0};
 
 // Filled with the file's name.
-constexpr res::TextPair kFileChangedQuestion{
+constexpr resources::TextPair kFileChangedQuestion{
     "%1 has changed since this list was opened. Overwrite it with this list?",
     "%1 在打开此列表后已被修改。要用此列表覆盖它吗？",
 };
 
 // Filled with the count and the file's name.
-constexpr res::TextPair kUploaded{"%1 stations were written to %2.", "已将 %1 个电台写入 %2。"};
+constexpr resources::TextPair kUploaded{"%1 stations were written to %2.", "已将 %1 个电台写入 %2。"};
 // Filled with the file's name and the system's reason.
-constexpr res::TextPair kFileUnreadable{"%1 could not be read: %2", "无法读取 %1：%2"};
-constexpr res::TextPair kNotAFile{"it is not a file", "它不是文件"};
+constexpr resources::TextPair kFileUnreadable{"%1 could not be read: %2", "无法读取 %1：%2"};
+constexpr resources::TextPair kNotAFile{"it is not a file", "它不是文件"};
 
 } // namespace
 
@@ -78,7 +78,7 @@ StationListEditor::~StationListEditor() = default;
 
 ListView* StationListEditor::list() const
 {
-    return item<ListView>(res::IDC_LIST);
+    return item<ListView>(resources::IDC_LIST);
 }
 
 QList<Station> StationListEditor::rows() const
@@ -99,10 +99,10 @@ bool StationListEditor::OnInitDialog()
     setAppIcon();
 
     ListView* view = list();
-    const bool chinese = language() == res::Language::Chinese;
+    const bool chinese = language() == resources::Language::Chinese;
     for (int column = 0; column < static_cast<int>(m_look.columns.size()); ++column) {
         const ColumnHeading& heading = m_look.columns.at(static_cast<std::size_t>(column));
-        view->insertColumn(column, res::text(language(), heading.text),
+        view->insertColumn(column, resources::text(language(), heading.text),
                            chinese ? heading.chineseWidth : heading.englishWidth);
     }
     view->viewport()->installEventFilter(this);
@@ -113,7 +113,7 @@ bool StationListEditor::OnInitDialog()
     rememberFileAsRead();
     addFileRows(readRows());
     if (chinese) {
-        SetDlgItemText(res::IDC_LABEL_EDIT, res::text(language(), m_look.editLabel));
+        SetDlgItemText(resources::IDC_LABEL_EDIT, resources::text(language(), m_look.editLabel));
         platform::applyTexts(*this, kButtons, m_look.caption);
         fitEditLabel();
     }
@@ -127,8 +127,8 @@ void StationListEditor::fitEditLabel()
 {
     // The label's place is made for "Edit"; a longer text ("编辑所选") would be cut off. It may
     // take the room left of the name edit, keeping a small gap and its right alignment.
-    auto* label = item<QLabel>(res::IDC_LABEL_EDIT);
-    const QWidget* nameEdit = GetDlgItem(res::IDC_EDIT1);
+    auto* label = item<QLabel>(resources::IDC_LABEL_EDIT);
+    const QWidget* nameEdit = GetDlgItem(resources::IDC_EDIT1);
     const int needed = label->fontMetrics().horizontalAdvance(label->text());
     QRect place = label->geometry();
     if (needed <= place.width()) {
@@ -141,8 +141,8 @@ void StationListEditor::fitEditLabel()
 
 void StationListEditor::DoDataExchange(platform::DataExchange& exchange)
 {
-    exchange.text(res::IDC_EDIT1, m_editName);
-    exchange.text(res::IDC_EDIT2, m_editAddress);
+    exchange.text(resources::IDC_EDIT1, m_editName);
+    exchange.text(resources::IDC_EDIT2, m_editAddress);
 }
 
 void StationListEditor::addRow(const QString& mark, const Station& row)
@@ -199,25 +199,25 @@ void StationListEditor::OnTimer(int id)
 void StationListEditor::OnCommand(int id)
 {
     switch (id) {
-    case res::IDC_BUTTON_ADDNEW:
+    case resources::IDC_BUTTON_ADDNEW:
         openAddDialog();
         break;
-    case res::IDC_BUTTON_DELETE:
+    case resources::IDC_BUTTON_DELETE:
         deleteTicked();
         break;
-    case res::IDC_BUTTON_ALLDELETE:
+    case resources::IDC_BUTTON_ALLDELETE:
         allDelete();
         break;
-    case res::IDC_BUTTON_INSTEAD:
+    case resources::IDC_BUTTON_INSTEAD:
         exchangeTicked();
         break;
-    case res::IDC_BUTTON_INLINEOK:
+    case resources::IDC_BUTTON_INLINEOK:
         applyInlineEdit();
         break;
-    case res::IDC_BUTTON_UPLOAD:
+    case resources::IDC_BUTTON_UPLOAD:
         upload();
         break;
-    case res::IDC_BUTTON_DOWNLOAD:
+    case resources::IDC_BUTTON_DOWNLOAD:
         download();
         break;
     default:
@@ -241,7 +241,7 @@ void StationListEditor::download()
         return;
     }
     const std::optional<DownloadSource> source =
-        m_prompts->askDownloadSource(GetDlgItem(res::IDC_BUTTON_DOWNLOAD), language());
+        m_prompts->askDownloadSource(GetDlgItem(resources::IDC_BUTTON_DOWNLOAD), language());
     if (!source) {
         return;
     }
@@ -258,7 +258,8 @@ void StationListEditor::downloadFile(const QString& file)
     // A pipe or a device would block the window while it is read, or never end.
     if (info.exists() && !info.isFile() && !info.isDir()) {
         services().messages.show(
-            this, res::text(language(), kFileUnreadable).arg(info.fileName(), res::text(language(), kNotAFile)));
+            this,
+            resources::text(language(), kFileUnreadable).arg(info.fileName(), resources::text(language(), kNotAFile)));
         return;
     }
     // Bounded before it is read: a list is held whole in memory.
@@ -269,7 +270,7 @@ void StationListEditor::downloadFile(const QString& file)
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly)) {
         services().messages.show(
-            this, res::text(language(), kFileUnreadable).arg(QFileInfo(file).fileName(), input.errorString()));
+            this, resources::text(language(), kFileUnreadable).arg(QFileInfo(file).fileName(), input.errorString()));
         return;
     }
     const QByteArray bytes = input.read(playlists::kMaxListBytes + 1);
@@ -289,13 +290,13 @@ void StationListEditor::downloadAddress(const QString& address)
         connect(m_fetch, &playlists::PlaylistFetch::finished, this, &StationListEditor::fetched);
     }
     // One list at a time: the button says so until the fetch has ended.
-    GetDlgItem(res::IDC_BUTTON_DOWNLOAD)->setEnabled(false);
+    GetDlgItem(resources::IDC_BUTTON_DOWNLOAD)->setEnabled(false);
     m_fetch->start(address);
 }
 
 void StationListEditor::fetched(const playlists::FetchResult& result)
 {
-    GetDlgItem(res::IDC_BUTTON_DOWNLOAD)->setEnabled(true);
+    GetDlgItem(resources::IDC_BUTTON_DOWNLOAD)->setEnabled(true);
     if (result.error) {
         services().messages.show(this, playlists::fetchErrorText(result, language()));
         return;
@@ -318,7 +319,7 @@ void StationListEditor::receiveList(QByteArrayView bytes, const playlists::ReadO
 void StationListEditor::upload()
 {
     const std::optional<UploadTarget> target =
-        m_prompts->askUploadTarget(GetDlgItem(res::IDC_BUTTON_UPLOAD), language());
+        m_prompts->askUploadTarget(GetDlgItem(resources::IDC_BUTTON_UPLOAD), language());
     if (!target) {
         return;
     }
@@ -328,9 +329,9 @@ void StationListEditor::upload()
         services().messages.show(this, document::saveFailureText(saved, target->file));
         return;
     }
-    const res::TextPair& text = kUploaded;
-    services().messages.show(this,
-                             res::text(language(), text).arg(stations.size()).arg(QFileInfo(target->file).fileName()));
+    const resources::TextPair& text = kUploaded;
+    services().messages.show(
+        this, resources::text(language(), text).arg(stations.size()).arg(QFileInfo(target->file).fileName()));
 }
 
 void StationListEditor::deleteTicked()
@@ -393,9 +394,9 @@ void StationListEditor::openInlineEditor(int row)
     m_editRow = row;
     m_editName = view->itemText(row, kNameColumn);
     m_editAddress = view->itemText(row, kAddressColumn);
-    ShowItem(res::IDC_LABEL_EDIT, true);
+    ShowItem(resources::IDC_LABEL_EDIT, true);
     writeFields();
-    for (const int id : {res::IDC_EDIT1, res::IDC_EDIT2, res::IDC_BUTTON_INLINEOK}) {
+    for (const int id : {resources::IDC_EDIT1, resources::IDC_EDIT2, resources::IDC_BUTTON_INLINEOK}) {
         ShowItem(id, true);
     }
     update();
@@ -403,7 +404,8 @@ void StationListEditor::openInlineEditor(int row)
 
 void StationListEditor::applyInlineEdit()
 {
-    for (const int id : {res::IDC_LABEL_EDIT, res::IDC_EDIT2, res::IDC_EDIT1, res::IDC_BUTTON_INLINEOK}) {
+    for (const int id :
+         {resources::IDC_LABEL_EDIT, resources::IDC_EDIT2, resources::IDC_EDIT1, resources::IDC_BUTTON_INLINEOK}) {
         ShowItem(id, false);
     }
     writeFields();
@@ -427,7 +429,7 @@ bool StationListEditor::mayOverwriteFile()
     if (!m_fileCheck || !m_fileCheck->differsFromLastRead()) {
         return true;
     }
-    const QString question = res::text(language(), kFileChangedQuestion).arg(QFileInfo(fileName()).fileName());
+    const QString question = resources::text(language(), kFileChangedQuestion).arg(QFileInfo(fileName()).fileName());
     return services().messages.show(this, question, {}, platform::MessageButtons::YesNo) ==
            platform::MessageAnswer::Yes;
 }

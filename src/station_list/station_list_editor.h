@@ -32,7 +32,7 @@ class ListTransferPrompts;
 
 // A column's heading and its width in pixels, which differs between the two languages.
 struct ColumnHeading {
-    res::TextPair text;
+    resources::TextPair text;
     int englishWidth;
     int chineseWidth;
 };
@@ -42,9 +42,9 @@ using ListColumns = std::array<ColumnHeading, 3>; // tick box, name, address
 // both editors; caption and edit label have Chinese texts only (the others keep the template's).
 struct EditorLook {
     ListColumns columns;
-    res::TextPair caption;
-    res::TextPair editLabel; // the inline editor's label
-    const char* fileRowMark; // column 0 of the rows read from the file
+    resources::TextPair caption;
+    resources::TextPair editLabel; // the inline editor's label
+    const char* fileRowMark;       // column 0 of the rows read from the file
 };
 
 // The list editor that the favorites and the OverTime list share: a list view of stations

@@ -92,30 +92,30 @@ directory::DirectoryWiring directoryWiring(const QDir& dir)
 std::vector<DialogCase> dialogs()
 {
     return {
-        {"settings", res::IDD_SETTING,
+        {"settings", resources::IDD_SETTING,
          [](platform::Services& services, const QDir& dir) -> std::unique_ptr<platform::CDialogEx> {
              return std::make_unique<settings::SettingDlg>(services, nullptr, dir.filePath(u"Config.xml"_s));
          }},
-        {"about", res::IDD_ABOUTBOX, plain<app::CAboutDlg>()},
-        {"update", res::IDD_UPDATE, plain<app::UpdateDlg>()},
-        {"openurl", res::IDD_OPENURL, plain<app::OpenUrlDlg>()},
-        {"addtofavorite", res::IDD_ADDTOFAVORITE,
+        {"about", resources::IDD_ABOUTBOX, plain<app::CAboutDlg>()},
+        {"update", resources::IDD_UPDATE, plain<app::UpdateDlg>()},
+        {"openurl", resources::IDD_OPENURL, plain<app::OpenUrlDlg>()},
+        {"addtofavorite", resources::IDD_ADDTOFAVORITE,
          [](platform::Services& services, const QDir& dir) -> std::unique_ptr<platform::CDialogEx> {
              return std::make_unique<favorites::AddToFavoriteDlg>(
                  services, [] { return u"http://127.0.0.1:8000/stream.mp3"_s; }, nullptr,
                  dir.filePath(u"Favorites.xml"_s));
          }},
-        {"favoriteedit", res::IDD_FAVORITEEDIT,
+        {"favoriteedit", resources::IDD_FAVORITEEDIT,
          [](platform::Services& services, const QDir& dir) -> std::unique_ptr<platform::CDialogEx> {
              return std::make_unique<favorites::FavoriteEditDlg>(services, nullptr, dir.filePath(u"Favorites.xml"_s));
          }},
-        {"addtofavoritelist", res::IDD_ADDTOFAVORITELIST, plain<favorites::AddToFavoriteListDlg>()},
-        {"playlist", res::IDD_PLAYLIST,
+        {"addtofavoritelist", resources::IDD_ADDTOFAVORITELIST, plain<favorites::AddToFavoriteListDlg>()},
+        {"playlist", resources::IDD_PLAYLIST,
          [](platform::Services& services, const QDir& dir) -> std::unique_ptr<platform::CDialogEx> {
              return std::make_unique<overtime::PlayListDlg>(services, nullptr, dir.filePath(u"Playlist.xml"_s));
          }},
-        {"addplaylist", res::IDD_ADDPLAYLIST, plain<overtime::AddPlayListDlg>()},
-        {"directory", res::IDD_DIRECTORY,
+        {"addplaylist", resources::IDD_ADDPLAYLIST, plain<overtime::AddPlayListDlg>()},
+        {"directory", resources::IDD_DIRECTORY,
          [](platform::Services& services, const QDir& dir) -> std::unique_ptr<platform::CDialogEx> {
              return std::make_unique<directory::DirectoryDlg>(services, directoryWiring(dir));
          }},
@@ -237,7 +237,7 @@ std::vector<Cut> cutTexts(const platform::CDialogEx& dialog)
 {
     std::vector<Cut> cuts;
     std::map<const QWidget*, int> ids;
-    for (const res::ControlTemplate& control : dialog.dialogTemplate().controls) {
+    for (const resources::ControlTemplate& control : dialog.dialogTemplate().controls) {
         if (control.id > 0 && dialog.GetDlgItem(control.id) != nullptr) {
             ids.emplace(dialog.GetDlgItem(control.id), control.id);
         }
@@ -274,10 +274,10 @@ std::vector<QString> overlaps(const platform::CDialogEx& dialog)
         QRect templatePlace;
     };
     std::vector<Placed> placed;
-    for (const res::ControlTemplate& control : dialog.dialogTemplate().controls) {
+    for (const resources::ControlTemplate& control : dialog.dialogTemplate().controls) {
         const QWidget* widget = control.id > 0 ? dialog.GetDlgItem(control.id) : nullptr;
-        if (widget != nullptr && control.kind != res::ControlKind::GroupBox &&
-            control.kind != res::ControlKind::TabControl && control.kind != res::ControlKind::ComboBox) {
+        if (widget != nullptr && control.kind != resources::ControlKind::GroupBox &&
+            control.kind != resources::ControlKind::TabControl && control.kind != resources::ControlKind::ComboBox) {
             placed.push_back({widget, dialog.mapDialogRect(QRect(control.x, control.y, control.cx, control.cy))});
         }
     }
@@ -339,7 +339,7 @@ TEST(DialogsFitTheScreen, EveryDialogFitsWithItsFrame)
     ASSERT_TRUE(dir.isValid());
     const QDir data(dir.path());
     document::test::copyFixture(u"dialog/theme_off.xml"_s, data.filePath(u"Config.xml"_s));
-    for (const int language : {res::kLocaleEnUs, res::kLocaleZhCn}) {
+    for (const int language : {resources::kLocaleEnUs, resources::kLocaleZhCn}) {
         for (const DialogCase& d : dialogs()) {
             SCOPED_TRACE(d.name);
             test::FakeServices fakes(language);
@@ -356,10 +356,12 @@ TEST(DialogsFitTheScreen, EveryDialogFitsWithItsFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogTextsFit,
-                         ::testing::Values(FitCase{res::kLocaleEnUs, false}, FitCase{res::kLocaleEnUs, true},
-                                           FitCase{res::kLocaleZhCn, false}, FitCase{res::kLocaleZhCn, true}),
+                         ::testing::Values(FitCase{resources::kLocaleEnUs, false},
+                                           FitCase{resources::kLocaleEnUs, true},
+                                           FitCase{resources::kLocaleZhCn, false},
+                                           FitCase{resources::kLocaleZhCn, true}),
                          [](const auto& p) {
-                             return std::string(p.param.language == res::kLocaleZhCn ? "Chinese" : "English") +
+                             return std::string(p.param.language == resources::kLocaleZhCn ? "Chinese" : "English") +
                                     (p.param.themed ? "ThemeOn" : "ThemeOff");
                          });
 
@@ -370,9 +372,9 @@ TEST(DialogTextsFitTable, CoversEveryTemplateWithTexts)
     for (const DialogCase& d : dialogs()) {
         measured.insert(d.templateId);
     }
-    for (const res::DialogTemplate& t : res::builtInDialogTemplates()) {
+    for (const resources::DialogTemplate& t : resources::builtInDialogTemplates()) {
         // The main window's only control is the player's place.
-        if (t.id != res::IDD_ORVORADIO2_DIALOG) {
+        if (t.id != resources::IDD_ORVORADIO2_DIALOG) {
             EXPECT_EQ(measured.count(t.id), 1u) << "dialog template " << t.id << " is not measured";
         }
     }

@@ -40,7 +40,7 @@ constexpr qint64 kMinute = 60'000;
 
 class ListeningWiringTest : public MainWindowTest {
 protected:
-    void startAll(int localeId = res::kLocaleEnUs)
+    void startAll(int localeId = resources::kLocaleEnUs)
     {
         // The song log's web search stays on this machine.
         writeFile(u"Listening.json"_s, R"({"webSearch": "http://127.0.0.1/search?q=%s"})");
@@ -95,7 +95,7 @@ TEST_F(ListeningWiringTest, NewItemsComeAfterTheFixedOnesOfTheirMenus)
 
 TEST_F(ListeningWiringTest, ChineseSystemGetsChineseItems)
 {
-    startAll(res::kLocaleZhCn);
+    startAll(resources::kLocaleZhCn);
     QMenu* playing = app::popupAt(*window->menuBar(), 2);
     EXPECT_EQ(texts(*app::popupAt(*window->menuBar(), 0)).constLast(), u"听过的歌曲..."_s);
     EXPECT_EQ(texts(*playing).at(6), u"睡眠定时"_s);
@@ -153,7 +153,7 @@ TEST_F(ListeningWiringTest, AlarmEndsAHeldStopAndPlaysItsStationRisingFromNothin
 {
     startAll();
     playStation();
-    window->onMenuCommand(res::ID_PLAYING_STOP);
+    window->onMenuCommand(resources::ID_PLAYING_STOP);
     ASSERT_TRUE(keeper->isStopHeld());
     player.settings().setVolume(20);
     listening::AlarmSettings alarm;
@@ -264,7 +264,7 @@ TEST_F(ListeningWiringTest, TitlesThePlayerShowsGoIntoTheSongLogAndItsWindow)
     log->table().setCurrentIndex(log->model().index(0, listening::SongTableModel::Title));
     log->searchWeb();
     EXPECT_EQ(fakes.shell.opened, QStringList{u"http://127.0.0.1/search?q=Miles%20Davis%20-%20So%20What"_s});
-    window->onMenuCommand(res::ID_PLAYING_STOP);
+    window->onMenuCommand(resources::ID_PLAYING_STOP);
     log->playStation();
     EXPECT_FALSE(keeper->isStopHeld());
     EXPECT_EQ(player.urls().constLast(), kStation);

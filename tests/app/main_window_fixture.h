@@ -62,7 +62,7 @@ protected:
     }
 
     // Makes the keeper, as the application does (adopting what start-up played), then the window.
-    app::COrvoRadio2Dlg& start(int localeId = res::kLocaleInvariant)
+    app::COrvoRadio2Dlg& start(int localeId = resources::kLocaleInvariant)
     {
         window.reset();
         auto reconnect = std::make_unique<FakeCheckTimer>();

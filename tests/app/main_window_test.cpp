@@ -26,10 +26,10 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 using platform::localeIdForName;
-using res::kLocaleEnUs;
-using res::kLocaleInvariant;
-using res::kLocaleZhCn;
-using res::kLocaleZhTw;
+using resources::kLocaleEnUs;
+using resources::kLocaleInvariant;
+using resources::kLocaleZhCn;
+using resources::kLocaleZhTw;
 
 // What the items show: their texts without the access-key marks.
 QStringList itemTexts(const QMenu* menu)
@@ -64,7 +64,7 @@ TEST_P(StartupSettings, AppliesEachKeyAsTheFileSays)
     auto& w = start();
 
     EXPECT_EQ(w.alwaysOnTop(), c.topmost);
-    EXPECT_EQ(w.commands().action(res::ID_SETTING_ALWAYSONTOP)->isChecked(), c.topmost);
+    EXPECT_EQ(w.commands().action(resources::ID_SETTING_ALWAYSONTOP)->isChecked(), c.topmost);
     EXPECT_EQ(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.topmost);
     EXPECT_EQ(player.urls(), c.urls);
     EXPECT_EQ(currentAddress(), c.urls.isEmpty() ? QString() : kStartupStream);
@@ -75,8 +75,8 @@ TEST_P(StartupSettings, AppliesEachKeyAsTheFileSays)
     if (c.translucent) {
         EXPECT_NEAR(w.windowOpacity(), 234 / 255.0, 0.005);
     }
-    const std::vector<int> order{res::ID_HOTKEY_PLAY, res::ID_HOTKEY_STOP,  res::ID_HOTKEY_MUTE,
-                                 res::ID_HOTKEY_NEXT, res::ID_HOTKEY_VOLUP, res::ID_HOTKEY_VOLDOWN};
+    const std::vector<int> order{resources::ID_HOTKEY_PLAY, resources::ID_HOTKEY_STOP,  resources::ID_HOTKEY_MUTE,
+                                 resources::ID_HOTKEY_NEXT, resources::ID_HOTKEY_VOLUP, resources::ID_HOTKEY_VOLDOWN};
     EXPECT_EQ(hotkeys.registerCalls, c.hotkeys ? order : std::vector<int>{});
     EXPECT_TRUE(fakes.messages.shown().isEmpty()); // no message on the invariant locale
 }
@@ -238,8 +238,8 @@ TEST_F(MainWindowTest, MenusHaveAccessKeysApartFromTheHotkeysLetters)
                                                                                       const QString& where) {
             QString keys;
             for (const QAction* act : actions) {
-                if (act->isSeparator() || act->data().toInt() == res::ID_PRESET_DOMAIN ||
-                    act->data().toInt() == res::ID_HISTORY_PLACEHOLDER) {
+                if (act->isSeparator() || act->data().toInt() == resources::ID_PRESET_DOMAIN ||
+                    act->data().toInt() == resources::ID_HISTORY_PLACEHOLDER) {
                     continue;
                 }
                 const QKeySequence key = QKeySequence::mnemonic(act->text());
@@ -256,7 +256,7 @@ TEST_F(MainWindowTest, MenusHaveAccessKeysApartFromTheHotkeysLetters)
         };
         check(w.menuBar()->actions(), u"menu bar"_s);
         EXPECT_EQ(w.menuBar()->actions().at(0)->text(), language == kLocaleZhCn ? u"文件(&F)"_s : u"&File"_s);
-        EXPECT_EQ(w.commands().action(res::ID_PLAYING_STOP)->text(),
+        EXPECT_EQ(w.commands().action(resources::ID_PLAYING_STOP)->text(),
                   language == kLocaleZhCn ? u"停止(&T)"_s : u"S&top"_s);
     }
 }
@@ -271,10 +271,10 @@ TEST_F(MainWindowTest, TheItemsShowTheHotkeysTheyAnswerTo)
         const struct {
             int command;
             const char* shown;
-        } items[] = {{res::ID_PLAYING_STOP, "Alt+S"},
-                     {res::ID_PLAYING_PLAY, "Alt+A"},
-                     {res::ID_PLAYING_MUTE, "Alt+W"},
-                     {res::ID_PLAYING_NEXTSTATION, "Alt+C"}};
+        } items[] = {{resources::ID_PLAYING_STOP, "Alt+S"},
+                     {resources::ID_PLAYING_PLAY, "Alt+A"},
+                     {resources::ID_PLAYING_MUTE, "Alt+W"},
+                     {resources::ID_PLAYING_NEXTSTATION, "Alt+C"}};
         for (const auto& item : items) {
             EXPECT_EQ(w.commands().action(item.command)->shortcut().toString(QKeySequence::PortableText),
                       enabled ? QString::fromLatin1(item.shown) : QString());
@@ -342,7 +342,7 @@ class WindowTitle : public MainWindowTest, public ::testing::WithParamInterface<
 TEST_P(WindowTitle, FollowsTheStatusAsItChanges)
 {
     const TitleCase& c = GetParam();
-    const res::Language language = res::languageOfLocale(c.localeId);
+    const resources::Language language = resources::languageOfLocale(c.localeId);
     const auto say = [language](player::StatusKind kind, const QString& detail = {}) {
         return player::statusText(language, kind, detail);
     };
@@ -357,7 +357,7 @@ TEST_P(WindowTitle, FollowsTheStatusAsItChanges)
     statusCheck->tick(); // the check changes nothing the status has not said already
     EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.playing));
 
-    w.onHotkey(res::ID_HOTKEY_STOP);
+    w.onHotkey(resources::ID_HOTKEY_STOP);
     EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.stopped)) << "held before the player reports";
     player.setStreamTitle({});
     player.changeStatus(player::kStopped, say(player::StatusKind::Stopped));
@@ -371,10 +371,10 @@ TEST_P(WindowTitle, FollowsTheStatusAsItChanges)
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, WindowTitle,
-    ::testing::Values(TitleCase{"English", res::kLocaleInvariant, "OrvoRadio 2", "Connecting... — Jay FM",
+    ::testing::Values(TitleCase{"English", resources::kLocaleInvariant, "OrvoRadio 2", "Connecting... — Jay FM",
                                 "Playing: 周杰伦 - 晴天 — Jay FM", "Stopped — Jay FM",
                                 "Error: host not found — http://no-such-host.invalid/"},
-                      TitleCase{"Chinese", res::kLocaleZhCn, "洛塔收音机 2.1", "正在连接... — Jay FM",
+                      TitleCase{"Chinese", resources::kLocaleZhCn, "洛塔收音机 2.1", "正在连接... — Jay FM",
                                 "正在播放: 周杰伦 - 晴天 — Jay FM", "已停止 — Jay FM",
                                 "错误: 找不到主机 — http://no-such-host.invalid/"}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -395,7 +395,7 @@ TEST_P(OpenUrlCommand, SetsTheAddressOnOkAndAlwaysPlaysTheCurrentOne)
     playAddress(u"http://before/"_s);
     player.clearCalls();
     openUrlAnswer = GetParam().answer;
-    w.onMenuCommand(res::ID_FILE_OPENURL);
+    w.onMenuCommand(resources::ID_FILE_OPENURL);
     EXPECT_EQ(openUrlRuns, 1);
     EXPECT_EQ(currentAddress(), GetParam().expectedCurrent);
     EXPECT_EQ(player.urls(), QStringList{GetParam().expectedCurrent});
@@ -414,12 +414,12 @@ TEST_F(MainWindowTest, PresetPlaysAndRestartsBothChecks)
     auto& w = start();
     const int before1 = reconnectCheck->starts();
     const int before2 = statusCheck->starts();
-    w.onMenuCommand(res::ID_PRESET_DOMAIN);
+    w.onMenuCommand(resources::ID_PRESET_DOMAIN);
     ASSERT_EQ(player.urls().size(), 1);
     EXPECT_EQ(currentAddress(), player.urls().first());
     EXPECT_FALSE(currentAddress().isEmpty());
-    for (const auto& preset : res::presets()) {
-        if (preset.command == res::ID_PRESET_DOMAIN) {
+    for (const auto& preset : resources::presets()) {
+        if (preset.command == resources::ID_PRESET_DOMAIN) {
             EXPECT_EQ(keeper->current().name, QString::fromUtf8(preset.name));
         }
     }
@@ -431,18 +431,19 @@ TEST_F(MainWindowTest, PresetPlaysAndRestartsBothChecks)
 TEST_F(MainWindowTest, EveryPresetHasAnAddressAndWebPresetsOpensTheDirectory)
 {
     auto& w = start();
-    for (const int command : {res::ID_PRESET_LOVE_SONGS, res::ID_PRESET_RADIO_LOVE_HD, res::ID_PRESET_BBC_NEWS,
-                              res::ID_PRESET_VOA_NEWS, res::ID_PRESET_CRI_NEWS, res::ID_PRESET_ABC_NEWS,
-                              res::ID_PRESET_KSL_RADIO, res::ID_PRESET_RADIO_LOVE_32, res::ID_PRESET_DOMAIN}) {
+    for (const int command :
+         {resources::ID_PRESET_LOVE_SONGS, resources::ID_PRESET_RADIO_LOVE_HD, resources::ID_PRESET_BBC_NEWS,
+          resources::ID_PRESET_VOA_NEWS, resources::ID_PRESET_CRI_NEWS, resources::ID_PRESET_ABC_NEWS,
+          resources::ID_PRESET_KSL_RADIO, resources::ID_PRESET_RADIO_LOVE_32, resources::ID_PRESET_DOMAIN}) {
         player.clearCalls();
         w.onMenuCommand(command);
         ASSERT_EQ(player.urls().size(), 1) << command;
         EXPECT_FALSE(player.urls().first().isEmpty()) << command;
     }
     player.clearCalls();
-    w.onMenuCommand(res::ID_PRESET_WEB);
+    w.onMenuCommand(resources::ID_PRESET_WEB);
     EXPECT_TRUE(player.urls().isEmpty());
-    EXPECT_EQ(opened, QList<int>{res::IDD_DIRECTORY});
+    EXPECT_EQ(opened, QList<int>{resources::IDD_DIRECTORY});
 }
 
 // ---- Simple commands ----
@@ -460,11 +461,11 @@ TEST_F(MainWindowTest, EmptyFavoritesListAsksKeepsABackupAndEmptiesTheMenu)
     EXPECT_EQ(itemTexts(menu).size(), 3);
 
     fakes.messages.queueAnswer(platform::MessageAnswer::No);
-    w.onMenuCommand(res::ID_FAVORITES_EMPTY);
+    w.onMenuCommand(resources::ID_FAVORITES_EMPTY);
     EXPECT_EQ(readFile(u"Favorites.xml"_s), favorites);
 
     fakes.messages.clear();
-    w.onMenuCommand(res::ID_FAVORITES_EMPTY);
+    w.onMenuCommand(resources::ID_FAVORITES_EMPTY);
     ASSERT_EQ(fakes.messages.texts().size(), 2);
     EXPECT_EQ(fakes.messages.shown().first().buttons, platform::MessageButtons::YesNo);
     EXPECT_TRUE(fakes.messages.texts().last().contains(u"Favorites.xml.bak"_s))
@@ -478,21 +479,22 @@ TEST_F(MainWindowTest, ShowCurrentAddressFromEnglishItemAndHiddenCommand)
 {
     auto& w = start();
     playAddress(u"http://shown/"_s);
-    w.onMenuCommand(res::ID_LANGUAGES_ENGLISH);
-    w.onMenuCommand(res::ID_SHOW_CURRENT_ADDRESS);
+    w.onMenuCommand(resources::ID_LANGUAGES_ENGLISH);
+    w.onMenuCommand(resources::ID_SHOW_CURRENT_ADDRESS);
     EXPECT_EQ(fakes.messages.texts(), (QStringList{u"http://shown/"_s, u"http://shown/"_s}));
 }
 
 TEST_F(MainWindowTest, ModelessCommandsOpenTheirDialogs)
 {
     auto& w = start();
-    for (const int command : {res::ID_FAVORITES_ADDCURRENT, res::ID_SETTING_PREFERENCES, res::ID_SETTING_OVERTIMELIST,
-                              res::ID_SETTING_FAVORITELIST, res::ID_HELP_UPDATE, res::ID_HELP_ABOUT}) {
+    for (const int command :
+         {resources::ID_FAVORITES_ADDCURRENT, resources::ID_SETTING_PREFERENCES, resources::ID_SETTING_OVERTIMELIST,
+          resources::ID_SETTING_FAVORITELIST, resources::ID_HELP_UPDATE, resources::ID_HELP_ABOUT}) {
         w.onMenuCommand(command);
     }
-    EXPECT_EQ(opened, (QList<int>{res::IDD_ADDTOFAVORITE, res::IDD_SETTING, res::IDD_PLAYLIST, res::IDD_FAVORITEEDIT,
-                                  res::IDD_UPDATE, res::IDD_ABOUTBOX}));
-    w.onMenuCommand(res::ID_ABOUT_SYSMENU);
+    EXPECT_EQ(opened, (QList<int>{resources::IDD_ADDTOFAVORITE, resources::IDD_SETTING, resources::IDD_PLAYLIST,
+                                  resources::IDD_FAVORITEEDIT, resources::IDD_UPDATE, resources::IDD_ABOUTBOX}));
+    w.onMenuCommand(resources::ID_ABOUT_SYSMENU);
     EXPECT_EQ(aboutModalRuns, 1);
 }
 
@@ -507,7 +509,7 @@ class HelpPage : public MainWindowTest, public ::testing::WithParamInterface<Hel
 TEST_P(HelpPage, OpensThePageOfTheLanguageAndEnglishElsewhere)
 {
     auto& w = start(localeIdForName(QString::fromLatin1(GetParam().locale)));
-    w.onMenuCommand(res::ID_HELP_HELP);
+    w.onMenuCommand(resources::ID_HELP_HELP);
     ASSERT_EQ(fakes.shell.opened.size(), 1);
     EXPECT_TRUE(fakes.shell.opened.at(0).endsWith(QString::fromLatin1(GetParam().page)))
         << fakes.shell.opened.at(0).toStdString();
@@ -579,9 +581,9 @@ TEST_F(MainWindowTest, HistoryEntryPlaysTheFavoriteOfThatTitle)
               "<Station title=\"Jazz\" url=\"\"><Source>http://jazz/</Source></Station></OrvoRadio>");
     auto& w = start();
     w.rebuildSubmenus();
-    w.onMenuCommand(res::ID_HISTORY_FIRST);
+    w.onMenuCommand(resources::ID_HISTORY_FIRST);
     EXPECT_EQ(player.urls(), QStringList{u"http://jazz/"_s});
-    w.onMenuCommand(res::ID_HISTORY_FIRST + 1); // no favorite of that title: nothing
+    w.onMenuCommand(resources::ID_HISTORY_FIRST + 1); // no favorite of that title: nothing
     EXPECT_EQ(player.urls(), QStringList{u"http://jazz/"_s});
 }
 
@@ -606,13 +608,13 @@ TEST_F(MainWindowTest, HistoryListsTheStationsChosenAndPlaysThemByTheirAddress)
     EXPECT_TRUE(readFile(u"Config.xml"_s).contains("<TrayOnClose>true</TrayOnClose>"));
 
     player.clearCalls();
-    w.onMenuCommand(res::ID_HISTORY_FIRST + 1);
+    w.onMenuCommand(resources::ID_HISTORY_FIRST + 1);
     EXPECT_EQ(player.urls(), QStringList{u"http://127.0.0.1:1/jazz"_s});
     EXPECT_EQ(keeper->current().name, u"Jazz"_s);
     w.history().waitForSaves();
     w.rebuildSubmenus();
     EXPECT_EQ(itemTexts(history), (QStringList{u"Jazz"_s, u"http://me@127.0.0.1:1/typed"_s, u"Old"_s}));
-    w.onMenuCommand(res::ID_HISTORY_FIRST + 1);
+    w.onMenuCommand(resources::ID_HISTORY_FIRST + 1);
     EXPECT_EQ(player.urls().last(), u"http://me:secret@127.0.0.1:1/typed"_s) << "the address keeps what it needs";
 }
 
@@ -637,7 +639,7 @@ TEST_P(HistoryEntry, PlaysWhatTheFavoritesItemOfItsTitlePlays)
     player.clearCalls();
     w.rebuildSubmenus();
 
-    w.onMenuCommand(res::ID_HISTORY_FIRST);
+    w.onMenuCommand(resources::ID_HISTORY_FIRST);
     const QStringList fromHistory = player.urls();
     EXPECT_EQ(fromHistory, c.plays ? QStringList{*c.plays} : QStringList{});
 
@@ -645,7 +647,7 @@ TEST_P(HistoryEntry, PlaysWhatTheFavoritesItemOfItsTitlePlays)
     const qsizetype item = titles.indexOf(c.title);
     if (item >= 0) {
         player.clearCalls();
-        w.onMenuCommand(res::ID_FAVORITE_FIRST + static_cast<int>(item));
+        w.onMenuCommand(resources::ID_FAVORITE_FIRST + static_cast<int>(item));
         EXPECT_EQ(player.urls(), fromHistory);
     } else {
         EXPECT_FALSE(c.plays.has_value());
@@ -752,7 +754,7 @@ TEST_F(MainWindowTest, ChoosingAFavoritePlaysItsAddress)
     writeFile(u"Favorites.xml"_s, kThreeFavorites);
     auto& w = start();
     w.rebuildSubmenus();
-    w.commands().action(res::ID_FAVORITE_FIRST + 1)->trigger();
+    w.commands().action(resources::ID_FAVORITE_FIRST + 1)->trigger();
     EXPECT_EQ(currentAddress(), u"http://two/"_s);
     EXPECT_EQ(player.urls(), QStringList{u"http://two/"_s});
 }
@@ -761,11 +763,11 @@ TEST_F(MainWindowTest, FavoriteBeyondTheFileEmptiesTheAddressAndNoFileChangesNot
 {
     auto& w = start();
     playAddress(u"http://kept/"_s);
-    w.onMenuCommand(res::ID_FAVORITE_FIRST + 5); // no file: nothing changes
+    w.onMenuCommand(resources::ID_FAVORITE_FIRST + 5); // no file: nothing changes
     EXPECT_EQ(currentAddress(), u"http://kept/"_s);
 
     writeFile(u"Favorites.xml"_s, kThreeFavorites);
-    w.onMenuCommand(res::ID_FAVORITE_FIRST + 5);
+    w.onMenuCommand(resources::ID_FAVORITE_FIRST + 5);
     EXPECT_EQ(currentAddress(), QString());
     EXPECT_EQ(player.urls().last(), QString());
 }
@@ -793,10 +795,10 @@ TEST_F(MainWindowTest, NextStationOverTimeModeAltCAndSimplyModeReachTheKeeper)
     auto& w = start();
     playAddress(u"http://current/"_s);
     player.clearCalls();
-    w.onMenuCommand(res::ID_PLAYING_NEXTSTATION);
-    w.onMenuCommand(res::ID_MODE_OVERTIME);
-    w.onHotkey(res::ID_HOTKEY_NEXT);
-    w.onMenuCommand(res::ID_MODE_SIMPLY);
+    w.onMenuCommand(resources::ID_PLAYING_NEXTSTATION);
+    w.onMenuCommand(resources::ID_MODE_OVERTIME);
+    w.onHotkey(resources::ID_HOTKEY_NEXT);
+    w.onMenuCommand(resources::ID_MODE_SIMPLY);
     EXPECT_EQ(player.urls(), (QStringList{u"http://a/"_s, u"http://b/"_s, u"http://c/"_s, u"http://current/"_s}));
 }
 
@@ -805,11 +807,11 @@ TEST_F(MainWindowTest, NextStationOverTimeModeAltCAndSimplyModeReachTheKeeper)
 TEST_F(MainWindowTest, MuteHotkeyTogglesMuteAndItsCheckMark)
 {
     auto& w = start();
-    QAction* mute = w.commands().action(res::ID_PLAYING_MUTE);
-    w.onHotkey(res::ID_HOTKEY_MUTE);
+    QAction* mute = w.commands().action(resources::ID_PLAYING_MUTE);
+    w.onHotkey(resources::ID_HOTKEY_MUTE);
     EXPECT_TRUE(player.settings().mute());
     EXPECT_TRUE(mute->isChecked());
-    w.onHotkey(res::ID_HOTKEY_MUTE);
+    w.onHotkey(resources::ID_HOTKEY_MUTE);
     EXPECT_FALSE(player.settings().mute());
     EXPECT_FALSE(mute->isChecked());
 }
@@ -819,10 +821,10 @@ TEST_F(MainWindowTest, MuteHotkeyTogglesMuteAndItsCheckMark)
 TEST_F(MainWindowTest, MuteCheckMarkFollowsThePlayerWhoeverMutesIt)
 {
     auto& w = start();
-    QAction* mute = w.commands().action(res::ID_PLAYING_MUTE);
+    QAction* mute = w.commands().action(resources::ID_PLAYING_MUTE);
     player.settings().setMute(true);
     EXPECT_TRUE(mute->isChecked());
-    w.onHotkey(res::ID_HOTKEY_MUTE);
+    w.onHotkey(resources::ID_HOTKEY_MUTE);
     EXPECT_FALSE(player.settings().mute());
     EXPECT_FALSE(mute->isChecked());
     player.settings().setMute(true);
@@ -836,26 +838,26 @@ TEST_F(MainWindowTest, VolumeHotkeysStepByFiveAndTheControlKeepsTheRange)
 {
     auto& w = start();
     player.settings().setVolume(100);
-    w.onHotkey(res::ID_HOTKEY_VOLUP);
+    w.onHotkey(resources::ID_HOTKEY_VOLUP);
     EXPECT_EQ(player.settings().volume(), 100);
-    w.onHotkey(res::ID_HOTKEY_VOLDOWN);
+    w.onHotkey(resources::ID_HOTKEY_VOLDOWN);
     EXPECT_EQ(player.settings().volume(), 95);
     player.settings().setVolume(3);
-    w.onHotkey(res::ID_HOTKEY_VOLDOWN);
+    w.onHotkey(resources::ID_HOTKEY_VOLDOWN);
     EXPECT_EQ(player.settings().volume(), 0);
 }
 
 TEST_F(MainWindowTest, PlayAndStopHotkeysAndMenuItemsReachTheControls)
 {
     auto& w = start();
-    w.onHotkey(res::ID_HOTKEY_STOP);
-    w.onHotkey(res::ID_HOTKEY_PLAY);
-    w.onMenuCommand(res::ID_PLAYING_STOP);
-    w.onMenuCommand(res::ID_PLAYING_PLAY);
+    w.onHotkey(resources::ID_HOTKEY_STOP);
+    w.onHotkey(resources::ID_HOTKEY_PLAY);
+    w.onMenuCommand(resources::ID_PLAYING_STOP);
+    w.onMenuCommand(resources::ID_PLAYING_PLAY);
     EXPECT_EQ(player.stopCalls(), 2);
     EXPECT_EQ(player.playCalls(), 2);
-    w.onMenuCommand(res::ID_PLAYING_MUTE);
-    EXPECT_TRUE(w.commands().action(res::ID_PLAYING_MUTE)->isChecked());
+    w.onMenuCommand(resources::ID_PLAYING_MUTE);
+    EXPECT_TRUE(w.commands().action(resources::ID_PLAYING_MUTE)->isChecked());
 }
 
 TEST_F(MainWindowTest, RegisteredHotkeysActThroughTheSeam)
@@ -872,7 +874,7 @@ TEST_F(MainWindowTest, RegisteredHotkeysActThroughTheSeam)
 TEST_F(MainWindowTest, EveryHideLeavesOneTrayIconAndDoubleClickShows)
 {
     auto& w = start();
-    w.onMenuCommand(res::ID_FILE_MINI);
+    w.onMenuCommand(resources::ID_FILE_MINI);
     emit player.doubleClick(1, 0, 5, 5);
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(tray.isAdded());
@@ -903,23 +905,23 @@ TEST_F(MainWindowTest, TrayMenuIsEnglishAndListsFavorites)
 TEST_F(MainWindowTest, AlwaysOnTopTogglesAndShowWindowLeavesItNotTopmost)
 {
     auto& w = start();
-    QAction* check = w.commands().action(res::ID_SETTING_ALWAYSONTOP);
-    w.onMenuCommand(res::ID_SETTING_ALWAYSONTOP);
+    QAction* check = w.commands().action(resources::ID_SETTING_ALWAYSONTOP);
+    w.onMenuCommand(resources::ID_SETTING_ALWAYSONTOP);
     EXPECT_TRUE(w.alwaysOnTop());
     EXPECT_TRUE(check->isChecked());
     EXPECT_TRUE(w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(w.frameGeometry().size(), app::kTopmostOuterSize);
 
-    w.onMenuCommand(res::ID_TRAY_SHOWWINDOW);
+    w.onMenuCommand(resources::ID_TRAY_SHOWWINDOW);
     EXPECT_FALSE(w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(w.alwaysOnTop()); // flag and check mark unchanged
     EXPECT_TRUE(check->isChecked());
 
-    w.onMenuCommand(res::ID_SETTING_ALWAYSONTOP); // flag 1 -> 0: still not topmost
+    w.onMenuCommand(resources::ID_SETTING_ALWAYSONTOP); // flag 1 -> 0: still not topmost
     EXPECT_FALSE(w.alwaysOnTop());
     EXPECT_FALSE(check->isChecked());
     EXPECT_FALSE(w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
-    w.onMenuCommand(res::ID_SETTING_ALWAYSONTOP);
+    w.onMenuCommand(resources::ID_SETTING_ALWAYSONTOP);
     EXPECT_TRUE(w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
@@ -1000,7 +1002,7 @@ TEST_F(MainWindowTest, WithoutATrayNothingHidesTheWindowAndTheReasonIsSaidOnce)
             }
         });
     auto& w = start();
-    w.onMenuCommand(res::ID_FILE_MINI);
+    w.onMenuCommand(resources::ID_FILE_MINI);
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.isMinimized());
     EXPECT_FALSE(w.isHiddenToTray());
@@ -1023,7 +1025,7 @@ TEST_F(MainWindowTest, ExitHidesEndsAndLeavesNoFileChanged)
     auto& w = start();
     bool ended = false;
     QObject::connect(&w, &QDialog::finished, [&] { ended = true; });
-    w.onMenuCommand(res::ID_FILE_EXIT);
+    w.onMenuCommand(resources::ID_FILE_EXIT);
     EXPECT_TRUE(ended);
     EXPECT_FALSE(w.isVisible());
     window.reset();

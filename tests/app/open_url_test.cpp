@@ -17,10 +17,10 @@ namespace orvo::test {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-using res::kLocaleEnUs;
-using res::kLocaleInvariant;
-using res::kLocaleZhCn;
-using res::kLocaleZhTw;
+using resources::kLocaleEnUs;
+using resources::kLocaleInvariant;
+using resources::kLocaleZhCn;
+using resources::kLocaleZhTw;
 
 struct OpenUrlTexts {
     int id;
@@ -38,10 +38,10 @@ TEST_P(OpenUrlDialogTexts, CaptionLabelAndButtonsFollowTheLanguage)
     app::OpenUrlDlg dialog(fakes.services());
     dialog.create();
     EXPECT_EQ(dialog.windowTitle(), GetParam().caption);
-    EXPECT_EQ(dialog.GetDlgItemText(res::IDC_LABEL_URL), GetParam().label);
-    EXPECT_EQ(dialog.GetDlgItemText(res::IDOK), GetParam().ok);
-    EXPECT_EQ(dialog.GetDlgItemText(res::IDCANCEL), GetParam().cancel);
-    EXPECT_TRUE(dialog.GetDlgItemText(res::IDC_EDIT1).isEmpty());
+    EXPECT_EQ(dialog.GetDlgItemText(resources::IDC_LABEL_URL), GetParam().label);
+    EXPECT_EQ(dialog.GetDlgItemText(resources::IDOK), GetParam().ok);
+    EXPECT_EQ(dialog.GetDlgItemText(resources::IDCANCEL), GetParam().cancel);
+    EXPECT_TRUE(dialog.GetDlgItemText(resources::IDC_EDIT1).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,20 +57,20 @@ TEST(OpenUrl, LabelAndEditTakeTheirPlacesPerLanguage)
     FakeServices chinese(kLocaleZhCn);
     app::OpenUrlDlg zh(chinese.services());
     zh.create();
-    EXPECT_EQ(zh.GetDlgItem(res::IDC_LABEL_URL)->geometry(), QRect(3, 6, 55, 15));
+    EXPECT_EQ(zh.GetDlgItem(resources::IDC_LABEL_URL)->geometry(), QRect(3, 6, 55, 15));
 
     FakeServices english(kLocaleEnUs);
     app::OpenUrlDlg en(english.services());
     en.create();
-    EXPECT_EQ(en.GetDlgItem(res::IDC_LABEL_URL)->geometry(), QRect(15, 4, 25, 17));
-    EXPECT_EQ(en.GetDlgItem(res::IDC_EDIT1)->geometry(), QRect(45, 1, 260, 21));
+    EXPECT_EQ(en.GetDlgItem(resources::IDC_LABEL_URL)->geometry(), QRect(15, 4, 25, 17));
+    EXPECT_EQ(en.GetDlgItem(resources::IDC_EDIT1)->geometry(), QRect(45, 1, 260, 21));
 }
 
 // Runs the dialog modally, types into it from inside its loop, and ends it with `key`.
 int runTyping(app::OpenUrlDlg& dialog, const QString& text, Qt::Key key)
 {
     QTimer::singleShot(0, &dialog, [&dialog, text, key] {
-        auto* edit = dialog.item<QLineEdit>(res::IDC_EDIT1);
+        auto* edit = dialog.item<QLineEdit>(resources::IDC_EDIT1);
         edit->setFocus();
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, key);
@@ -92,7 +92,7 @@ TEST(OpenUrl, EnterTakesTheTypedTextWhateverItIs)
 // in every language, not the first control in tab order (OK).
 TEST(OpenUrl, TheAddressFieldHasTheFocusWhenItOpens)
 {
-    for (const int id : {res::kLocaleZhCn, res::kLocaleEnUs, res::kLocaleInvariant}) {
+    for (const int id : {resources::kLocaleZhCn, resources::kLocaleEnUs, resources::kLocaleInvariant}) {
         FakeServices fakes(id);
         app::OpenUrlDlg dialog(fakes.services());
         QWidget* focused = nullptr;
@@ -107,7 +107,7 @@ TEST(OpenUrl, TheAddressFieldHasTheFocusWhenItOpens)
             QTest::keyClick(focused, Qt::Key_Return);
         });
         EXPECT_EQ(dialog.DoModal(), platform::IDOK) << id;
-        EXPECT_EQ(focused, dialog.GetDlgItem(res::IDC_EDIT1)) << id;
+        EXPECT_EQ(focused, dialog.GetDlgItem(resources::IDC_EDIT1)) << id;
         EXPECT_EQ(dialog.url(), u"http://typed/"_s) << id;
     }
 }
@@ -125,10 +125,10 @@ TEST(AboutAndUpdate, AboutShowsTheChineseNameOnEverySystemAndOkCloses)
         FakeServices fakes(id);
         app::CAboutDlg about(fakes.services());
         about.create();
-        EXPECT_EQ(about.GetDlgItemText(res::IDC_ABOUT_TITLE), u"洛塔收音机 2.1"_s);
+        EXPECT_EQ(about.GetDlgItemText(resources::IDC_ABOUT_TITLE), u"洛塔收音机 2.1"_s);
         EXPECT_TRUE(about.windowFlags().testFlag(Qt::FramelessWindowHint));
         about.show();
-        about.item<QPushButton>(res::IDOK)->click();
+        about.item<QPushButton>(resources::IDOK)->click();
         EXPECT_FALSE(about.isVisible());
     }
 }
@@ -144,12 +144,12 @@ class UpdateDialogTexts : public ::testing::TestWithParam<UpdateTexts> {};
 TEST_P(UpdateDialogTexts, TextsFollowTheLanguageAndButtonsClose)
 {
     FakeServices fakes(GetParam().id);
-    for (const int button : {res::IDOK, res::IDCANCEL}) {
+    for (const int button : {resources::IDOK, resources::IDCANCEL}) {
         app::UpdateDlg update(fakes.services());
         update.create();
         EXPECT_EQ(update.windowTitle(), GetParam().caption);
-        EXPECT_EQ(update.GetDlgItemText(res::IDOK), GetParam().ok);
-        EXPECT_EQ(update.GetDlgItemText(res::IDCANCEL), GetParam().cancel);
+        EXPECT_EQ(update.GetDlgItemText(resources::IDOK), GetParam().ok);
+        EXPECT_EQ(update.GetDlgItemText(resources::IDCANCEL), GetParam().cancel);
         update.show();
         update.item<QPushButton>(button)->click();
         EXPECT_FALSE(update.isVisible());

@@ -67,14 +67,14 @@ protected:
 TEST_F(RecordingMenu, BeginAndStopShowWhatIsPossibleAndTheWindowSaysItRecords)
 {
     auto& w = start();
-    EXPECT_TRUE(enabled(res::ID_RECORDING_BEGIN));
-    EXPECT_FALSE(enabled(res::ID_RECORDING_STOP));
+    EXPECT_TRUE(enabled(resources::ID_RECORDING_BEGIN));
+    EXPECT_FALSE(enabled(resources::ID_RECORDING_STOP));
 
     play(u"/songs.mp3?every=1"_s);
-    w.onMenuCommand(res::ID_RECORDING_BEGIN);
+    w.onMenuCommand(resources::ID_RECORDING_BEGIN);
     EXPECT_TRUE(w.recorder().isRecording());
-    EXPECT_FALSE(enabled(res::ID_RECORDING_BEGIN));
-    EXPECT_TRUE(enabled(res::ID_RECORDING_STOP));
+    EXPECT_FALSE(enabled(resources::ID_RECORDING_BEGIN));
+    EXPECT_TRUE(enabled(resources::ID_RECORDING_STOP));
     EXPECT_TRUE(tray.tip.startsWith(u"\u25CF REC Now Playing.."_s)) << tray.tip.toStdString();
     EXPECT_EQ(w.windowTitle(), u"\u25CF REC Playing: Orvo Test Station"_s);
     // The station sees one more connection, the recorder's, and the player is left alone.
@@ -82,10 +82,10 @@ TEST_F(RecordingMenu, BeginAndStopShowWhatIsPossibleAndTheWindowSaysItRecords)
     EXPECT_EQ(player.urls().size(), 1);
 
     ASSERT_TRUE(runUntil([&] { return !w.recorder().files().isEmpty(); }));
-    w.onMenuCommand(res::ID_RECORDING_STOP);
+    w.onMenuCommand(resources::ID_RECORDING_STOP);
     EXPECT_FALSE(w.recorder().isRecording());
-    EXPECT_TRUE(enabled(res::ID_RECORDING_BEGIN));
-    EXPECT_FALSE(enabled(res::ID_RECORDING_STOP));
+    EXPECT_TRUE(enabled(resources::ID_RECORDING_BEGIN));
+    EXPECT_FALSE(enabled(resources::ID_RECORDING_STOP));
     EXPECT_FALSE(tray.tip.contains(u"REC"_s));
     EXPECT_EQ(w.windowTitle(), u"Playing: Orvo Test Station"_s);
     EXPECT_TRUE(runUntil([&] { return m_station->openCount(u"/songs.mp3"_s) == 0; }));
@@ -103,13 +103,13 @@ TEST_F(RecordingMenu, AStationFromTheMenuOrStopEndsTheRecording)
                                      "</Station></Playlist1></OrvoRadio>");
     auto& w = start();
     const std::pair<const char*, std::function<void()>> endings[] = {
-        {"Playing > Next Station", [&] { w.onMenuCommand(res::ID_PLAYING_NEXTSTATION); }},
-        {"Playing > Stop", [&] { w.onMenuCommand(res::ID_PLAYING_STOP); }},
+        {"Playing > Next Station", [&] { w.onMenuCommand(resources::ID_PLAYING_NEXTSTATION); }},
+        {"Playing > Stop", [&] { w.onMenuCommand(resources::ID_PLAYING_STOP); }},
     };
     for (const auto& [name, end] : endings) {
         SCOPED_TRACE(name);
         play(u"/stream.mp3"_s);
-        w.onMenuCommand(res::ID_RECORDING_BEGIN);
+        w.onMenuCommand(resources::ID_RECORDING_BEGIN);
         ASSERT_TRUE(w.recorder().isRecording());
         keeper->playCurrent(); // the same station again
         EXPECT_TRUE(w.recorder().isRecording());
@@ -125,12 +125,12 @@ TEST_F(RecordingMenu, ProblemsAreToldInTheLanguageOfTheSystemAndPlaybackGoesOn)
         const char* path;
         QString expected;
     } cases[] = {
-        {res::kLocaleInvariant, nullptr, u"Nothing is playing: choose a station first, then Begin Recording."_s},
-        {res::kLocaleZhCn, nullptr, u"当前没有播放：请先选择电台，再开始录制。"_s},
-        {res::kLocaleInvariant, "/missing",
+        {resources::kLocaleInvariant, nullptr, u"Nothing is playing: choose a station first, then Begin Recording."_s},
+        {resources::kLocaleZhCn, nullptr, u"当前没有播放：请先选择电台，再开始录制。"_s},
+        {resources::kLocaleInvariant, "/missing",
          u"Recording stopped: the station could not be reached (HTTP 404). "
          "Playback goes on."_s},
-        {res::kLocaleZhCn, "/list.asx", u"无法录制此电台（video/x-ms-asf）。播放继续。"_s},
+        {resources::kLocaleZhCn, "/list.asx", u"无法录制此电台（video/x-ms-asf）。播放继续。"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected.toStdString());
@@ -140,7 +140,7 @@ TEST_F(RecordingMenu, ProblemsAreToldInTheLanguageOfTheSystemAndPlaybackGoesOn)
             play(QString::fromLatin1(c.path));
         }
         player.clearCalls();
-        w.onMenuCommand(res::ID_RECORDING_BEGIN);
+        w.onMenuCommand(resources::ID_RECORDING_BEGIN);
         ASSERT_TRUE(runUntil([&] { return !w.recorder().isRecording(); }));
         EXPECT_EQ(fakes.messages.texts(), QStringList{c.expected});
         EXPECT_TRUE(player.urls().isEmpty()) << "the player is left as it is";
@@ -151,7 +151,7 @@ TEST_F(RecordingMenu, ProblemsAreToldInTheLanguageOfTheSystemAndPlaybackGoesOn)
 TEST_F(RecordingMenu, OpenRecordingFolderMakesTheFolderAndOpensIt)
 {
     auto& w = start();
-    w.onMenuCommand(res::ID_RECORDING_OPENFOLDER);
+    w.onMenuCommand(resources::ID_RECORDING_OPENFOLDER);
     EXPECT_EQ(fakes.shell.opened, QStringList{QUrl::fromLocalFile(folder()).toString()});
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(folder()).constData(), &info), 0);

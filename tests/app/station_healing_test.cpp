@@ -59,8 +59,8 @@ TEST(StationHealing, TheDirectoryIsAskedOnlyWhenTheStationStaysSilent)
     ASSERT_TRUE(favorites::ReplaceFavorites([](const QString&) {}, {{u"one"_s, u"http://127.0.0.1:9/a"_s, uuid}},
                                             favoritesFile));
     constexpr int kGraceMs = 200;
-    StationHealing healing(client, res::Language::English, favoritesFile, dir.filePath(u"Playlist.xml"_s), nullptr,
-                           kGraceMs);
+    StationHealing healing(client, resources::Language::English, favoritesFile, dir.filePath(u"Playlist.xml"_s),
+                           nullptr, kGraceMs);
     const auto asked = [&server] { return server.requestsFor(u"/json/stations/byuuid"_s).size(); };
 
     healing.currentStationFailed(u"http://127.0.0.1:9/a"_s, QString());

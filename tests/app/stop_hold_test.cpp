@@ -120,8 +120,9 @@ TEST_P(EveryStop, ReachesTheKeeperAndHolds)
 INSTANTIATE_TEST_SUITE_P(
     StopHold, EveryStop,
     ::testing::Values(StopCase{"AltS", [](StopHoldTest& f) { f.pressAlt(Qt::Key_S); }},
-                      StopCase{"PlayingMenuStop",
-                               [](StopHoldTest& f) { f.window->commands().action(res::ID_PLAYING_STOP)->trigger(); }},
+                      StopCase{
+                          "PlayingMenuStop",
+                          [](StopHoldTest& f) { f.window->commands().action(resources::ID_PLAYING_STOP)->trigger(); }},
                       StopCase{"TrayStop", [](StopHoldTest& f) { f.trayCommand(u"Stop"_s); }},
                       StopCase{"MprisStop", [](StopHoldTest& f) { f.mprisPlayer->Stop(); }},
                       StopCase{"MprisPause", [](StopHoldTest& f) { f.mprisPlayer->Pause(); }},
@@ -135,9 +136,9 @@ TEST_F(StopHoldTest, ACommandThatPlaysNothingKeepsTheStopHeld)
     pressAlt(Qt::Key_S);
     playerStops();
     writeFile(u"Config.xml"_s, "<OrvoRadio><Session title=\"Nobody\"/></OrvoRadio>");
-    window->onMenuCommand(res::ID_HISTORY_FIRST);
+    window->onMenuCommand(resources::ID_HISTORY_FIRST);
     writeFile(u"Playlist.xml"_s, "<OrvoRadio><Playlist1/></OrvoRadio>");
-    window->onMenuCommand(res::ID_PLAYING_NEXTSTATION);
+    window->onMenuCommand(resources::ID_PLAYING_NEXTSTATION);
     tick();
     EXPECT_TRUE(player.urls().isEmpty()) << player.urls().join(u' ').toStdString();
     EXPECT_TRUE(keeper->isStopHeld());
@@ -177,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PlayCase{"AltA", [](StopHoldTest& f) { f.pressAlt(Qt::Key_A); }, {}},
         PlayCase{"PlayingMenuPlay",
-                 [](StopHoldTest& f) { f.window->commands().action(res::ID_PLAYING_PLAY)->trigger(); },
+                 [](StopHoldTest& f) { f.window->commands().action(resources::ID_PLAYING_PLAY)->trigger(); },
                  {}},
         PlayCase{"MprisPlay", [](StopHoldTest& f) { f.mprisPlayer->Play(); }, {}},
         PlayCase{"MprisPlayPauseWhileStopped", [](StopHoldTest& f) { f.mprisPlayer->PlayPause(); }, {}},
@@ -186,19 +187,22 @@ INSTANTIATE_TEST_SUITE_P(
         PlayCase{"OpenUrlOk",
                  [](StopHoldTest& f) {
                      f.openUrlAnswer = u"http://typed/"_s;
-                     f.window->onMenuCommand(res::ID_FILE_OPENURL);
+                     f.window->onMenuCommand(resources::ID_FILE_OPENURL);
                  },
                  u"http://typed/"_s},
-        PlayCase{"OpenUrlCancel", [](StopHoldTest& f) { f.window->onMenuCommand(res::ID_FILE_OPENURL); }, kCurrent},
-        PlayCase{"Favorite", [](StopHoldTest& f) { f.window->onMenuCommand(res::ID_FAVORITE_FIRST); },
+        PlayCase{"OpenUrlCancel", [](StopHoldTest& f) { f.window->onMenuCommand(resources::ID_FILE_OPENURL); },
+                 kCurrent},
+        PlayCase{"Favorite", [](StopHoldTest& f) { f.window->onMenuCommand(resources::ID_FAVORITE_FIRST); },
                  u"http://one/"_s},
-        PlayCase{"TrayFavorite", [](StopHoldTest& f) { f.window->onMenuCommand(res::ID_TRAY_FAVORITE_FIRST + 1); },
+        PlayCase{"TrayFavorite",
+                 [](StopHoldTest& f) { f.window->onMenuCommand(resources::ID_TRAY_FAVORITE_FIRST + 1); },
                  u"http://two/"_s},
-        PlayCase{"History", [](StopHoldTest& f) { f.window->onMenuCommand(res::ID_HISTORY_FIRST); }, u"http://two/"_s},
-        PlayCase{"NextStation", [](StopHoldTest& f) { f.window->onMenuCommand(res::ID_PLAYING_NEXTSTATION); },
+        PlayCase{"History", [](StopHoldTest& f) { f.window->onMenuCommand(resources::ID_HISTORY_FIRST); },
+                 u"http://two/"_s},
+        PlayCase{"NextStation", [](StopHoldTest& f) { f.window->onMenuCommand(resources::ID_PLAYING_NEXTSTATION); },
                  u"http://entry/"_s},
         PlayCase{"AltC", [](StopHoldTest& f) { f.pressAlt(Qt::Key_C); }, u"http://entry/"_s},
-        PlayCase{"SimplyMode", [](StopHoldTest& f) { f.window->onMenuCommand(res::ID_MODE_SIMPLY); }, kCurrent},
+        PlayCase{"SimplyMode", [](StopHoldTest& f) { f.window->onMenuCommand(resources::ID_MODE_SIMPLY); }, kCurrent},
         // A second start hands its address over to this one (the application wires it so).
         PlayCase{"SecondStart", [](StopHoldTest& f) { app::takeHandOver(u"http://handed/"_s, *f.keeper, *f.window); },
                  u"http://handed/"_s}),
@@ -210,7 +214,7 @@ TEST_F(StopHoldTest, APresetEndsTheHold)
     pressAlt(Qt::Key_S);
     playerStops();
     player.clearCalls();
-    window->onMenuCommand(res::ID_PRESET_DOMAIN);
+    window->onMenuCommand(resources::ID_PRESET_DOMAIN);
     ASSERT_EQ(player.urls().size(), 1);
     EXPECT_EQ(player.urls().first(), currentAddress());
     EXPECT_FALSE(keeper->isStopHeld());

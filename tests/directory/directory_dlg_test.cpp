@@ -55,7 +55,7 @@ protected:
 
     // Opens the dialog on `servers` (the local directory when none are given) and waits for
     // its first search to end.
-    DirectoryDlg& open(QList<QUrl> servers = {}, int language = res::kLocaleEnUs)
+    DirectoryDlg& open(QList<QUrl> servers = {}, int language = resources::kLocaleEnUs)
     {
         ClientOptions options;
         options.servers = servers.isEmpty() ? QList<QUrl>{m_server.url()} : servers;
@@ -119,14 +119,14 @@ TEST_F(DirectoryDlgTest, OpensWithTheMostVotedStationsAndTheDirectorysLists)
     EXPECT_EQ(names(), (QStringList{u"Test Station One"_s, u"北京音乐广播"_s, u"Radio Two Classics"_s,
                                     u"Jazz Ogg Night"_s, u"Old MMS News"_s}));
     EXPECT_EQ(dialog.statusText(), u"5 stations."_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return combo(res::IDC_DIR_TAG)->count() == 6; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo(resources::IDC_DIR_TAG)->count() == 6; }, kWaitMs));
     QStringList countries;
-    for (int i = 0; i < combo(res::IDC_DIR_COUNTRY)->count(); ++i) {
-        countries.append(combo(res::IDC_DIR_COUNTRY)->itemText(i));
+    for (int i = 0; i < combo(resources::IDC_DIR_COUNTRY)->count(); ++i) {
+        countries.append(combo(resources::IDC_DIR_COUNTRY)->itemText(i));
     }
     EXPECT_EQ(countries, (QStringList{u"Any"_s, u"United States Of America (6,700)"_s, u"Germany (4,100)"_s,
                                       u"China (930)"_s, u"Austria (480)"_s}));
-    EXPECT_EQ(combo(res::IDC_DIR_TAG)->itemData(5).toString(), u"<i>markup</i>"_s);
+    EXPECT_EQ(combo(resources::IDC_DIR_TAG)->itemData(5).toString(), u"<i>markup</i>"_s);
 }
 
 // One request for what was typed, not one per key: the directory is a shared service.
@@ -134,7 +134,7 @@ TEST_F(DirectoryDlgTest, TypingSearchesOnceAfterAPause)
 {
     DirectoryDlg& dialog = open();
     const int before = searchRequests();
-    QTest::keyClicks(dialog.item<QLineEdit>(res::IDC_DIR_SEARCH), u"classics"_s);
+    QTest::keyClicks(dialog.item<QLineEdit>(resources::IDC_DIR_SEARCH), u"classics"_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return names() == QStringList{u"Radio Two Classics"_s}; }, kWaitMs));
     EXPECT_EQ(searchRequests(), before + 1);
     EXPECT_EQ(m_server.requestsFor(u"/json/stations/search"_s).last().value(u"query"_s).toObject().value(u"name"_s),
@@ -147,7 +147,7 @@ TEST_F(DirectoryDlgTest, ANewSearchReplacesTheOneUnderWay)
     test::DirectoryTestServer slow(m_dir.path(), {.slowSeconds = 1});
     ASSERT_TRUE(slow.start());
     DirectoryDlg& dialog = open({slow.url()});
-    auto* search = dialog.item<QLineEdit>(res::IDC_DIR_SEARCH);
+    auto* search = dialog.item<QLineEdit>(resources::IDC_DIR_SEARCH);
     search->setText(u"slow"_s); // answered a second later, with every station
     dialog.startSearch();
     search->setText(u"classics"_s);
@@ -162,17 +162,17 @@ TEST_F(DirectoryDlgTest, ANewSearchReplacesTheOneUnderWay)
 TEST_F(DirectoryDlgTest, FiltersSearchAtOnce)
 {
     open();
-    choose(res::IDC_DIR_COUNTRY, u"Germany"_s);
+    choose(resources::IDC_DIR_COUNTRY, u"Germany"_s);
     EXPECT_EQ(names(), (QStringList{u"Test Station One"_s, u"Jazz Ogg Night"_s}));
-    choose(res::IDC_DIR_TAG, u"jazz"_s);
-    choose(res::IDC_DIR_CODEC, u"OGG"_s);
+    choose(resources::IDC_DIR_TAG, u"jazz"_s);
+    choose(resources::IDC_DIR_CODEC, u"OGG"_s);
     EXPECT_EQ(names(), QStringList{u"Jazz Ogg Night"_s});
-    choose(res::IDC_DIR_CODEC, QString());
-    choose(res::IDC_DIR_COUNTRY, QString());
-    choose(res::IDC_DIR_BITRATE, QString());
-    const int index = combo(res::IDC_DIR_BITRATE)->findData(128);
-    combo(res::IDC_DIR_BITRATE)->setCurrentIndex(index);
-    emit combo(res::IDC_DIR_BITRATE)->activated(index);
+    choose(resources::IDC_DIR_CODEC, QString());
+    choose(resources::IDC_DIR_COUNTRY, QString());
+    choose(resources::IDC_DIR_BITRATE, QString());
+    const int index = combo(resources::IDC_DIR_BITRATE)->findData(128);
+    combo(resources::IDC_DIR_BITRATE)->setCurrentIndex(index);
+    emit combo(resources::IDC_DIR_BITRATE)->activated(index);
     waitForSearch();
     EXPECT_EQ(names(), QStringList{u"Test Station One"_s});
 }
@@ -220,7 +220,7 @@ TEST_F(DirectoryDlgTest, DownFromTheSearchFieldAndEnterPlayTheFirstResult)
     DirectoryDlg& dialog = open();
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    auto* search = dialog.item<QLineEdit>(res::IDC_DIR_SEARCH);
+    auto* search = dialog.item<QLineEdit>(resources::IDC_DIR_SEARCH);
     search->setFocus();
     QTest::keyClicks(search, u"classics"_s);
     QTest::keyClick(search, Qt::Key_Return);
@@ -236,18 +236,18 @@ TEST_F(DirectoryDlgTest, DownFromTheSearchFieldAndEnterPlayTheFirstResult)
 TEST_F(DirectoryDlgTest, MoreShowsTheNextHundred)
 {
     DirectoryDlg& dialog = open();
-    QTest::keyClicks(dialog.item<QLineEdit>(res::IDC_DIR_SEARCH), u"many"_s);
-    QTest::keyClick(dialog.item<QLineEdit>(res::IDC_DIR_SEARCH), Qt::Key_Return);
+    QTest::keyClicks(dialog.item<QLineEdit>(resources::IDC_DIR_SEARCH), u"many"_s);
+    QTest::keyClick(dialog.item<QLineEdit>(resources::IDC_DIR_SEARCH), Qt::Key_Return);
     waitForSearch();
     EXPECT_EQ(dialog.model().rowCount(), 100);
     EXPECT_EQ(dialog.statusText(), u"100 stations; More shows the next 100."_s);
     for (const int expected : {200, 250}) {
-        ASSERT_TRUE(dialog.GetDlgItem(res::IDC_DIR_MORE)->isEnabled());
-        click(res::IDC_DIR_MORE);
+        ASSERT_TRUE(dialog.GetDlgItem(resources::IDC_DIR_MORE)->isEnabled());
+        click(resources::IDC_DIR_MORE);
         waitForSearch();
         EXPECT_EQ(dialog.model().rowCount(), expected);
     }
-    EXPECT_FALSE(dialog.GetDlgItem(res::IDC_DIR_MORE)->isEnabled());
+    EXPECT_FALSE(dialog.GetDlgItem(resources::IDC_DIR_MORE)->isEnabled());
     EXPECT_EQ(dialog.statusText(), u"250 stations."_s);
     EXPECT_TRUE(played.isEmpty()) << "Enter in the search field searches, it does not play";
 }
@@ -257,17 +257,17 @@ TEST_F(DirectoryDlgTest, MoreShowsTheNextHundred)
 TEST_F(DirectoryDlgTest, MoreIsBoundedWhenTheDirectoryIgnoresThePageSize)
 {
     DirectoryDlg& dialog = open();
-    QTest::keyClicks(dialog.item<QLineEdit>(res::IDC_DIR_SEARCH), u"flood"_s);
-    QTest::keyClick(dialog.item<QLineEdit>(res::IDC_DIR_SEARCH), Qt::Key_Return);
+    QTest::keyClicks(dialog.item<QLineEdit>(resources::IDC_DIR_SEARCH), u"flood"_s);
+    QTest::keyClick(dialog.item<QLineEdit>(resources::IDC_DIR_SEARCH), Qt::Key_Return);
     waitForSearch();
     EXPECT_EQ(dialog.model().rowCount(), kPageSize) << "a page larger than asked is cut";
     for (int rows = kPageSize; rows < kMaxResults; rows += kPageSize) {
-        ASSERT_TRUE(dialog.GetDlgItem(res::IDC_DIR_MORE)->isEnabled()) << rows;
-        click(res::IDC_DIR_MORE);
+        ASSERT_TRUE(dialog.GetDlgItem(resources::IDC_DIR_MORE)->isEnabled()) << rows;
+        click(resources::IDC_DIR_MORE);
         waitForSearch();
         ASSERT_EQ(dialog.model().rowCount(), rows + kPageSize);
     }
-    EXPECT_FALSE(dialog.GetDlgItem(res::IDC_DIR_MORE)->isEnabled());
+    EXPECT_FALSE(dialog.GetDlgItem(resources::IDC_DIR_MORE)->isEnabled());
     EXPECT_EQ(dialog.statusText(), u"10000 stations, the most a search keeps. Narrow the search to see more."_s);
     for (const QJsonObject& request : m_server.requestsFor(u"/json/stations/search"_s)) {
         EXPECT_EQ(request.value(u"query"_s).toObject().value(u"limit"_s).toString(), u"100"_s);
@@ -280,11 +280,11 @@ TEST_F(DirectoryDlgTest, PlayGivesTheAddressAndCountsTheClick)
     // The first result is chosen when the results come; without a station chosen Play says so.
     EXPECT_EQ(dialog.table()->currentIndex().row(), 0);
     dialog.table()->setCurrentIndex(QModelIndex());
-    click(res::IDC_DIR_PLAY);
+    click(resources::IDC_DIR_PLAY);
     EXPECT_TRUE(played.isEmpty());
     EXPECT_EQ(dialog.statusText(), u"Choose a station in the list first."_s);
     selectRow(0);
-    click(res::IDC_DIR_PLAY);
+    click(resources::IDC_DIR_PLAY);
     EXPECT_EQ(played, QStringList{u"http://127.0.0.1:9/stream.mp3"_s});
     EXPECT_EQ(dialog.statusText(), u"Playing “Test Station One”."_s);
     EXPECT_TRUE(QTest::qWaitFor(
@@ -304,14 +304,14 @@ TEST_F(DirectoryDlgTest, PlayGivesTheAddressAndCountsTheClick)
 // A station that is in the list already is added again only when the user says so.
 TEST_F(DirectoryDlgTest, AddingAStationTwiceAsksFirst)
 {
-    for (const int language : {res::kLocaleEnUs, res::kLocaleZhCn}) {
+    for (const int language : {resources::kLocaleEnUs, resources::kLocaleZhCn}) {
         SCOPED_TRACE(language);
         QFile::remove(m_dir.filePath(u"Favorites.xml"_s));
         QFile::remove(m_dir.filePath(u"Playlist.xml"_s));
         m_fakes.messages.clear();
         DirectoryDlg& dialog = open({}, language);
         selectRow(0);
-        for (const int button : {res::IDC_DIR_ADD_FAVORITE, res::IDC_DIR_ADD_OVERTIME}) {
+        for (const int button : {resources::IDC_DIR_ADD_FAVORITE, resources::IDC_DIR_ADD_OVERTIME}) {
             click(button);
             for (const auto& shown : m_fakes.messages.shown()) {
                 EXPECT_EQ(shown.buttons, platform::MessageButtons::Ok) << "the first time it is added at once";
@@ -322,8 +322,8 @@ TEST_F(DirectoryDlgTest, AddingAStationTwiceAsksFirst)
             ASSERT_EQ(m_fakes.messages.shown().size(), 1);
             EXPECT_EQ(m_fakes.messages.shown().first().buttons, platform::MessageButtons::YesNo);
             EXPECT_TRUE(m_fakes.messages.texts().first().contains(u"Test Station One"_s));
-            EXPECT_TRUE(
-                m_fakes.messages.texts().first().contains(language == res::kLocaleZhCn ? u"再添加"_s : u"once more"_s));
+            EXPECT_TRUE(m_fakes.messages.texts().first().contains(language == resources::kLocaleZhCn ? u"再添加"_s
+                                                                                                     : u"once more"_s));
             m_fakes.messages.clear();
             m_fakes.messages.queueAnswer(platform::MessageAnswer::Yes);
             click(button);
@@ -363,12 +363,12 @@ TEST_F(DirectoryDlgTest, AddingWritesTheFilesTheMenusRead)
 {
     DirectoryDlg& dialog = open();
     selectRow(1);
-    click(res::IDC_DIR_ADD_FAVORITE);
+    click(resources::IDC_DIR_ADD_FAVORITE);
     EXPECT_EQ(dialog.statusText(), u"“北京音乐广播” was added to the favorites."_s);
     EXPECT_EQ(favorites::ReadFavoriteTitles(m_dir.filePath(u"Favorites.xml"_s)), QStringList{u"北京音乐广播"_s});
     EXPECT_EQ(favorites::FavoriteAddressAt(1, m_dir.filePath(u"Favorites.xml"_s)),
               std::optional(u"http://127.0.0.1:9/stream.mp3"_s));
-    click(res::IDC_DIR_ADD_OVERTIME);
+    click(resources::IDC_DIR_ADD_OVERTIME);
     EXPECT_EQ(dialog.statusText(), u"“北京音乐广播” was added to the OverTime list."_s);
     const station::Station stored{u"北京音乐广播"_s, u"http://127.0.0.1:9/stream.mp3"_s,
                                   u"b2c1a7d4-7f3c-4e6a-8d19-0c2f5e8a1b03"_s};
@@ -382,7 +382,7 @@ TEST_F(DirectoryDlgTest, AFailedSaveIsToldAndNothingIsLost)
     ASSERT_TRUE(QDir(m_dir.path()).mkpath(u"Favorites.xml/inside"_s));
     DirectoryDlg& dialog = open();
     selectRow(0);
-    click(res::IDC_DIR_ADD_FAVORITE);
+    click(resources::IDC_DIR_ADD_FAVORITE);
     EXPECT_FALSE(m_fakes.messages.texts().isEmpty());
     EXPECT_TRUE(dialog.statusText().startsWith(u"“Test Station One” was not added: "_s))
         << dialog.statusText().toStdString();
@@ -401,7 +401,7 @@ class DirectoryFailureTest : public DirectoryDlgTest, public ::testing::WithPara
 TEST_P(DirectoryFailureTest, TheStatusLineSaysWhyAndTheDialogStaysUsable)
 {
     const FailureCase& c = GetParam();
-    for (const int language : {res::kLocaleEnUs, res::kLocaleZhCn}) {
+    for (const int language : {resources::kLocaleEnUs, resources::kLocaleZhCn}) {
         SCOPED_TRACE(language);
         QList<QUrl> servers;
         if (c.serversDown) {
@@ -409,15 +409,15 @@ TEST_P(DirectoryFailureTest, TheStatusLineSaysWhyAndTheDialogStaysUsable)
         }
         DirectoryDlg& dialog = open(servers, language);
         if (!c.search.isEmpty()) {
-            dialog.item<QLineEdit>(res::IDC_DIR_SEARCH)->setText(c.search);
+            dialog.item<QLineEdit>(resources::IDC_DIR_SEARCH)->setText(c.search);
             dialog.startSearch();
             waitForSearch();
         }
-        const QString expected = language == res::kLocaleZhCn ? c.chinese : c.english;
+        const QString expected = language == resources::kLocaleZhCn ? c.chinese : c.english;
         EXPECT_TRUE(dialog.statusText().startsWith(expected)) << dialog.statusText().toStdString();
         EXPECT_EQ(dialog.model().rowCount(), 0);
         EXPECT_TRUE(m_fakes.messages.texts().isEmpty()) << "a failure is no message box";
-        EXPECT_TRUE(dialog.GetDlgItem(res::IDC_DIR_SEARCH)->isEnabled());
+        EXPECT_TRUE(dialog.GetDlgItem(resources::IDC_DIR_SEARCH)->isEnabled());
     }
 }
 
@@ -455,7 +455,7 @@ TEST_F(DirectoryDlgTest, NoServerFoundSaysSo)
 TEST_F(DirectoryDlgTest, HostileNamesAreShownAsPlainText)
 {
     DirectoryDlg& dialog = open();
-    dialog.item<QLineEdit>(res::IDC_DIR_SEARCH)->setText(u"hostile"_s);
+    dialog.item<QLineEdit>(resources::IDC_DIR_SEARCH)->setText(u"hostile"_s);
     dialog.startSearch();
     waitForSearch();
     ASSERT_EQ(dialog.model().rowCount(), 3);
@@ -463,8 +463,8 @@ TEST_F(DirectoryDlgTest, HostileNamesAreShownAsPlainText)
         dialog.model().data(dialog.model().index(0, StationTableModel::Name), Qt::DisplayRole).toString();
     EXPECT_EQ(shown, u"<b>Bold</b> <img src=x onerror=alert(1)> Radio[31m Second line"_s);
     selectRow(0);
-    click(res::IDC_DIR_PLAY);
-    EXPECT_EQ(dialog.item<QLabel>(res::IDC_DIR_STATUS)->textFormat(), Qt::PlainText);
+    click(resources::IDC_DIR_PLAY);
+    EXPECT_EQ(dialog.item<QLabel>(resources::IDC_DIR_STATUS)->textFormat(), Qt::PlainText);
     EXPECT_TRUE(dialog.statusText().contains(u"<img src=x"_s));
 }
 
@@ -502,19 +502,19 @@ TEST_F(DirectoryDlgTest, RemembersItsSizeForTheUserAlone)
     DirectoryDlg& again = open();
     EXPECT_EQ(again.size(), bigger);
     // The table takes the room; the buttons stay at the bottom edge.
-    const QWidget* close = again.GetDlgItem(res::IDCANCEL);
-    EXPECT_EQ(close->geometry().right(), again.GetDlgItem(res::IDC_DIR_RESULTS)->geometry().right());
+    const QWidget* close = again.GetDlgItem(resources::IDCANCEL);
+    EXPECT_EQ(close->geometry().right(), again.GetDlgItem(resources::IDC_DIR_RESULTS)->geometry().right());
     EXPECT_GT(close->geometry().bottom(), again.height() - 2 * close->height());
 }
 
 TEST_F(DirectoryDlgTest, SpeaksChinese)
 {
-    DirectoryDlg& dialog = open({}, res::kLocaleZhCn);
+    DirectoryDlg& dialog = open({}, resources::kLocaleZhCn);
     EXPECT_EQ(dialog.windowTitle(), u"网络电台"_s);
-    EXPECT_EQ(dialog.GetDlgItemText(res::IDC_DIR_PLAY), u"播放"_s);
-    EXPECT_EQ(dialog.GetDlgItemText(res::IDC_DIR_ADD_OVERTIME), u"添加到超时列表"_s);
+    EXPECT_EQ(dialog.GetDlgItemText(resources::IDC_DIR_PLAY), u"播放"_s);
+    EXPECT_EQ(dialog.GetDlgItemText(resources::IDC_DIR_ADD_OVERTIME), u"添加到超时列表"_s);
     EXPECT_EQ(dialog.model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), u"名称"_s);
-    EXPECT_EQ(combo(res::IDC_DIR_COUNTRY)->itemText(0), u"全部"_s);
+    EXPECT_EQ(combo(resources::IDC_DIR_COUNTRY)->itemText(0), u"全部"_s);
     EXPECT_EQ(dialog.statusText(), u"共 5 个电台。"_s);
 }
 

@@ -48,9 +48,9 @@ TEST(DirectoryScreenshots, EnglishAndChineseWithResults)
         int localeId;
         const char* name;
         bool themed;
-    } shots[] = {{res::kLocaleEnUs, "web-presets-en.png", false},
-                 {res::kLocaleZhCn, "web-presets-zh.png", false},
-                 {res::kLocaleEnUs, "web-presets-en-theme.png", true}};
+    } shots[] = {{resources::kLocaleEnUs, "web-presets-en.png", false},
+                 {resources::kLocaleZhCn, "web-presets-zh.png", false},
+                 {resources::kLocaleEnUs, "web-presets-en-theme.png", true}};
     for (const auto& [language, name, themed] : shots) {
         ClientOptions options;
         options.servers = {server.url()};

@@ -26,9 +26,9 @@ using test::fixturePath;
 using test::readBytes;
 using test::writeBytes;
 
-constexpr int kEnglish = res::kLocaleEnUs;
-constexpr int kChineseSimplified = res::kLocaleZhCn;
-constexpr int kChineseTraditional = res::kLocaleZhTw;
+constexpr int kEnglish = resources::kLocaleEnUs;
+constexpr int kChineseSimplified = resources::kLocaleZhCn;
+constexpr int kChineseTraditional = resources::kLocaleZhTw;
 constexpr int kRussian = 1049;
 
 const QString kZh = u"中文电台"_s;

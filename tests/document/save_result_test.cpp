@@ -24,9 +24,9 @@ TEST(SaveFailureText, SettingsTextFollowsTheLanguageWithTheAbsolutePathAndTheRea
 {
     const QString path = QDir::current().absoluteFilePath(u"Config.xml"_s);
     const SaveResult failed{false, u"No space left on device"_s};
-    EXPECT_EQ(settingsSaveFailureText(failed, u"Config.xml"_s, res::Language::English),
+    EXPECT_EQ(settingsSaveFailureText(failed, u"Config.xml"_s, resources::Language::English),
               u"The settings could not be saved to %1: No space left on device"_s.arg(path));
-    EXPECT_EQ(settingsSaveFailureText(failed, u"Config.xml"_s, res::Language::Chinese),
+    EXPECT_EQ(settingsSaveFailureText(failed, u"Config.xml"_s, resources::Language::Chinese),
               u"设置未能保存到 %1：No space left on device"_s.arg(path));
 }
 

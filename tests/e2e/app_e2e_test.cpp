@@ -407,13 +407,15 @@ TEST_F(AppE2E, PlaybackResumesWhenTheStationComesBack)
         << mainTitle().toStdString() << context();
 }
 
-// A station that never answers never plays: every check opens it anew.
+// A station that never answers never plays: once an attempt has waited its stall period for a
+// first byte, the next check opens it anew (an attempt still within it is left to answer).
 TEST_F(AppE2E, SilentStationIsOpenedAnewAtEveryCheck)
 {
     launch({m_station->url(u"/silent"_s)});
     ASSERT_TRUE(waitForRequest(0, u"/silent"_s, kStartupMs)) << context();
     const qsizetype first = m_station->requestCount(u"/silent"_s);
-    EXPECT_TRUE(waitUntil([&] { return m_station->requestCount(u"/silent"_s) >= first + 2; }, kTwoPeriodsMs))
+    EXPECT_TRUE(waitUntil([&] { return m_station->requestCount(u"/silent"_s) >= first + 2; },
+                          kTwoPeriodsMs + kOnePeriodMs))
         << context();
 }
 

@@ -637,7 +637,7 @@ TEST_F(CommandLineE2E, HelpAndVersionAnswerWithoutADisplay)
 
     const ToolResult version = run({u"--version"_s});
     EXPECT_EQ(version.exitCode, 0) << version.err.toStdString();
-    EXPECT_EQ(version.out, u"orvoradio2 %1"_s.arg(QString::fromLatin1(orvo::build::kVersion)));
+    EXPECT_EQ(version.out, u"orvoradio2 %1"_s.arg(QString::fromLatin1(orvo::resources::build::kVersion)));
 }
 
 TEST_F(CommandLineE2E, AMistakeSaysWhatIsWrongWithoutADisplay)

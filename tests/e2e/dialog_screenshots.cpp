@@ -52,32 +52,32 @@ template <class Dialog> auto plain()
 std::vector<Shot> shots()
 {
     std::vector<Shot> list{
-        {"settings", res::IDD_SETTING,
+        {"settings", resources::IDD_SETTING,
          [](platform::Services& services, const QDir& dir) -> std::unique_ptr<platform::CDialogEx> {
              return std::make_unique<SettingDlg>(services, nullptr, dir.filePath(u"Config.xml"_s));
          }},
-        {"about", res::IDD_ABOUTBOX, plain<app::CAboutDlg>()},
-        {"update", res::IDD_UPDATE, plain<app::UpdateDlg>()},
-        {"openurl", res::IDD_OPENURL, plain<app::OpenUrlDlg>()},
+        {"about", resources::IDD_ABOUTBOX, plain<app::CAboutDlg>()},
+        {"update", resources::IDD_UPDATE, plain<app::UpdateDlg>()},
+        {"openurl", resources::IDD_OPENURL, plain<app::OpenUrlDlg>()},
     };
-    list.push_back({"addtofavorite", res::IDD_ADDTOFAVORITE,
+    list.push_back({"addtofavorite", resources::IDD_ADDTOFAVORITE,
                     [](platform::Services& services, const QDir& dir) -> std::unique_ptr<platform::CDialogEx> {
                         return std::make_unique<favorites::AddToFavoriteDlg>(
                             services, [] { return u"http://127.0.0.1:8000/stream.mp3"_s; }, nullptr,
                             dir.filePath(u"Favorites.xml"_s));
                     }});
-    list.push_back({"favoriteedit", res::IDD_FAVORITEEDIT,
+    list.push_back({"favoriteedit", resources::IDD_FAVORITEEDIT,
                     [](platform::Services& services, const QDir& dir) -> std::unique_ptr<platform::CDialogEx> {
                         return std::make_unique<favorites::FavoriteEditDlg>(services, nullptr,
                                                                             dir.filePath(u"Favorites.xml"_s));
                     }});
-    list.push_back({"addtofavoritelist", res::IDD_ADDTOFAVORITELIST, plain<favorites::AddToFavoriteListDlg>()});
-    list.push_back({"playlist", res::IDD_PLAYLIST,
+    list.push_back({"addtofavoritelist", resources::IDD_ADDTOFAVORITELIST, plain<favorites::AddToFavoriteListDlg>()});
+    list.push_back({"playlist", resources::IDD_PLAYLIST,
                     [](platform::Services& services, const QDir& dir) -> std::unique_ptr<platform::CDialogEx> {
                         return std::make_unique<overtime::PlayListDlg>(services, nullptr,
                                                                        dir.filePath(u"Playlist.xml"_s));
                     }});
-    list.push_back({"addplaylist", res::IDD_ADDPLAYLIST, plain<overtime::AddPlayListDlg>()});
+    list.push_back({"addplaylist", resources::IDD_ADDPLAYLIST, plain<overtime::AddPlayListDlg>()});
     return list;
 }
 
@@ -100,7 +100,7 @@ TEST(DialogScreenshots, EveryDialogThemeOnAndOff)
     ASSERT_TRUE(QDir().mkpath(folder));
 
     for (const Shot& shot : shots()) {
-        for (const int language : {res::kLocaleEnUs, res::kLocaleZhCn}) {
+        for (const int language : {resources::kLocaleEnUs, resources::kLocaleZhCn}) {
             std::map<bool, QImage> pictures;
             for (const bool themed : {false, true}) {
                 SCOPED_TRACE(testing::Message()
@@ -120,14 +120,14 @@ TEST(DialogScreenshots, EveryDialogThemeOnAndOff)
                 const QString file = u"%1/%2_%3_%4_%5.png"_s.arg(folder)
                                          .arg(shot.templateId)
                                          .arg(QString::fromUtf8(shot.name))
-                                         .arg(language == res::kLocaleZhCn ? u"zh"_s : u"en"_s)
+                                         .arg(language == resources::kLocaleZhCn ? u"zh"_s : u"en"_s)
                                          .arg(themed ? u"theme"_s : u"plain"_s);
                 EXPECT_TRUE(picture.save(file)) << file.toStdString();
                 pictures[themed] = picture;
                 dialog->close();
             }
-            const bool neverThemed = shot.templateId == res::IDD_ADDTOFAVORITELIST;
-            const bool alwaysThemed = shot.templateId == res::IDD_ABOUTBOX;
+            const bool neverThemed = shot.templateId == resources::IDD_ADDTOFAVORITELIST;
+            const bool alwaysThemed = shot.templateId == resources::IDD_ABOUTBOX;
             EXPECT_EQ(pictures[false] == pictures[true], neverThemed || alwaysThemed) << shot.name << " " << language;
         }
     }

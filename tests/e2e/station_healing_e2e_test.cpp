@@ -54,7 +54,7 @@ protected:
     }
 
     // A healer that saves into both list files, as the program's would, on a clock of its own.
-    std::unique_ptr<StationHealer> healer(res::Language language = res::Language::English)
+    std::unique_ptr<StationHealer> healer(resources::Language language = resources::Language::English)
     {
         const QString favoritesFile = m_favorites;
         const QString overTimeFile = m_overTime;
@@ -134,7 +134,7 @@ TEST_F(StationHealingE2E, AStationTheDirectoryNoLongerKnowsIsLeftAndSaidOnce)
         QFile file(m_favorites);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
-    const auto heal = healer(res::Language::Chinese);
+    const auto heal = healer(resources::Language::Chinese);
     QSignalSpy told(heal.get(), &StationHealer::status);
     heal->stationFailed(favorite.address, kGone);
     ASSERT_TRUE(told.wait(kWaitMs));

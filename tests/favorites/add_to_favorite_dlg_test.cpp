@@ -35,10 +35,10 @@ using orvo::test::clickItem;
 using orvo::test::itemText;
 using orvo::test::showActive;
 using orvo::test::typeInto;
-using res::kLocaleEnUs;
-using res::kLocaleInvariant;
-using res::kLocaleZhCn;
-using res::kLocaleZhTw;
+using resources::kLocaleEnUs;
+using resources::kLocaleInvariant;
+using resources::kLocaleZhCn;
+using resources::kLocaleZhTw;
 
 const QString kNowPlaying = u"http://now.example/stream"_s;
 
@@ -88,12 +88,12 @@ TEST_P(AddToFavoriteDlgLanguageTest, ShowsTheTextsAndTheOfferOfItsLanguage)
     const auto dialog = open(c.localeId, QString::fromUtf8(c.currentAddress), {}, QString::fromUtf8(c.currentName));
 
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.caption));
-    EXPECT_EQ(itemText(*dialog, res::IDOK), QString::fromUtf8(c.ok));
-    EXPECT_EQ(itemText(*dialog, res::IDCANCEL), QString::fromUtf8(c.cancel));
-    EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_NAME), QString::fromUtf8(c.nameLabel));
-    EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_ADDRESS), QString::fromUtf8(c.addressLabel));
-    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), QString::fromUtf8(c.offeredName));
-    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT2), QString::fromUtf8(c.currentAddress));
+    EXPECT_EQ(itemText(*dialog, resources::IDOK), QString::fromUtf8(c.ok));
+    EXPECT_EQ(itemText(*dialog, resources::IDCANCEL), QString::fromUtf8(c.cancel));
+    EXPECT_EQ(itemText(*dialog, resources::IDC_LABEL_NAME), QString::fromUtf8(c.nameLabel));
+    EXPECT_EQ(itemText(*dialog, resources::IDC_LABEL_ADDRESS), QString::fromUtf8(c.addressLabel));
+    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT1), QString::fromUtf8(c.offeredName));
+    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT2), QString::fromUtf8(c.currentAddress));
     EXPECT_EQ(dialog->address(), QString::fromUtf8(c.currentAddress)) << "the fields follow the edits";
     EXPECT_EQ(m_addressReads, 1);
 }
@@ -137,22 +137,22 @@ TEST_P(AddToFavoriteHintTest, HintStaysUntilTheNameEditGetsTheFocus)
 {
     const auto dialog = open(GetParam().localeId, kNowPlaying);
     ASSERT_TRUE(showActive(*dialog));
-    EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(res::IDOK));
-    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), GetParam().hint);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(resources::IDOK));
+    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT1), GetParam().hint);
 
-    dialog->GetDlgItem(res::IDC_EDIT1)->setFocus(Qt::MouseFocusReason);
-    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), QString());
+    dialog->GetDlgItem(resources::IDC_EDIT1)->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT1), QString());
     EXPECT_EQ(dialog->name(), QString());
-    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT2), kNowPlaying);
+    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT2), kNowPlaying);
     EXPECT_EQ(dialog->address(), kNowPlaying);
 
     // A typed name survives leaving and re-entering the edit.
-    orvo::test::typeKeys(dialog->GetDlgItem(res::IDC_EDIT1), u"爵士"_s);
-    dialog->GetDlgItem(res::IDOK)->setFocus(Qt::TabFocusReason);
-    dialog->GetDlgItem(res::IDC_EDIT1)->setFocus(Qt::MouseFocusReason);
-    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), u"爵士"_s);
+    orvo::test::typeKeys(dialog->GetDlgItem(resources::IDC_EDIT1), u"爵士"_s);
+    dialog->GetDlgItem(resources::IDOK)->setFocus(Qt::TabFocusReason);
+    dialog->GetDlgItem(resources::IDC_EDIT1)->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT1), u"爵士"_s);
 
-    clickItem(*dialog, res::IDOK);
+    clickItem(*dialog, resources::IDOK);
     EXPECT_EQ(ReadFavorites(path()), Stations({{u"爵士"_s, kNowPlaying}}));
 }
 
@@ -193,12 +193,12 @@ TEST_P(AddToFavoriteRefusalTest, RefusesAStationWithoutAddressOrName)
     const auto dialog = open(c.languageId, QString::fromUtf8(c.currentAddress));
     ASSERT_TRUE(showActive(*dialog));
     if (c.typedName != nullptr) {
-        typeInto(*dialog, res::IDC_EDIT1, QString::fromUtf8(c.typedName));
+        typeInto(*dialog, resources::IDC_EDIT1, QString::fromUtf8(c.typedName));
     }
     if (c.typedAddress != nullptr) {
-        typeInto(*dialog, res::IDC_EDIT2, QString::fromUtf8(c.typedAddress));
+        typeInto(*dialog, resources::IDC_EDIT2, QString::fromUtf8(c.typedAddress));
     }
-    clickItem(*dialog, res::IDOK);
+    clickItem(*dialog, resources::IDOK);
 
     EXPECT_EQ(m_services.messages.texts(), QStringList{QString::fromUtf8(c.message)});
     EXPECT_EQ(m_services.messages.shown().first().owner, dialog.get());
@@ -206,24 +206,24 @@ TEST_P(AddToFavoriteRefusalTest, RefusesAStationWithoutAddressOrName)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(c.focused));
     if (c.typedName != nullptr) {
-        EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), QString::fromUtf8(c.typedName));
+        EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT1), QString::fromUtf8(c.typedName));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, AddToFavoriteRefusalTest,
                          ::testing::Values(RefusalCase{"EmptyFormEnglish", kLocaleEnUs, "", nullptr, nullptr,
-                                                       "Type the station's address first.", res::IDC_EDIT2},
+                                                       "Type the station's address first.", resources::IDC_EDIT2},
                                            RefusalCase{"EmptyFormChinese", kLocaleZhCn, "", nullptr, nullptr,
-                                                       "请先填写电台的地址。", res::IDC_EDIT2},
+                                                       "请先填写电台的地址。", resources::IDC_EDIT2},
                                            RefusalCase{"NameButBlankAddress", kLocaleEnUs, "", "Jazz", "   ",
-                                                       "Type the station's address first.", res::IDC_EDIT2},
+                                                       "Type the station's address first.", resources::IDC_EDIT2},
                                            RefusalCase{"UntouchedHintChinese", kLocaleZhCn, "http://now.example/stream",
-                                                       nullptr, nullptr, "请先填写电台的名字。", res::IDC_EDIT1},
+                                                       nullptr, nullptr, "请先填写电台的名字。", resources::IDC_EDIT1},
                                            RefusalCase{"UntouchedHintEnglish", kLocaleEnUs, "http://now.example/stream",
                                                        nullptr, nullptr, "Type a name for the station first.",
-                                                       res::IDC_EDIT1},
+                                                       resources::IDC_EDIT1},
                                            RefusalCase{"AddressButNoName", kLocaleEnUs, "", "", "http://typed.example/",
-                                                       "Type a name for the station first.", res::IDC_EDIT1}),
+                                                       "Type a name for the station first.", resources::IDC_EDIT1}),
                          orvo::test::caseLabel<RefusalCase>);
 
 TEST_F(AddToFavoriteDlgTest, OkAppendsTheTypedStationShowsItsTitleAndCloses)
@@ -231,9 +231,9 @@ TEST_F(AddToFavoriteDlgTest, OkAppendsTheTypedStationShowsItsTitleAndCloses)
     writeFavorites({{u"Old"_s, u"http://old.example/"_s}});
     const auto dialog = open(kLocaleEnUs, kNowPlaying);
     ASSERT_TRUE(showActive(*dialog));
-    typeInto(*dialog, res::IDC_EDIT1, u"Jazz & Blues"_s);
-    typeInto(*dialog, res::IDC_EDIT2, u"http://jazz.example/?a=1&b=2"_s);
-    clickItem(*dialog, res::IDOK);
+    typeInto(*dialog, resources::IDC_EDIT1, u"Jazz & Blues"_s);
+    typeInto(*dialog, resources::IDC_EDIT2, u"http://jazz.example/?a=1&b=2"_s);
+    clickItem(*dialog, resources::IDOK);
 
     EXPECT_EQ(ReadFavorites(path()),
               Stations({{u"Old"_s, u"http://old.example/"_s}, {u"Jazz & Blues"_s, u"http://jazz.example/?a=1&b=2"_s}}));
@@ -250,8 +250,8 @@ TEST_F(AddToFavoriteDlgTest, CancelWritesNothing)
 {
     const auto dialog = open(kLocaleZhCn, kNowPlaying);
     ASSERT_TRUE(showActive(*dialog));
-    typeInto(*dialog, res::IDC_EDIT1, u"Jazz"_s);
-    clickItem(*dialog, res::IDCANCEL);
+    typeInto(*dialog, resources::IDC_EDIT1, u"Jazz"_s);
+    clickItem(*dialog, resources::IDCANCEL);
 
     EXPECT_FALSE(QFile::exists(path()));
     EXPECT_TRUE(m_services.messages.shown().isEmpty());
@@ -270,8 +270,8 @@ TEST_F(AddToFavoriteDlgTest, OkOnAForeignFileStoresTheStationAndNamesTheBackup)
 
     const auto dialog = open(kLocaleZhCn, kNowPlaying);
     ASSERT_TRUE(showActive(*dialog));
-    typeInto(*dialog, res::IDC_EDIT1, u"爵士"_s);
-    clickItem(*dialog, res::IDOK);
+    typeInto(*dialog, resources::IDC_EDIT1, u"爵士"_s);
+    clickItem(*dialog, resources::IDOK);
 
     EXPECT_EQ(ReadFavorites(path()), Stations({{u"爵士"_s, kNowPlaying}}));
     EXPECT_EQ(readBytes(path() + u".bak"_s), foreign);
@@ -295,16 +295,16 @@ TEST_F(AddToFavoriteDlgTest, FailedSaveIsReportedAndTheDialogStaysOpen)
 
     const auto dialog = open(kLocaleEnUs, {}, longName);
     ASSERT_TRUE(showActive(*dialog));
-    typeInto(*dialog, res::IDC_EDIT1, u"Jazz"_s);
-    typeInto(*dialog, res::IDC_EDIT2, u"http://jazz.example/"_s);
-    clickItem(*dialog, res::IDOK);
+    typeInto(*dialog, resources::IDC_EDIT1, u"Jazz"_s);
+    typeInto(*dialog, resources::IDC_EDIT2, u"http://jazz.example/"_s);
+    clickItem(*dialog, resources::IDOK);
 
     ASSERT_EQ(m_services.messages.shown().size(), 1);
     EXPECT_TRUE(m_services.messages.texts().first().contains(longName));
     EXPECT_EQ(m_services.messages.shown().first().owner, dialog.get());
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), u"Jazz"_s);
-    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT2), u"http://jazz.example/"_s);
+    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT1), u"Jazz"_s);
+    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT2), u"http://jazz.example/"_s);
     EXPECT_EQ(readBytes(longName), before);
 }
 
@@ -320,16 +320,16 @@ TEST_F(AddToFavoriteDlgTest, ALockHeldElsewhereIsReportedAndTheDialogKeepsTheEnt
 
     const auto dialog = open(kLocaleZhCn, kNowPlaying);
     ASSERT_TRUE(showActive(*dialog));
-    typeInto(*dialog, res::IDC_EDIT1, u"Jazz"_s);
-    clickItem(*dialog, res::IDOK);
+    typeInto(*dialog, resources::IDC_EDIT1, u"Jazz"_s);
+    clickItem(*dialog, resources::IDOK);
     ::close(held);
 
     ASSERT_EQ(m_services.messages.shown().size(), 1);
     EXPECT_EQ(m_services.messages.texts().first(),
               document::saveFailureText({false, document::lockBusyText(path())}, path()));
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), u"Jazz"_s);
-    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT2), kNowPlaying);
+    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT1), u"Jazz"_s);
+    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT2), kNowPlaying);
     EXPECT_EQ(readBytes(path()), before);
 }
 
@@ -365,12 +365,12 @@ TEST_P(AddToFavoriteListDlgLanguageTest, ShowsTheTextsOfItsLanguage)
     const ListLanguageCase& c = GetParam();
     const auto dialog = open(c.localeId);
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.caption));
-    EXPECT_EQ(itemText(*dialog, res::IDOK), QString::fromUtf8(c.ok));
-    EXPECT_EQ(itemText(*dialog, res::IDCANCEL), QString::fromUtf8(c.cancel));
-    EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_NAME), QString::fromUtf8(c.name));
-    EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_ADDRESS), QString::fromUtf8(c.address));
-    EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_DETAIL), QString::fromUtf8(c.detail));
-    for (const int edit : {res::IDC_EDIT1, res::IDC_EDIT_ADDRESS, res::IDC_EDIT_DETAIL}) {
+    EXPECT_EQ(itemText(*dialog, resources::IDOK), QString::fromUtf8(c.ok));
+    EXPECT_EQ(itemText(*dialog, resources::IDCANCEL), QString::fromUtf8(c.cancel));
+    EXPECT_EQ(itemText(*dialog, resources::IDC_LABEL_NAME), QString::fromUtf8(c.name));
+    EXPECT_EQ(itemText(*dialog, resources::IDC_LABEL_ADDRESS), QString::fromUtf8(c.address));
+    EXPECT_EQ(itemText(*dialog, resources::IDC_LABEL_DETAIL), QString::fromUtf8(c.detail));
+    for (const int edit : {resources::IDC_EDIT1, resources::IDC_EDIT_ADDRESS, resources::IDC_EDIT_DETAIL}) {
         EXPECT_EQ(itemText(*dialog, edit), QString());
     }
 }
@@ -399,10 +399,10 @@ TEST_P(AddToFavoriteListDlgOkTest, PostsOnlyANameWithAnAddress)
     const ListOkCase& c = GetParam();
     const auto dialog = open(kLocaleEnUs);
     ASSERT_TRUE(showActive(*dialog));
-    typeInto(*dialog, res::IDC_EDIT1, QString::fromUtf8(c.name));
-    typeInto(*dialog, res::IDC_EDIT_ADDRESS, QString::fromUtf8(c.address));
-    typeInto(*dialog, res::IDC_EDIT_DETAIL, u"kept nowhere"_s);
-    clickItem(*dialog, res::IDOK);
+    typeInto(*dialog, resources::IDC_EDIT1, QString::fromUtf8(c.name));
+    typeInto(*dialog, resources::IDC_EDIT_ADDRESS, QString::fromUtf8(c.address));
+    typeInto(*dialog, resources::IDC_EDIT_DETAIL, u"kept nowhere"_s);
+    clickItem(*dialog, resources::IDOK);
 
     EXPECT_TRUE(m_services.messages.shown().isEmpty());
     EXPECT_EQ(dialog->isVisible(), !c.posted);
@@ -412,9 +412,9 @@ TEST_P(AddToFavoriteListDlgOkTest, PostsOnlyANameWithAnAddress)
         EXPECT_EQ(*entry, (Station{QString::fromUtf8(c.name), QString::fromUtf8(c.address)}));
     } else {
         EXPECT_FALSE(entry.has_value());
-        EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), QString::fromUtf8(c.name));
-        EXPECT_EQ(itemText(*dialog, res::IDC_EDIT_ADDRESS), QString::fromUtf8(c.address));
-        EXPECT_EQ(itemText(*dialog, res::IDC_EDIT_DETAIL), u"kept nowhere"_s);
+        EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT1), QString::fromUtf8(c.name));
+        EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT_ADDRESS), QString::fromUtf8(c.address));
+        EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT_DETAIL), u"kept nowhere"_s);
     }
 }
 
@@ -429,9 +429,9 @@ TEST_F(AddToFavoriteListDlgTest, CancelPostsNothing)
 {
     const auto dialog = open(kLocaleEnUs);
     ASSERT_TRUE(showActive(*dialog));
-    typeInto(*dialog, res::IDC_EDIT1, u"Jazz"_s);
-    typeInto(*dialog, res::IDC_EDIT_ADDRESS, u"http://jazz.example/"_s);
-    clickItem(*dialog, res::IDCANCEL);
+    typeInto(*dialog, resources::IDC_EDIT1, u"Jazz"_s);
+    typeInto(*dialog, resources::IDC_EDIT_ADDRESS, u"http://jazz.example/"_s);
+    clickItem(*dialog, resources::IDCANCEL);
 
     EXPECT_FALSE(NewFavoriteSlot::instance().pending());
     EXPECT_FALSE(dialog->isVisible());
@@ -442,7 +442,7 @@ TEST_F(AddToFavoriteListDlgTest, IsNeverThemed)
 {
     orvo::test::FakeDialogTheme theme;
     for (int kind = 0; kind <= static_cast<int>(platform::CtlColor::Static); ++kind) {
-        theme.setAnswer(res::IDD_ADDTOFAVORITELIST, static_cast<platform::CtlColor>(kind),
+        theme.setAnswer(resources::IDD_ADDTOFAVORITELIST, static_cast<platform::CtlColor>(kind),
                         {QBrush(Qt::red), QColor(Qt::yellow)});
     }
     m_services.setTheme(&theme);

@@ -24,9 +24,9 @@ TEST(EmptyFavoritesList, AsksThenNamesTheBackupInTheUsersLanguage)
         const char* alreadyEmpty;
     };
     const Case cases[] = {
-        {res::kLocaleEnUs, "Empty the favorites list? The list as it is now is kept in a backup copy.",
+        {resources::kLocaleEnUs, "Empty the favorites list? The list as it is now is kept in a backup copy.",
          "The favorites list is now empty. The old list is kept in ", "The favorites list is already empty."},
-        {res::kLocaleZhCn, "清空收藏夹列表吗？当前的列表将保存为备份副本。", "收藏夹列表已清空。原列表保存在 ",
+        {resources::kLocaleZhCn, "清空收藏夹列表吗？当前的列表将保存为备份副本。", "收藏夹列表已清空。原列表保存在 ",
          "收藏夹列表已经是空的。"},
     };
     for (const Case& c : cases) {

@@ -36,7 +36,7 @@ using station_list::test::pick;
 
 class FavoriteEditDlgTest : public FavoritesDialogTest {
 protected:
-    std::unique_ptr<FavoriteEditDlg> open(int localeId = res::kLocaleEnUs, const QString& fileName = {})
+    std::unique_ptr<FavoriteEditDlg> open(int localeId = resources::kLocaleEnUs, const QString& fileName = {})
     {
         m_services.locale = platform::SystemLocale(localeId);
         auto dialog =
@@ -69,18 +69,18 @@ TEST_P(FavoriteEditDlgLanguageTest, ShowsTheColumnsAndTextsOfItsLanguage)
     const auto dialog = open(c.localeId);
     EXPECT_EQ(orvo::test::columns(*dialog->list()), c.columns);
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.caption));
-    EXPECT_EQ(itemText(*dialog, res::IDOK), QString::fromUtf8(c.ok));
-    EXPECT_EQ(itemText(*dialog, res::IDC_BUTTON_ADDNEW), QString::fromUtf8(c.addNew));
-    EXPECT_EQ(itemText(*dialog, res::IDC_BUTTON_INSTEAD), QString::fromUtf8(c.instead));
-    EXPECT_EQ(itemText(*dialog, res::IDC_BUTTON_INLINEOK), QString::fromUtf8(c.inlineOk));
-    EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_EDIT), QString::fromUtf8(c.editLabel));
+    EXPECT_EQ(itemText(*dialog, resources::IDOK), QString::fromUtf8(c.ok));
+    EXPECT_EQ(itemText(*dialog, resources::IDC_BUTTON_ADDNEW), QString::fromUtf8(c.addNew));
+    EXPECT_EQ(itemText(*dialog, resources::IDC_BUTTON_INSTEAD), QString::fromUtf8(c.instead));
+    EXPECT_EQ(itemText(*dialog, resources::IDC_BUTTON_INLINEOK), QString::fromUtf8(c.inlineOk));
+    EXPECT_EQ(itemText(*dialog, resources::IDC_LABEL_EDIT), QString::fromUtf8(c.editLabel));
 
     // The label is shown whole, beside the name edit.
     orvo::test::doubleClickRow(*dialog->list(), 0);
-    const auto* label = dialog->item<QLabel>(res::IDC_LABEL_EDIT);
+    const auto* label = dialog->item<QLabel>(resources::IDC_LABEL_EDIT);
     EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
     EXPECT_GE(label->x(), 0);
-    EXPECT_LT(label->geometry().right(), dialog->GetDlgItem(res::IDC_EDIT1)->x());
+    EXPECT_LT(label->geometry().right(), dialog->GetDlgItem(resources::IDC_EDIT1)->x());
 }
 
 const QList<Column> kEnglishColumns{{u"  "_s, 30}, {u"Name"_s, 100}, {u"Address"_s, 340}};
@@ -88,7 +88,7 @@ const QList<Column> kEnglishColumns{{u"  "_s, 30}, {u"Name"_s, 100}, {u"Address"
 INSTANTIATE_TEST_SUITE_P(
     Languages, FavoriteEditDlgLanguageTest,
     ::testing::Values(EditorLanguageCase{"Chinese",
-                                         res::kLocaleZhCn,
+                                         resources::kLocaleZhCn,
                                          {{u"选"_s, 25}, {u"名字"_s, 100}, {u"地址"_s, 340}},
                                          "收藏夹编辑",
                                          "完成",
@@ -96,10 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
                                          "交换位置",
                                          "完成",
                                          "编辑所选"},
-                      EditorLanguageCase{"English", res::kLocaleEnUs, kEnglishColumns, "Favorite Edit", "OK", "Add New",
-                                         "Instead", "OK", "Edit"},
-                      EditorLanguageCase{"Taiwan", res::kLocaleZhTw, kEnglishColumns, "Favorite Edit", "OK", "Add New",
-                                         "Instead", "OK", "Edit"}),
+                      EditorLanguageCase{"English", resources::kLocaleEnUs, kEnglishColumns, "Favorite Edit", "OK",
+                                         "Add New", "Instead", "OK", "Edit"},
+                      EditorLanguageCase{"Taiwan", resources::kLocaleZhTw, kEnglishColumns, "Favorite Edit", "OK",
+                                         "Add New", "Instead", "OK", "Edit"}),
     orvo::test::caseLabel<EditorLanguageCase>);
 
 // --- All Delete ----------------------------------------------------------------------------
@@ -122,7 +122,7 @@ TEST_P(FavoriteEditDlgAllDeleteTest, EmptiesTheListAfterYes)
     const QByteArray before = readBytes(path());
     const auto dialog = open(c.localeId);
     m_services.messages.queueAnswer(c.answer);
-    clickItem(*dialog, res::IDC_BUTTON_ALLDELETE);
+    clickItem(*dialog, resources::IDC_BUTTON_ALLDELETE);
 
     ASSERT_EQ(m_services.messages.shown().size(), 1);
     EXPECT_EQ(m_services.messages.shown().first().text, QString::fromUtf8(c.question));
@@ -130,16 +130,17 @@ TEST_P(FavoriteEditDlgAllDeleteTest, EmptiesTheListAfterYes)
     EXPECT_EQ(dialog->list()->itemCount(), c.emptied ? 0 : kFive.size());
     EXPECT_EQ(readBytes(path()), before);
 
-    clickItem(*dialog, res::IDOK);
+    clickItem(*dialog, resources::IDOK);
     EXPECT_EQ(ReadFavorites(path()), c.emptied ? Stations() : kFive);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, FavoriteEditDlgAllDeleteTest,
-    ::testing::Values(AllDeleteCase{"EnglishYes", res::kLocaleEnUs, MessageAnswer::Yes, "Delete all favorites?", true},
-                      AllDeleteCase{"EnglishNo", res::kLocaleEnUs, MessageAnswer::No, "Delete all favorites?", false},
-                      AllDeleteCase{"ChineseYes", res::kLocaleZhCn, MessageAnswer::Yes, "删除全部收藏?", true},
-                      AllDeleteCase{"ChineseNo", res::kLocaleZhCn, MessageAnswer::No, "删除全部收藏?", false}),
+    ::testing::Values(
+        AllDeleteCase{"EnglishYes", resources::kLocaleEnUs, MessageAnswer::Yes, "Delete all favorites?", true},
+        AllDeleteCase{"EnglishNo", resources::kLocaleEnUs, MessageAnswer::No, "Delete all favorites?", false},
+        AllDeleteCase{"ChineseYes", resources::kLocaleZhCn, MessageAnswer::Yes, "删除全部收藏?", true},
+        AllDeleteCase{"ChineseNo", resources::kLocaleZhCn, MessageAnswer::No, "删除全部收藏?", false}),
     orvo::test::caseLabel<AllDeleteCase>);
 
 } // namespace

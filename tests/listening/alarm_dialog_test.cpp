@@ -24,7 +24,7 @@ const QList<AlarmStation> kFavorites{{u"News"_s, u"http://127.0.0.1:8000/news.mp
 class AlarmDialogTest : public ::testing::Test {
 protected:
     std::unique_ptr<AlarmDialog> open(const AlarmSettings& alarm,
-                                      orvo::res::Language language = orvo::res::Language::English)
+                                      orvo::resources::Language language = orvo::resources::Language::English)
     {
         return std::make_unique<AlarmDialog>(alarm, kCurrent, kFavorites, clock, language,
                                              [this](const AlarmSettings& a) { accepted.append(a); });
@@ -76,7 +76,7 @@ TEST_F(AlarmDialogTest, ChineseDialogSaysItInChinese)
     AlarmSettings alarm;
     alarm.enabled = true;
     alarm.address = kCurrent.address;
-    auto dialog = open(alarm, orvo::res::Language::Chinese);
+    auto dialog = open(alarm, orvo::resources::Language::Chinese);
     EXPECT_EQ(dialog->windowTitle(), u"闹钟"_s);
     EXPECT_EQ(dialog->stationBox().itemText(0), u"当前电台: Jazz FM"_s);
     EXPECT_TRUE(dialog->nextRingText().startsWith(u"下次响铃: "_s)) << dialog->nextRingText().toStdString();

@@ -54,8 +54,8 @@ TEST(ListeningScreenshots, SongsHeardAndAlarmInEnglishAndChinese)
             log.add(song);
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return added.size() == songs.size(); }, kWaitMs));
-        for (const auto& [locale, name] : {std::pair{orvo::res::kLocaleEnUs, "songs-heard-en.png"},
-                                           std::pair{orvo::res::kLocaleZhCn, "songs-heard-zh.png"}}) {
+        for (const auto& [locale, name] : {std::pair{orvo::resources::kLocaleEnUs, "songs-heard-en.png"},
+                                           std::pair{orvo::resources::kLocaleZhCn, "songs-heard-zh.png"}}) {
             orvo::test::FakeServices fakes(locale);
             SongLogWindow window(SongLogWindowParts{log, fakes.services(), fakes.locale.language(), {}, {}});
             QSignalSpy shown(&window, &SongLogWindow::songsShown);
@@ -67,8 +67,8 @@ TEST(ListeningScreenshots, SongsHeardAndAlarmInEnglishAndChinese)
             EXPECT_TRUE(window.grab().save(file)) << file.toStdString();
         }
     }
-    for (const auto& [language, name] : {std::pair{orvo::res::Language::English, "alarm-en.png"},
-                                         std::pair{orvo::res::Language::Chinese, "alarm-zh.png"}}) {
+    for (const auto& [language, name] : {std::pair{orvo::resources::Language::English, "alarm-en.png"},
+                                         std::pair{orvo::resources::Language::Chinese, "alarm-zh.png"}}) {
         AlarmSettings alarm;
         alarm.enabled = true;
         alarm.time = QTime(6, 45);

@@ -48,7 +48,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return added.size() == songs.size(); }, kWaitMs));
     }
 
-    SongLogWindow& open(orvo::res::Language language = orvo::res::Language::English)
+    SongLogWindow& open(orvo::resources::Language language = orvo::resources::Language::English)
     {
         window = std::make_unique<SongLogWindow>(SongLogWindowParts{
             *log, fakes.services(), language,
@@ -152,7 +152,7 @@ TEST_F(SongLogWindowTest, NothingSelectedDoesNothing)
 
 TEST_F(SongLogWindowTest, ChineseWindowHasChineseTexts)
 {
-    open(orvo::res::Language::Chinese);
+    open(orvo::resources::Language::Chinese);
     EXPECT_EQ(window->windowTitle(), u"听过的歌曲"_s);
     EXPECT_EQ(window->model().headerData(SongTableModel::Title, Qt::Horizontal, Qt::DisplayRole), u"歌曲"_s);
     EXPECT_EQ(window->statusText(), u"3 首中的 3 首"_s);

@@ -60,22 +60,22 @@ TEST_P(AddPlayListDlgLanguageTest, ShowsTheTextsAndOkButtonOfItsLanguage)
     const LanguageCase& c = GetParam();
     const auto dialog = open(c.localeId);
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.caption));
-    EXPECT_EQ(itemText(*dialog, res::IDOK), QString::fromUtf8(c.ok));
-    EXPECT_EQ(itemText(*dialog, res::IDCANCEL), QString::fromUtf8(c.cancel));
-    EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_NAME), QString::fromUtf8(c.name));
-    EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_ADDRESS), QString::fromUtf8(c.address));
-    EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_DETAIL), QString::fromUtf8(c.detail));
-    EXPECT_EQ(dialog->GetDlgItem(res::IDOK)->geometry(),
+    EXPECT_EQ(itemText(*dialog, resources::IDOK), QString::fromUtf8(c.ok));
+    EXPECT_EQ(itemText(*dialog, resources::IDCANCEL), QString::fromUtf8(c.cancel));
+    EXPECT_EQ(itemText(*dialog, resources::IDC_LABEL_NAME), QString::fromUtf8(c.name));
+    EXPECT_EQ(itemText(*dialog, resources::IDC_LABEL_ADDRESS), QString::fromUtf8(c.address));
+    EXPECT_EQ(itemText(*dialog, resources::IDC_LABEL_DETAIL), QString::fromUtf8(c.detail));
+    EXPECT_EQ(dialog->GetDlgItem(resources::IDOK)->geometry(),
               c.okMoved ? QRect(51, 148, 90, 25) : dialog->mapDialogRect(QRect(41, 92, 50, 14)));
-    EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(res::IDOK));
+    EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(resources::IDOK));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AddPlayListDlgLanguageTest,
-                         ::testing::Values(LanguageCase{"Chinese", res::kLocaleZhCn, "添加到超时列表", "添加到超时列表",
-                                                        "算了", "名字", "地址", "注解", true},
-                                           LanguageCase{"English", res::kLocaleEnUs, "Add To OverTime List", "OK",
+                         ::testing::Values(LanguageCase{"Chinese", resources::kLocaleZhCn, "添加到超时列表",
+                                                        "添加到超时列表", "算了", "名字", "地址", "注解", true},
+                                           LanguageCase{"English", resources::kLocaleEnUs, "Add To OverTime List", "OK",
                                                         "Cancel", "Name", "Address", "Detail", false},
-                                           LanguageCase{"Taiwan", res::kLocaleZhTw, "Add To OverTime List", "OK",
+                                           LanguageCase{"Taiwan", resources::kLocaleZhTw, "Add To OverTime List", "OK",
                                                         "Cancel", "Name", "Address", "Detail", false}),
                          caseLabel<LanguageCase>);
 
@@ -93,11 +93,11 @@ class AddPlayListDlgOkTest : public AddPlayListDlgTest, public ::testing::WithPa
 TEST_P(AddPlayListDlgOkTest, PostsOnlyANameWithAnAddress)
 {
     const OkCase& c = GetParam();
-    const auto dialog = open(res::kLocaleZhCn);
-    typeInto(*dialog, res::IDC_EDIT1, QString::fromUtf8(c.name));
-    typeInto(*dialog, res::IDC_EDIT_ADDRESS, QString::fromUtf8(c.address));
-    typeInto(*dialog, res::IDC_EDIT_DETAIL, u"kept nowhere"_s);
-    clickItem(*dialog, res::IDOK);
+    const auto dialog = open(resources::kLocaleZhCn);
+    typeInto(*dialog, resources::IDC_EDIT1, QString::fromUtf8(c.name));
+    typeInto(*dialog, resources::IDC_EDIT_ADDRESS, QString::fromUtf8(c.address));
+    typeInto(*dialog, resources::IDC_EDIT_DETAIL, u"kept nowhere"_s);
+    clickItem(*dialog, resources::IDOK);
 
     EXPECT_EQ(dialog->isVisible(), !c.posted);
     const std::optional<Station> entry = NewOverTimeSlot::instance().take();
@@ -114,9 +114,9 @@ TEST_P(AddPlayListDlgOkTest, PostsOnlyANameWithAnAddress)
     EXPECT_EQ(shown.buttons, platform::MessageButtons::Ok);
     EXPECT_EQ(shown.owner, dialog.get());
     EXPECT_FALSE(entry.has_value());
-    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), QString::fromUtf8(c.name));
-    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT_ADDRESS), QString::fromUtf8(c.address));
-    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT_DETAIL), u"kept nowhere"_s);
+    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT1), QString::fromUtf8(c.name));
+    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT_ADDRESS), QString::fromUtf8(c.address));
+    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT_DETAIL), u"kept nowhere"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, AddPlayListDlgOkTest,
@@ -129,15 +129,15 @@ INSTANTIATE_TEST_SUITE_P(Entries, AddPlayListDlgOkTest,
 TEST_F(AddPlayListDlgTest, CarriesTheApplicationIcon)
 {
     ASSERT_TRUE(QApplication::windowIcon().isNull()) << "an icon of the whole test program would hide a missing one";
-    EXPECT_FALSE(open(res::kLocaleEnUs)->windowIcon().isNull());
+    EXPECT_FALSE(open(resources::kLocaleEnUs)->windowIcon().isNull());
 }
 
 TEST_F(AddPlayListDlgTest, CancelPostsNothing)
 {
-    const auto dialog = open(res::kLocaleEnUs);
-    typeInto(*dialog, res::IDC_EDIT1, u"Jazz"_s);
-    typeInto(*dialog, res::IDC_EDIT_ADDRESS, u"http://jazz.example/"_s);
-    clickItem(*dialog, res::IDCANCEL);
+    const auto dialog = open(resources::kLocaleEnUs);
+    typeInto(*dialog, resources::IDC_EDIT1, u"Jazz"_s);
+    typeInto(*dialog, resources::IDC_EDIT_ADDRESS, u"http://jazz.example/"_s);
+    clickItem(*dialog, resources::IDCANCEL);
 
     EXPECT_FALSE(NewOverTimeSlot::instance().pending());
     EXPECT_FALSE(dialog->isVisible());

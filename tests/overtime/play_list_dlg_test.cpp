@@ -48,7 +48,7 @@ using station_list::test::pick;
 
 class PlayListDlgTest : public OverTimeDialogTest {
 protected:
-    std::unique_ptr<PlayListDlg> open(int localeId = res::kLocaleEnUs, const QString& fileName = {})
+    std::unique_ptr<PlayListDlg> open(int localeId = resources::kLocaleEnUs, const QString& fileName = {})
     {
         m_services.locale = platform::SystemLocale(localeId);
         auto dialog =
@@ -89,11 +89,11 @@ TEST_P(PlayListDlgLanguageTest, ShowsTheColumnsAndTextsOfItsLanguage)
     const auto dialog = open(c.localeId);
     EXPECT_EQ(orvo::test::columns(*dialog->list()), c.columns);
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.caption));
-    EXPECT_EQ(itemText(*dialog, res::IDCANCEL), QString::fromUtf8(c.cancel));
-    EXPECT_EQ(itemText(*dialog, res::IDC_BUTTON_ALLDELETE), QString::fromUtf8(c.allDelete));
-    EXPECT_EQ(itemText(*dialog, res::IDC_BUTTON_DOWNLOAD), QString::fromUtf8(c.download));
-    EXPECT_EQ(itemText(*dialog, res::IDC_LABEL_EDIT), QString::fromUtf8(c.editLabel));
-    EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(res::IDOK));
+    EXPECT_EQ(itemText(*dialog, resources::IDCANCEL), QString::fromUtf8(c.cancel));
+    EXPECT_EQ(itemText(*dialog, resources::IDC_BUTTON_ALLDELETE), QString::fromUtf8(c.allDelete));
+    EXPECT_EQ(itemText(*dialog, resources::IDC_BUTTON_DOWNLOAD), QString::fromUtf8(c.download));
+    EXPECT_EQ(itemText(*dialog, resources::IDC_LABEL_EDIT), QString::fromUtf8(c.editLabel));
+    EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(resources::IDOK));
 }
 
 const QList<Column> kEnglishColumns{{u"  "_s, 22}, {u"Name"_s, 100}, {u"Address"_s, 340}};
@@ -101,17 +101,17 @@ const QList<Column> kEnglishColumns{{u"  "_s, 22}, {u"Name"_s, 100}, {u"Address"
 INSTANTIATE_TEST_SUITE_P(
     Languages, PlayListDlgLanguageTest,
     ::testing::Values(EditorLanguageCase{"Chinese",
-                                         res::kLocaleZhCn,
+                                         resources::kLocaleZhCn,
                                          {{u"选"_s, 23}, {u"名字"_s, 100}, {u"地址"_s, 340}},
                                          "超时列表编辑",
                                          "取消修改",
                                          "全部删除",
                                          "下载列表",
                                          "编辑"},
-                      EditorLanguageCase{"English", res::kLocaleEnUs, kEnglishColumns, "OverTime List Edit", "Cancel",
-                                         "All Delete", "Download", "Edit"},
-                      EditorLanguageCase{"Taiwan", res::kLocaleZhTw, kEnglishColumns, "OverTime List Edit", "Cancel",
-                                         "All Delete", "Download", "Edit"}),
+                      EditorLanguageCase{"English", resources::kLocaleEnUs, kEnglishColumns, "OverTime List Edit",
+                                         "Cancel", "All Delete", "Download", "Edit"},
+                      EditorLanguageCase{"Taiwan", resources::kLocaleZhTw, kEnglishColumns, "OverTime List Edit",
+                                         "Cancel", "All Delete", "Download", "Edit"}),
     caseLabel<EditorLanguageCase>);
 
 // Two add dialogs confirmed between two ticks: only the second entry arrives, and the detail
@@ -119,22 +119,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlayListDlgTest, OnlyTheLastOfTwoAddDialogsArrivesWithoutItsDetail)
 {
     const auto dialog = open();
-    clickItem(*dialog, res::IDC_BUTTON_ADDNEW);
-    clickItem(*dialog, res::IDC_BUTTON_ADDNEW);
+    clickItem(*dialog, resources::IDC_BUTTON_ADDNEW);
+    clickItem(*dialog, resources::IDC_BUTTON_ADDNEW);
     const QList<AddPlayListDlg*> adds = dialog->findChildren<AddPlayListDlg*>();
     ASSERT_EQ(adds.size(), 2);
     for (int i = 0; i < adds.size(); ++i) {
         ASSERT_TRUE(showActive(*adds.at(i)));
-        typeInto(*adds.at(i), res::IDC_EDIT1, u"Station %1"_s.arg(i));
-        typeInto(*adds.at(i), res::IDC_EDIT_ADDRESS, u"http://%1.example/"_s.arg(i));
-        typeInto(*adds.at(i), res::IDC_EDIT_DETAIL, u"secret detail"_s);
-        clickItem(*adds.at(i), res::IDOK);
+        typeInto(*adds.at(i), resources::IDC_EDIT1, u"Station %1"_s.arg(i));
+        typeInto(*adds.at(i), resources::IDC_EDIT_ADDRESS, u"http://%1.example/"_s.arg(i));
+        typeInto(*adds.at(i), resources::IDC_EDIT_DETAIL, u"secret detail"_s);
+        clickItem(*adds.at(i), resources::IDOK);
     }
     dialog->takePendingEntry();
     dialog->takePendingEntry();
     EXPECT_EQ(dialog->rows(), Stations({{u"Station 1"_s, u"http://1.example/"_s}}));
 
-    clickItem(*dialog, res::IDOK);
+    clickItem(*dialog, resources::IDOK);
     EXPECT_EQ(ReadOverTimeStations(path()), Stations({{u"Station 1"_s, u"http://1.example/"_s}}));
     EXPECT_FALSE(readBytes(path()).contains("secret detail"));
 }
@@ -158,7 +158,7 @@ TEST_P(PlayListDlgDeleteTest, RemovesTheTickedRowsAfterConfirmation)
     const auto dialog = openOnFive();
     orvo::test::tickRows(*dialog->list(), c.ticked);
     m_services.messages.queueAnswer(c.answer);
-    clickItem(*dialog, res::IDC_BUTTON_DELETE);
+    clickItem(*dialog, resources::IDC_BUTTON_DELETE);
 
     ASSERT_EQ(m_services.messages.shown().size(), 1);
     const auto& question = m_services.messages.shown().first();
@@ -167,7 +167,7 @@ TEST_P(PlayListDlgDeleteTest, RemovesTheTickedRowsAfterConfirmation)
     EXPECT_EQ(question.buttons, MessageButtons::YesNo);
     EXPECT_EQ(dialog->rows(), pick(c.remaining));
 
-    clickItem(*dialog, res::IDOK);
+    clickItem(*dialog, resources::IDOK);
     EXPECT_EQ(ReadOverTimeStations(path()), pick(c.remaining));
     EXPECT_EQ(readBytes(path()).count("<Station "), c.remaining.size());
 }
@@ -194,7 +194,7 @@ TEST_P(PlayListDlgAllDeleteRefusedTest, AnythingButYesTwiceChangesNothing)
     const QByteArray before = readBytes(path());
     const auto dialog = open();
     queueAnswers(c.answers);
-    clickItem(*dialog, res::IDC_BUTTON_ALLDELETE);
+    clickItem(*dialog, resources::IDC_BUTTON_ALLDELETE);
 
     const auto& shown = m_services.messages.shown();
     ASSERT_EQ(shown.size(), c.answers.size());
@@ -231,7 +231,7 @@ TEST_F(PlayListDlgTest, AllDeleteWithYesTwiceEmptiesTheFileAtOnce)
         }
     });
     queueAnswers({MessageAnswer::Yes, MessageAnswer::Yes});
-    clickItem(*dialog, res::IDC_BUTTON_ALLDELETE);
+    clickItem(*dialog, resources::IDC_BUTTON_ALLDELETE);
 
     EXPECT_EQ(m_services.messages.texts(), QStringList({kAllQuestion, kConfirm, kAllDeleted}));
     EXPECT_EQ(m_services.messages.shown().last().caption, QString());
@@ -241,7 +241,7 @@ TEST_F(PlayListDlgTest, AllDeleteWithYesTwiceEmptiesTheFileAtOnce)
     EXPECT_EQ(ReadOverTimeStations(path()), outside);
 
     const QByteArray emptied = readBytes(path());
-    clickItem(*dialog, res::IDCANCEL);
+    clickItem(*dialog, resources::IDCANCEL);
     EXPECT_EQ(readBytes(path()), emptied);
 }
 
@@ -282,11 +282,11 @@ TEST_F(PlayListDlgTest, OkWritesExactlyTheRows)
 {
     const auto dialog = openOnFive();
     orvo::test::tickRows(*dialog->list(), {1, 3});
-    clickItem(*dialog, res::IDC_BUTTON_INSTEAD);
+    clickItem(*dialog, resources::IDC_BUTTON_INSTEAD);
     orvo::test::doubleClickRow(*dialog->list(), 0);
-    typeInto(*dialog, res::IDC_EDIT1, u""_s);
-    typeInto(*dialog, res::IDC_EDIT2, u""_s);
-    clickItem(*dialog, res::IDC_BUTTON_INLINEOK);
+    typeInto(*dialog, resources::IDC_EDIT1, u""_s);
+    typeInto(*dialog, resources::IDC_EDIT2, u""_s);
+    clickItem(*dialog, resources::IDC_BUTTON_INLINEOK);
     NewOverTimeSlot::instance().post({u"New & <Co>"_s, u"http://new.example/?a=1&b=2"_s});
     dialog->takePendingEntry();
     m_services.messages.queueAnswer(MessageAnswer::Yes);
@@ -294,8 +294,8 @@ TEST_F(PlayListDlgTest, OkWritesExactlyTheRows)
     dialog->list()->setCheck(1, false);
     dialog->list()->setCheck(3, false);
     orvo::test::tickRows(*dialog->list(), {4});
-    clickItem(*dialog, res::IDC_BUTTON_DELETE);
-    clickItem(*dialog, res::IDOK);
+    clickItem(*dialog, resources::IDC_BUTTON_DELETE);
+    clickItem(*dialog, resources::IDOK);
 
     const Stations expected{
         {u""_s, u""_s}, kFive.at(3), kFive.at(2), kFive.at(1), {u"New & <Co>"_s, u"http://new.example/?a=1&b=2"_s}};
@@ -311,7 +311,7 @@ TEST_F(PlayListDlgTest, OkOnAMissingFileStoresTheRows)
     EXPECT_EQ(dialog->list()->itemCount(), 0);
     NewOverTimeSlot::instance().post({u"New"_s, u"http://new.example/"_s});
     dialog->takePendingEntry();
-    clickItem(*dialog, res::IDOK);
+    clickItem(*dialog, resources::IDOK);
 
     EXPECT_EQ(ReadOverTimeStations(path()), Stations({{u"New"_s, u"http://new.example/"_s}}));
 }
@@ -327,7 +327,7 @@ TEST_F(PlayListDlgTest, OkOnAnIllFormedFileStoresTheRowsAndNamesTheBackup)
     const auto dialog = open();
     NewOverTimeSlot::instance().post({u"New"_s, u"http://new.example/"_s});
     dialog->takePendingEntry();
-    clickItem(*dialog, res::IDOK);
+    clickItem(*dialog, resources::IDOK);
 
     EXPECT_EQ(ReadOverTimeStations(path()).last(), Station({u"New"_s, u"http://new.example/"_s}));
     QFile backup(path() + u".bak"_s);
@@ -347,10 +347,10 @@ protected:
 TEST_F(PlayListDlgSaveFailureTest, FailedAllDeleteIsReportedAndKeepsTheRows)
 {
     writeBytes(longName(), readBytes(fixture("three_stations.xml")));
-    const auto dialog = open(res::kLocaleEnUs, longName());
+    const auto dialog = open(resources::kLocaleEnUs, longName());
     const Stations rows = dialog->rows();
     queueAnswers({MessageAnswer::Yes, MessageAnswer::Yes});
-    clickItem(*dialog, res::IDC_BUTTON_ALLDELETE);
+    clickItem(*dialog, resources::IDC_BUTTON_ALLDELETE);
 
     ASSERT_EQ(m_services.messages.shown().size(), 3);
     EXPECT_TRUE(m_services.messages.texts().last().contains(longName()));

@@ -31,9 +31,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace orvo::platform {
 namespace {
 
-using res::ControlKind;
-using res::ControlTemplate;
-using res::DialogTemplate;
+using resources::ControlKind;
+using resources::ControlTemplate;
+using resources::DialogTemplate;
 
 constexpr int kName = 1001;
 constexpr int kPassword = 1002;
@@ -55,23 +55,29 @@ constexpr std::array kControls{
     ControlTemplate{IDCANCEL, ControlKind::PushButton, 132, 150, 50, 14, "Cancel"},
     ControlTemplate{kName, ControlKind::Edit, 44, 2, 168, 12, ""},
     ControlTemplate{kPassword, ControlKind::PasswordEdit, 44, 16, 168, 12, ""},
-    ControlTemplate{kLabel, ControlKind::Label, 4, 4, 38, 8, "Name", res::kRightAligned},
+    ControlTemplate{kLabel, ControlKind::Label, 4, 4, 38, 8, "Name", resources::kRightAligned},
     ControlTemplate{kTick, ControlKind::CheckBox, 16, 40, 60, 10, "Tick"},
     // Drawn after the tick box that lies inside it, as templates often do.
     ControlTemplate{kGroup, ControlKind::GroupBox, 8, 32, 100, 30, "Group"},
-    ControlTemplate{kIcon, ControlKind::Icon, 120, 32, 21, 20, nullptr, res::kCentered, 135},
-    ControlTemplate{kList, ControlKind::ListView, 5, 66, 150, 40, nullptr, res::kBorder},
+    ControlTemplate{kIcon, ControlKind::Icon, 120, 32, 21, 20, nullptr, resources::kCentered, 135},
+    ControlTemplate{kList, ControlKind::ListView, 5, 66, 150, 40, nullptr, resources::kBorder},
     ControlTemplate{kTabs, ControlKind::TabControl, 2, 110, 200, 36, nullptr},
-    ControlTemplate{kCombo, ControlKind::ComboBox, 160, 66, 50, 30, "", res::kSorted},
+    ControlTemplate{kCombo, ControlKind::ComboBox, 160, 66, 50, 30, "", resources::kSorted},
     ControlTemplate{kProgress, ControlKind::ProgressBar, 160, 82, 50, 10, nullptr},
-    ControlTemplate{kHotKey, ControlKind::HotKey, 160, 96, 50, 14, nullptr, res::kHidden},
+    ControlTemplate{kHotKey, ControlKind::HotKey, 160, 96, 50, 14, nullptr, resources::kHidden},
     ControlTemplate{kPlayer, ControlKind::PlayerHost, 150, 32, 20, 20, nullptr},
     ControlTemplate{kOther, ControlKind::PushButton, 10, 118, 50, 14, "Other"},
     ControlTemplate{-1, ControlKind::Label, 10, 134, 50, 8, "Static"},
     ControlTemplate{kDetail, ControlKind::Edit, 60, 118, 90, 30, ""},
 };
 constexpr DialogTemplate kDialog{
-    9001,      "Probe", 215, 170, "MS Shell Dlg", 8, res::kCaption | res::kSysMenu | res::kModalFrame | res::kCenter,
+    9001,
+    "Probe",
+    215,
+    170,
+    "MS Shell Dlg",
+    8,
+    resources::kCaption | resources::kSysMenu | resources::kModalFrame | resources::kCenter,
     kControls,
 };
 
@@ -87,7 +93,7 @@ constexpr DialogTemplate kBareDialog{
     40,
     "MS Shell Dlg",
     9,
-    res::kCaption | res::kSysMenu | res::kSizingBorder | res::kMinimizeBox,
+    resources::kCaption | resources::kSysMenu | resources::kSizingBorder | resources::kMinimizeBox,
     kBareControls,
 };
 
@@ -304,8 +310,14 @@ TEST_P(OpeningPlace, FollowsTheCentreStyle)
 {
     const OpeningPlaceCase& c = GetParam();
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
-    const DialogTemplate centred{
-        9003, "Centred", 120, 40, "MS Shell Dlg", 9, res::kCaption | res::kSysMenu | res::kCenter, kBareControls};
+    const DialogTemplate centred{9003,
+                                 "Centred",
+                                 120,
+                                 40,
+                                 "MS Shell Dlg",
+                                 9,
+                                 resources::kCaption | resources::kSysMenu | resources::kCenter,
+                                 kBareControls};
     QWidget owner;
     owner.setGeometry(QRect(work.topLeft() + QPoint(10, 10), QSize(200, 80)));
     if (c.ownerShown) {
@@ -539,8 +551,8 @@ TEST_F(DialogTest, RegisteredTemplatesAreFoundByNumber)
 {
     static constexpr std::array kFirst{ControlTemplate{kName, ControlKind::Edit, 4, 4, 100, 12, "first"}};
     static constexpr std::array kSecond{ControlTemplate{kLabel, ControlKind::Label, 4, 4, 100, 12, "second"}};
-    res::registerDialogTemplate({9100, "First", 100, 20, "MS Shell Dlg", 8, res::kCaption, kFirst});
-    res::registerDialogTemplate({9100, "Second", 100, 20, "MS Shell Dlg", 8, res::kCaption, kSecond});
+    resources::registerDialogTemplate({9100, "First", 100, 20, "MS Shell Dlg", 8, resources::kCaption, kFirst});
+    resources::registerDialogTemplate({9100, "Second", 100, 20, "MS Shell Dlg", 8, resources::kCaption, kSecond});
     CDialogEx dialog(9100, fakes.services());
     dialog.create();
     EXPECT_EQ(dialog.windowTitle(), u"Second"_s);

@@ -62,26 +62,28 @@ INSTANTIATE_TEST_SUITE_P(Table, LanguageIdTest,
 TEST(SystemLocaleTest, OnlyZhCnChoosesTheChineseTexts)
 {
     for (const char* name : {"zh_CN", "zh_CN.UTF-8"}) {
-        EXPECT_EQ(SystemLocale(localeIdForName(QString::fromUtf8(name))).language(), res::Language::Chinese) << name;
+        EXPECT_EQ(SystemLocale(localeIdForName(QString::fromUtf8(name))).language(), resources::Language::Chinese)
+            << name;
     }
     for (const char* name : {"zh_SG", "zh_TW", "zh_HK", "zh_MO", "zh", "en_US", "de_DE", "C", ""}) {
-        EXPECT_EQ(SystemLocale(localeIdForName(QString::fromUtf8(name))).language(), res::Language::English) << name;
+        EXPECT_EQ(SystemLocale(localeIdForName(QString::fromUtf8(name))).language(), resources::Language::English)
+            << name;
     }
-    EXPECT_EQ(SystemLocale().id(), res::kLocaleInvariant);
+    EXPECT_EQ(SystemLocale().id(), resources::kLocaleInvariant);
 }
 
 // A language without a text of its own (nullptr) gives a null string, which applyTexts takes
 // as "the template's text stays"; an empty text is a text.
 TEST(TextPairTest, TextIsTheLanguagesOwnOrNull)
 {
-    constexpr res::TextPair kBoth{"Play", "播放"};
-    EXPECT_EQ(res::text(res::Language::English, kBoth), QStringLiteral("Play"));
-    EXPECT_EQ(res::text(res::Language::Chinese, kBoth), QString::fromUtf8("播放"));
-    constexpr res::TextPair kChineseOnly{nullptr, "算了"};
-    EXPECT_TRUE(res::text(res::Language::English, kChineseOnly).isNull());
-    EXPECT_EQ(res::text(res::Language::Chinese, kChineseOnly), QString::fromUtf8("算了"));
-    constexpr res::TextPair kEmpty{"", ""};
-    EXPECT_FALSE(res::text(res::Language::English, kEmpty).isNull());
+    constexpr resources::TextPair kBoth{"Play", "播放"};
+    EXPECT_EQ(resources::text(resources::Language::English, kBoth), QStringLiteral("Play"));
+    EXPECT_EQ(resources::text(resources::Language::Chinese, kBoth), QString::fromUtf8("播放"));
+    constexpr resources::TextPair kChineseOnly{nullptr, "算了"};
+    EXPECT_TRUE(resources::text(resources::Language::English, kChineseOnly).isNull());
+    EXPECT_EQ(resources::text(resources::Language::Chinese, kChineseOnly), QString::fromUtf8("算了"));
+    constexpr resources::TextPair kEmpty{"", ""};
+    EXPECT_FALSE(resources::text(resources::Language::English, kEmpty).isNull());
 }
 
 } // namespace

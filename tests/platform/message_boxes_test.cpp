@@ -90,8 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
 // The theme paints dialogs, never the message boxes they own.
 TEST(QtMessageBoxes, OwnCaptionAndNoThemeFromTheOwner)
 {
-    static constexpr std::array<res::ControlTemplate, 0> kNone{};
-    static constexpr res::DialogTemplate kOwner{9200, "Owner", 100, 40, "MS Shell Dlg", 8, res::kCaption, kNone};
+    static constexpr std::array<resources::ControlTemplate, 0> kNone{};
+    static constexpr resources::DialogTemplate kOwner{9200, "Owner", 100, 40, "MS Shell Dlg", 8, resources::kCaption,
+                                                      kNone};
     test::FakeServices fakes;
     test::FakeDialogTheme theme;
     QPixmap picture(4, 4);

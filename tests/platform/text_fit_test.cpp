@@ -20,8 +20,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace orvo::platform {
 namespace {
 
-using res::ControlKind;
-using res::ControlTemplate;
+using resources::ControlKind;
+using resources::ControlTemplate;
 
 constexpr int kLeftBox = 1001;
 constexpr int kRightBox = 1002;
@@ -34,10 +34,10 @@ constexpr std::array kControls{
     ControlTemplate{kLeftBox, ControlKind::CheckBox, 4, 4, 30, 10, "A"},
     ControlTemplate{kRightBox, ControlKind::CheckBox, 60, 4, 40, 10, "B"},
     ControlTemplate{kButton, ControlKind::PushButton, 4, 30, 30, 14, "OK"},
-    ControlTemplate{kRightLabel, ControlKind::Label, 20, 60, 20, 8, "Name", res::kRightAligned},
+    ControlTemplate{kRightLabel, ControlKind::Label, 20, 60, 20, 8, "Name", resources::kRightAligned},
     ControlTemplate{kEdit, ControlKind::Edit, 44, 58, 50, 12, ""},
 };
-constexpr res::DialogTemplate kTemplate{9300, "Fit", 120, 80, "MS Shell Dlg", 8, res::kCaption, kControls};
+constexpr resources::DialogTemplate kTemplate{9300, "Fit", 120, 80, "MS Shell Dlg", 8, resources::kCaption, kControls};
 
 class TextFitTest : public ::testing::Test {
 protected:

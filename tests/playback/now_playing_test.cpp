@@ -30,7 +30,7 @@ const QString kOther = u"http://127.0.0.1:1/other.mp3"_s;
 
 class NowPlayingTest : public ::testing::Test {
 protected:
-    void make(res::Language language)
+    void make(resources::Language language)
     {
         m_language = language;
         keeper = std::make_unique<StationKeeper>(
@@ -62,12 +62,12 @@ protected:
     std::unique_ptr<NowPlaying> now;
 
 private:
-    res::Language m_language = res::Language::English;
+    resources::Language m_language = resources::Language::English;
 };
 
 struct LineCase {
     const char* name;
-    res::Language language;
+    resources::Language language;
     const char* connecting;
     const char* playing;
     const char* stopped;
@@ -97,10 +97,11 @@ TEST_P(StatusLine, FollowsThePlayerAndNamesTheStation)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StatusLine,
-                         ::testing::Values(LineCase{"English", res::Language::English, "Connecting... — 周杰伦电台",
-                                                    "Playing: 周杰伦 - 晴天 — 周杰伦电台", "Stopped — 周杰伦电台",
+                         ::testing::Values(LineCase{"English", resources::Language::English,
+                                                    "Connecting... — 周杰伦电台", "Playing: 周杰伦 - 晴天 — 周杰伦电台",
+                                                    "Stopped — 周杰伦电台",
                                                     "Error: host not found — http://127.0.0.1:1/other.mp3"},
-                                           LineCase{"Chinese", res::Language::Chinese, "正在连接... — 周杰伦电台",
+                                           LineCase{"Chinese", resources::Language::Chinese, "正在连接... — 周杰伦电台",
                                                     "正在播放: 周杰伦 - 晴天 — 周杰伦电台", "已停止 — 周杰伦电台",
                                                     "错误: host not found — http://127.0.0.1:1/other.mp3"}),
                          [](const auto& param) { return std::string(param.param.name); });
@@ -117,7 +118,7 @@ class StationName : public NowPlayingTest, public ::testing::WithParamInterface<
 
 TEST_P(StationName, ChosenNameElseItsOwnElseTheAddressWithoutPassword)
 {
-    make(res::Language::English);
+    make(resources::Language::English);
     keeper->play({GetParam().address, GetParam().chosenName, {}}, Why::Directory);
     playing({}, GetParam().ownName);
     EXPECT_EQ(now->stationName(), GetParam().shown);
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NowPlayingTest, AnOverTimeEntryIsShownByItsNameAndTheReconnectReturnsToTheCurrentStation)
 {
-    make(res::Language::English);
+    make(resources::Language::English);
     keeper->play({kRadio, u"Radio One"_s, {}}, Why::Favorite);
     // What the rotation plays comes with the entry's name.
     emit keeper->stationChosen({kOther, u"Entry"_s, {}}, Why::Rotation);
@@ -155,7 +156,7 @@ TEST_F(NowPlayingTest, AnOverTimeEntryIsShownByItsNameAndTheReconnectReturnsToTh
 // song of the station before.
 TEST_F(NowPlayingTest, AStationWithoutAnAddressShowsNoSongOfTheOneBefore)
 {
-    make(res::Language::English);
+    make(resources::Language::English);
     keeper->play({kRadio, u"Radio One"_s, {}}, Why::Favorite);
     playing(u"A - B"_s);
     keeper->play({{}, u"Empty"_s, {}}, Why::Favorite);
@@ -167,7 +168,7 @@ TEST_F(NowPlayingTest, AStationWithoutAnAddressShowsNoSongOfTheOneBefore)
 
 TEST_F(NowPlayingTest, EveryChangeOfStationOrStatusIsTold)
 {
-    make(res::Language::English);
+    make(resources::Language::English);
     QSignalSpy changed(now.get(), &NowPlaying::changed);
     keeper->play({kRadio, {}, {}}, Why::OpenUrl);
     EXPECT_GE(changed.count(), 1);

@@ -30,7 +30,7 @@ int main(int argc, char** argv)
         std::fputs("usage: play_one_station ADDRESS WAV_FILE MILLISECONDS\n", stderr);
         return 2;
     }
-    constexpr orvo::res::Language kEnglish = orvo::res::Language::English;
+    constexpr orvo::resources::Language kEnglish = orvo::resources::Language::English;
     orvo::player::VlcPlayerOptions options;
     options.audioOutput = arguments.at(2) == "-"_L1 ? QString() : u"wav:"_s + arguments.at(2);
     orvo::player::VlcPlayer player(kEnglish, options);

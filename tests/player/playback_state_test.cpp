@@ -20,7 +20,7 @@ namespace ps = orvo::player;
 
 namespace {
 
-constexpr orvo::res::Language kEnglish = orvo::res::Language::English;
+constexpr orvo::resources::Language kEnglish = orvo::resources::Language::English;
 constexpr quint64 kCurrent = 7;
 // Every sequence starts with this address handed to the engine.
 const QString kAddress = u"http://radio.test/list.m3u"_s;

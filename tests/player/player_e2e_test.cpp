@@ -27,8 +27,8 @@ namespace ps = orvo::player;
 
 namespace {
 
-constexpr orvo::res::Language kEnglish = orvo::res::Language::English;
-constexpr orvo::res::Language kChinese = orvo::res::Language::Chinese;
+constexpr orvo::resources::Language kEnglish = orvo::resources::Language::English;
+constexpr orvo::resources::Language kChinese = orvo::resources::Language::Chinese;
 // Generous: these bound a hung test, they do not measure anything.
 constexpr int kWaitMs = 15000;
 
@@ -48,7 +48,7 @@ protected:
 
     virtual TestStation::Options stationOptions() const { return {}; }
 
-    std::unique_ptr<VlcPlayer> makePlayer(orvo::res::Language language = kEnglish, QString output = u"null"_s)
+    std::unique_ptr<VlcPlayer> makePlayer(orvo::resources::Language language = kEnglish, QString output = u"null"_s)
     {
         VlcPlayerOptions options;
         options.audioOutput = std::move(output);
@@ -93,7 +93,7 @@ protected:
 TEST_F(PlayerTitleE2E, IcyTitleShowsInStatusAndFollowsChanges)
 {
     struct Case {
-        orvo::res::Language language;
+        orvo::resources::Language language;
         const char* prefix;
     };
     for (const Case c : {Case{kEnglish, "Playing: "}, Case{kChinese, "正在播放: "}}) {
@@ -153,7 +153,7 @@ TEST_F(PlayerE2E, FailuresKeepANonPlayingStateAndNameTheReason)
 {
     struct Case {
         QString url;
-        orvo::res::Language language;
+        orvo::resources::Language language;
         QString status;
     };
     const Case cases[] = {

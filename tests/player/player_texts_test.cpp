@@ -13,8 +13,8 @@ using orvo::player::statusText;
 
 namespace {
 
-constexpr orvo::res::Language kEnglish = orvo::res::Language::English;
-constexpr orvo::res::Language kChinese = orvo::res::Language::Chinese;
+constexpr orvo::resources::Language kEnglish = orvo::resources::Language::English;
+constexpr orvo::resources::Language kChinese = orvo::resources::Language::Chinese;
 
 struct LogCase {
     const char* line; // as libVLC 3.0 logs it at error level
@@ -70,7 +70,7 @@ TEST(FailureReason, SpecificReasonsOutrankGenericOnes)
 TEST(StatusText, IsShortAndInTheSystemLanguage)
 {
     struct Case {
-        orvo::res::Language language;
+        orvo::resources::Language language;
         StatusKind kind;
         QString detail;
         int percent;

@@ -26,7 +26,7 @@ using orvo::player::VlcPlayer;
 
 namespace {
 
-constexpr orvo::res::Language kEnglish = orvo::res::Language::English;
+constexpr orvo::resources::Language kEnglish = orvo::resources::Language::English;
 
 template <typename T> T* child(QWidget* parent, const char* name)
 {

@@ -31,7 +31,7 @@ namespace ps = orvo::player;
 
 namespace {
 
-constexpr orvo::res::Language kEnglish = orvo::res::Language::English;
+constexpr orvo::resources::Language kEnglish = orvo::resources::Language::English;
 // Generous: these bound a hung test, they do not measure anything.
 constexpr int kWaitMs = 15000;
 // A stall is seen once the stall period has passed since the last audio, at the next probe.

@@ -33,8 +33,8 @@ namespace ps = orvo::player;
 
 namespace {
 
-constexpr orvo::res::Language kEnglish = orvo::res::Language::English;
-constexpr orvo::res::Language kChinese = orvo::res::Language::Chinese;
+constexpr orvo::resources::Language kEnglish = orvo::resources::Language::English;
+constexpr orvo::resources::Language kChinese = orvo::resources::Language::Chinese;
 // How long all rows play together: several Ogg pages and HLS segments long.
 constexpr int kRunMs = 30000;
 constexpr int kPollMs = 100;
@@ -272,7 +272,7 @@ TEST_F(StationKinds, OggStreamsSoundForNearlyAllTheTime)
 TEST_F(StationKinds, AStationThatNamesNothingShowsTheAddressGiven)
 {
     const struct {
-        orvo::res::Language language;
+        orvo::resources::Language language;
         QString prefix;
     } languages[] = {{kEnglish, u"Playing: "_s}, {kChinese, u"正在播放: "_s}};
     const auto withPassword = [](const QString& path) {

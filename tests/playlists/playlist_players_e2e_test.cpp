@@ -176,8 +176,8 @@ TEST_F(PlaylistPlayersE2E, AFetchedListComesInWholeOrIsRefusedAtItsBounds)
         ASSERT_TRUE(result.error);
         EXPECT_EQ(*result.error, r.error) << result.detail.toStdString();
         EXPECT_TRUE(result.bytes.isEmpty());
-        EXPECT_FALSE(fetchErrorText(result, res::Language::English).isEmpty());
-        EXPECT_FALSE(fetchErrorText(result, res::Language::Chinese).isEmpty());
+        EXPECT_FALSE(fetchErrorText(result, resources::Language::English).isEmpty());
+        EXPECT_FALSE(fetchErrorText(result, resources::Language::Chinese).isEmpty());
     }
 }
 

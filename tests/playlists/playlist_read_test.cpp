@@ -251,8 +251,8 @@ TEST(PlaylistRead, ListsThatAreNoListsSayWhy)
         ASSERT_TRUE(read.error);
         EXPECT_EQ(*read.error, c.error);
         EXPECT_TRUE(read.stations.isEmpty());
-        EXPECT_FALSE(readErrorText(*read.error, res::Language::English).isEmpty());
-        EXPECT_FALSE(readErrorText(*read.error, res::Language::Chinese).isEmpty());
+        EXPECT_FALSE(readErrorText(*read.error, resources::Language::English).isEmpty());
+        EXPECT_FALSE(readErrorText(*read.error, resources::Language::Chinese).isEmpty());
     }
 }
 
@@ -356,8 +356,8 @@ TEST(ListMerge, TheSummarySaysWhatCameInTheUsersLanguage)
         merged.alreadyThere = c.already;
         merged.withoutAddress = c.without;
         merged.cut = c.cut;
-        EXPECT_EQ(mergeSummary(merged, res::Language::English), QString::fromUtf8(c.english));
-        EXPECT_EQ(mergeSummary(merged, res::Language::Chinese), QString::fromUtf8(c.chinese));
+        EXPECT_EQ(mergeSummary(merged, resources::Language::English), QString::fromUtf8(c.english));
+        EXPECT_EQ(mergeSummary(merged, resources::Language::Chinese), QString::fromUtf8(c.chinese));
     }
 }
 

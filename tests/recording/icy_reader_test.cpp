@@ -121,8 +121,8 @@ TEST(IcyReader, AsksAsTheProgramMarkedAsItsRecorder)
 {
     CannedServer server("HTTP/1.0 404 Not Found\r\n\r\n");
     listen(server.url());
-    EXPECT_TRUE(
-        server.requests.contains("\r\nUser-Agent: OrvoRadio2/" + QByteArray(build::kVersion) + " (recording)\r\n"))
+    EXPECT_TRUE(server.requests.contains("\r\nUser-Agent: OrvoRadio2/" + QByteArray(resources::build::kVersion) +
+                                         " (recording)\r\n"))
         << server.requests.toStdString();
 }
 

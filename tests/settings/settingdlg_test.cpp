@@ -33,9 +33,9 @@ using document::test::readBytes;
 using document::test::writeBytes;
 
 constexpr std::array kTickBoxes{
-    res::IDC_CHECK_AUTOSTART,   res::IDC_CHECK_AUTOMINI,    res::IDC_CHECK_OPENLASTURL,
-    res::IDC_CHECK_ALWAYSONTOP, res::IDC_CHECK_TRAYONCLOSE, res::IDC_CHECK_TRAYONMINIMIZE,
-    res::IDC_CHECK_THEME,       res::IDC_CHECK_HOTKEY,      res::IDC_CHECK_TRANSPARENT,
+    resources::IDC_CHECK_AUTOSTART,   resources::IDC_CHECK_AUTOMINI,    resources::IDC_CHECK_OPENLASTURL,
+    resources::IDC_CHECK_ALWAYSONTOP, resources::IDC_CHECK_TRAYONCLOSE, resources::IDC_CHECK_TRAYONMINIMIZE,
+    resources::IDC_CHECK_THEME,       resources::IDC_CHECK_HOTKEY,      resources::IDC_CHECK_TRANSPARENT,
 };
 
 class SettingDlgTest : public ::testing::Test {
@@ -46,7 +46,7 @@ protected:
     void useFixture(const QString& relative) { copyFixture(relative, config()); }
 
     // Built and initialised as the Preferences command does, shown so that it takes clicks.
-    SettingDlg& open(int localeId = res::kLocaleEnUs, QWidget* owner = nullptr)
+    SettingDlg& open(int localeId = resources::kLocaleEnUs, QWidget* owner = nullptr)
     {
         m_services.locale = platform::SystemLocale(localeId);
         m_dialogs.push_back(std::make_unique<SettingDlg>(m_services.services(), owner, config()));
@@ -85,7 +85,7 @@ struct OpeningCase {
 // the last of two values wins, and "Open Last Url" is never read.
 TEST_F(SettingDlgTest, OpensWithTheStoredStates)
 {
-    using namespace res;
+    using namespace resources;
     const std::vector<OpeningCase> cases{
         {"all eight on",
          "dialog/all_true.xml",
@@ -121,7 +121,7 @@ TEST_F(SettingDlgTest, OkWithoutChangesWritesTheFileBackAsItWas)
     useFixture(u"dialog/all_true.xml"_s);
     const QByteArray before = readBytes(config());
     SettingDlg& dialog = open();
-    click(dialog, res::IDOK);
+    click(dialog, resources::IDOK);
     EXPECT_EQ(dialog.result(), platform::IDOK);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(readBytes(config()), before);
@@ -139,21 +139,21 @@ TEST_F(SettingDlgTest, OkWritesEachBoxIntoItsElement)
     expected.replace("<EnableTransparent>true<", "<EnableTransparent>false<");
 
     SettingDlg& dialog = open();
-    click(dialog, res::IDC_CHECK_AUTOSTART);
-    click(dialog, res::IDC_CHECK_THEME);
-    click(dialog, res::IDC_CHECK_TRANSPARENT);
-    click(dialog, res::IDC_CHECK_OPENLASTURL);
-    EXPECT_TRUE(box(dialog, res::IDC_CHECK_OPENLASTURL)->isChecked());
-    click(dialog, res::IDOK);
+    click(dialog, resources::IDC_CHECK_AUTOSTART);
+    click(dialog, resources::IDC_CHECK_THEME);
+    click(dialog, resources::IDC_CHECK_TRANSPARENT);
+    click(dialog, resources::IDC_CHECK_OPENLASTURL);
+    EXPECT_TRUE(box(dialog, resources::IDC_CHECK_OPENLASTURL)->isChecked());
+    click(dialog, resources::IDOK);
 
     expected.replace("<OpenLastUrl>keep me<", "<OpenLastUrl>true<");
     EXPECT_EQ(readBytes(config()), expected);
 
     // The box opens as it was stored, and unticked it stores "false" in the same element.
     SettingDlg& again = open();
-    EXPECT_TRUE(box(again, res::IDC_CHECK_OPENLASTURL)->isChecked());
-    click(again, res::IDC_CHECK_OPENLASTURL);
-    click(again, res::IDOK);
+    EXPECT_TRUE(box(again, resources::IDC_CHECK_OPENLASTURL)->isChecked());
+    click(again, resources::IDC_CHECK_OPENLASTURL);
+    click(again, resources::IDOK);
     EXPECT_TRUE(readBytes(config()).contains("<OpenLastUrl>false</OpenLastUrl>"));
     EXPECT_FALSE(readBytes(config()).contains("<OpenLastUrl>true"));
 }
@@ -166,10 +166,10 @@ TEST_F(SettingDlgTest, CancelWritesNothing)
         std::function<void(SettingDlg&)> cancel;
     };
     const std::vector<Case> cases{
-        {"Cancel button", "config/two_general.xml", [](SettingDlg& d) { click(d, res::IDCANCEL); }},
+        {"Cancel button", "config/two_general.xml", [](SettingDlg& d) { click(d, resources::IDCANCEL); }},
         {"Escape", "dialog/all_true.xml", [](SettingDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
         {"close box", "config/capital_t.xml", [](SettingDlg& d) { d.close(); }},
-        {"Cancel with no file", nullptr, [](SettingDlg& d) { click(d, res::IDCANCEL); }},
+        {"Cancel with no file", nullptr, [](SettingDlg& d) { click(d, resources::IDCANCEL); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,8 +179,8 @@ TEST_F(SettingDlgTest, CancelWritesNothing)
         }
         const QByteArray before = c.fixture != nullptr ? readBytes(config()) : QByteArray();
         SettingDlg& dialog = open();
-        click(dialog, res::IDC_CHECK_THEME);
-        click(dialog, res::IDC_CHECK_AUTOMINI);
+        click(dialog, resources::IDC_CHECK_THEME);
+        click(dialog, resources::IDC_CHECK_AUTOMINI);
         c.cancel(dialog);
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(dialog.result(), platform::IDCANCEL);
@@ -198,8 +198,8 @@ TEST_F(SettingDlgTest, OkLeavesAWronglySpelledKeyAlone)
 {
     useFixture(u"config/capital_t.xml"_s);
     SettingDlg& dialog = open();
-    ASSERT_FALSE(box(dialog, res::IDC_CHECK_THEME)->isChecked());
-    click(dialog, res::IDOK);
+    ASSERT_FALSE(box(dialog, resources::IDC_CHECK_THEME)->isChecked());
+    click(dialog, resources::IDOK);
 
     const QByteArray after = readBytes(config());
     EXPECT_EQ(after.count("<EnableTheme>true</EnableTheme>"), 1);
@@ -212,21 +212,21 @@ TEST_F(SettingDlgTest, OkStoresABoxWhoseKeyWasMissing)
 {
     useFixture(u"config/missing_start_hidden.xml"_s);
     SettingDlg& dialog = open();
-    click(dialog, res::IDC_CHECK_AUTOMINI);
-    click(dialog, res::IDOK);
+    click(dialog, resources::IDC_CHECK_AUTOMINI);
+    click(dialog, resources::IDOK);
 
     EXPECT_EQ(readGeneral(config())[static_cast<size_t>(ConfigKey::StartHidden)], std::optional(true));
     SettingDlg& again = open();
-    EXPECT_TRUE(box(again, res::IDC_CHECK_AUTOMINI)->isChecked());
+    EXPECT_TRUE(box(again, resources::IDC_CHECK_AUTOMINI)->isChecked());
 }
 
 TEST_F(SettingDlgTest, OkWritesTheBoxIntoBothGeneralGroups)
 {
     useFixture(u"config/two_general.xml"_s);
     SettingDlg& dialog = open();
-    ASSERT_TRUE(box(dialog, res::IDC_CHECK_THEME)->isChecked());
-    click(dialog, res::IDC_CHECK_THEME);
-    click(dialog, res::IDOK);
+    ASSERT_TRUE(box(dialog, resources::IDC_CHECK_THEME)->isChecked());
+    click(dialog, resources::IDC_CHECK_THEME);
+    click(dialog, resources::IDOK);
 
     const QByteArray after = readBytes(config());
     EXPECT_EQ(after.count("<Enabletheme>false</Enabletheme>"), 2);
@@ -243,12 +243,12 @@ TEST_F(SettingDlgTest, OkWritesTheBoxIntoBothGeneralGroups)
 TEST_F(SettingDlgTest, OkThatCannotSaveTellsWhyAndStaysOpen)
 {
     const QString unreachable = m_dir.filePath(u"no such folder/Config.xml"_s);
-    m_services.locale = platform::SystemLocale(res::kLocaleEnUs);
+    m_services.locale = platform::SystemLocale(resources::kLocaleEnUs);
     SettingDlg dialog(m_services.services(), nullptr, unreachable);
     dialog.create();
     dialog.show();
-    click(dialog, res::IDC_CHECK_THEME);
-    click(dialog, res::IDOK);
+    click(dialog, resources::IDC_CHECK_THEME);
+    click(dialog, resources::IDOK);
 
     ASSERT_EQ(m_services.messages.shown().size(), 1);
     const auto& shown = m_services.messages.shown().first();
@@ -257,7 +257,7 @@ TEST_F(SettingDlgTest, OkThatCannotSaveTellsWhyAndStaysOpen)
     EXPECT_TRUE(shown.text.startsWith(u"The settings could not be saved to "_s));
     EXPECT_GT(shown.text.size(), u"The settings could not be saved to : "_s.size() + unreachable.size());
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(box(dialog, res::IDC_CHECK_THEME)->isChecked());
+    EXPECT_TRUE(box(dialog, resources::IDC_CHECK_THEME)->isChecked());
     EXPECT_FALSE(QFile::exists(unreachable));
 }
 
@@ -273,8 +273,8 @@ TEST_F(SettingDlgTest, OkOnAForeignOrIllFormedFileKeepsItAsABackupAndSaysWhere)
         useFixture(fixture);
         const QByteArray original = readBytes(config());
         SettingDlg& dialog = open();
-        click(dialog, res::IDC_CHECK_THEME);
-        click(dialog, res::IDOK);
+        click(dialog, resources::IDC_CHECK_THEME);
+        click(dialog, resources::IDOK);
 
         ASSERT_EQ(m_services.messages.shown().size(), 1);
         const auto& shown = m_services.messages.shown().first();
@@ -297,16 +297,16 @@ TEST_F(SettingDlgTest, CaptionAndTabsFollowTheSystemLanguage)
     const QStringList english{u"General"_s, u"Audio"_s, u"More"_s, u"Advanced"_s, u"SkyDirver"_s};
     const QStringList chinese{u"标准"_s, u"声音"_s, u"高级"_s, u"其它"_s, u"SkyDirver"_s};
     const std::vector<LanguageCase> cases{
-        {res::kLocaleZhCn, u"设置"_s, chinese},
-        {res::kLocaleEnUs, u"Dialog 268+188"_s, english},
-        {res::kLocaleZhTw, u"Dialog 268+188"_s, {}},
-        {res::kLocaleInvariant, u"Dialog 268+188"_s, {}},
+        {resources::kLocaleZhCn, u"设置"_s, chinese},
+        {resources::kLocaleEnUs, u"Dialog 268+188"_s, english},
+        {resources::kLocaleZhTw, u"Dialog 268+188"_s, {}},
+        {resources::kLocaleInvariant, u"Dialog 268+188"_s, {}},
     };
     for (const LanguageCase& c : cases) {
         SCOPED_TRACE(c.localeId);
         SettingDlg& dialog = open(c.localeId);
         EXPECT_EQ(dialog.windowTitle(), c.caption);
-        auto* tabs = dialog.item<platform::TabControl>(res::IDC_TAB);
+        auto* tabs = dialog.item<platform::TabControl>(resources::IDC_TAB);
         ASSERT_NE(tabs, nullptr);
         QStringList texts;
         for (int i = 0; i < tabs->count(); ++i) {
@@ -323,7 +323,7 @@ TEST_F(SettingDlgTest, ControlTextsFollowTheSystemLanguage)
         QString english; // also every other system's: the template's text
         QString chinese;
     };
-    using namespace res;
+    using namespace resources;
     const std::vector<Row> rows{
         {IDOK, u"OK"_s, u"保存设置"_s},
         {IDCANCEL, u"Cancel"_s, u"算了"_s},
@@ -346,10 +346,10 @@ TEST_F(SettingDlgTest, ControlTextsFollowTheSystemLanguage)
         {IDC_BUTTON_ALLDELETE, u"Download List"_s, u"下载列表"_s},
         {IDC_BUTTON_UPLOAD, u"Upload List"_s, u"上传列表"_s},
     };
-    for (const int language : {res::kLocaleZhCn, res::kLocaleEnUs, res::kLocaleZhTw}) {
+    for (const int language : {resources::kLocaleZhCn, resources::kLocaleEnUs, resources::kLocaleZhTw}) {
         SettingDlg& dialog = open(language);
         for (const Row& row : rows) {
-            EXPECT_EQ(dialog.GetDlgItemText(row.id), language == res::kLocaleZhCn ? row.chinese : row.english)
+            EXPECT_EQ(dialog.GetDlgItemText(row.id), language == resources::kLocaleZhCn ? row.chinese : row.english)
                 << "language " << language << ", control " << row.id;
         }
     }
@@ -358,9 +358,9 @@ TEST_F(SettingDlgTest, ControlTextsFollowTheSystemLanguage)
 // The desktop's font is wider than the one the template was laid out for.
 TEST_F(SettingDlgTest, ALongTickBoxTextGrowsIntoTheRoomBesideIt)
 {
-    SettingDlg& dialog = open(res::kLocaleZhCn);
-    const QWidget* openLast = dialog.GetDlgItem(res::IDC_CHECK_OPENLASTURL);
-    const QWidget* onTop = dialog.GetDlgItem(res::IDC_CHECK_ALWAYSONTOP);
+    SettingDlg& dialog = open(resources::kLocaleZhCn);
+    const QWidget* openLast = dialog.GetDlgItem(resources::IDC_CHECK_OPENLASTURL);
+    const QWidget* onTop = dialog.GetDlgItem(resources::IDC_CHECK_ALWAYSONTOP);
     EXPECT_FALSE(openLast->geometry().intersects(onTop->geometry()));
     EXPECT_GE(openLast->width(), std::min(openLast->sizeHint().width(), onTop->x() - openLast->x() - 2));
     EXPECT_EQ(openLast->height(), dialog.mapDialogRect(QRect(16, 47, 59, 10)).height());
@@ -368,14 +368,14 @@ TEST_F(SettingDlgTest, ALongTickBoxTextGrowsIntoTheRoomBesideIt)
 
 TEST_F(SettingDlgTest, HiddenControlsStayHiddenAndIconsShow)
 {
-    SettingDlg& dialog = open(res::kLocaleZhCn);
-    for (const int id :
-         {res::IDC_HOTKEY, res::IDC_EDIT1, res::IDC_EDIT2, res::IDC_LABEL_USERNAME, res::IDC_LABEL_PASSWORD,
-          res::IDC_BUTTON_ADDNEW, res::IDC_BUTTON_DELETE, res::IDC_BUTTON_ALLDELETE, res::IDC_BUTTON_UPLOAD}) {
+    SettingDlg& dialog = open(resources::kLocaleZhCn);
+    for (const int id : {resources::IDC_HOTKEY, resources::IDC_EDIT1, resources::IDC_EDIT2,
+                         resources::IDC_LABEL_USERNAME, resources::IDC_LABEL_PASSWORD, resources::IDC_BUTTON_ADDNEW,
+                         resources::IDC_BUTTON_DELETE, resources::IDC_BUTTON_ALLDELETE, resources::IDC_BUTTON_UPLOAD}) {
         EXPECT_FALSE(dialog.GetDlgItem(id)->isVisible()) << id;
     }
-    for (const int id : {res::IDC_ICON_PLUS, res::IDC_ICON_MINUS, res::IDC_ICON_PLAY, res::IDC_ICON_PREVIOUS,
-                         res::IDC_ICON_NEXT, res::IDC_ICON_CLOSE}) {
+    for (const int id : {resources::IDC_ICON_PLUS, resources::IDC_ICON_MINUS, resources::IDC_ICON_PLAY,
+                         resources::IDC_ICON_PREVIOUS, resources::IDC_ICON_NEXT, resources::IDC_ICON_CLOSE}) {
         auto* icon = dialog.item<QLabel>(id);
         ASSERT_NE(icon, nullptr) << id;
         EXPECT_TRUE(icon->isVisible()) << id;
@@ -384,12 +384,12 @@ TEST_F(SettingDlgTest, HiddenControlsStayHiddenAndIconsShow)
     EXPECT_FALSE(dialog.windowIcon().isNull());
 
     // Selecting a tab moves and hides nothing.
-    auto* tabs = dialog.item<platform::TabControl>(res::IDC_TAB);
-    const QRect before = dialog.GetDlgItem(res::IDC_CHECK_THEME)->geometry();
+    auto* tabs = dialog.item<platform::TabControl>(resources::IDC_TAB);
+    const QRect before = dialog.GetDlgItem(resources::IDC_CHECK_THEME)->geometry();
     tabs->setCurrentIndex(3);
-    EXPECT_TRUE(dialog.GetDlgItem(res::IDC_CHECK_THEME)->isVisible());
-    EXPECT_EQ(dialog.GetDlgItem(res::IDC_CHECK_THEME)->geometry(), before);
-    EXPECT_FALSE(dialog.GetDlgItem(res::IDC_HOTKEY)->isVisible());
+    EXPECT_TRUE(dialog.GetDlgItem(resources::IDC_CHECK_THEME)->isVisible());
+    EXPECT_EQ(dialog.GetDlgItem(resources::IDC_CHECK_THEME)->geometry(), before);
+    EXPECT_FALSE(dialog.GetDlgItem(resources::IDC_HOTKEY)->isVisible());
 }
 
 // The template's centre style: the dialog opens centred in the work area of the screen that
@@ -412,7 +412,7 @@ TEST_F(SettingDlgTest, OpensCentredInTheWorkAreaOfItsOwnersScreen)
         QWidget owner;
         owner.setGeometry(QRect(work.topLeft() + QPoint(10, 10), QSize(300, 90)));
         c.prepare(owner);
-        SettingDlg& dialog = open(res::kLocaleEnUs, &owner);
+        SettingDlg& dialog = open(resources::kLocaleEnUs, &owner);
         const QPoint centre = dialog.frameGeometry().center();
         EXPECT_LE((centre - work.center()).manhattanLength(), 2) << centre.x() << "," << centre.y();
         dialog.close();
@@ -432,10 +432,10 @@ TEST_F(SettingDlgTest, PaintsItselfWithTheTheme)
     const QBrush background = dialog.palette().brush(QPalette::Window);
     ASSERT_EQ(background.style(), Qt::TexturePattern);
     EXPECT_EQ(background.texture().deviceIndependentSize().toSize(), QSize(422, 306));
-    QCheckBox* tick = box(dialog, res::IDC_CHECK_THEME);
+    QCheckBox* tick = box(dialog, resources::IDC_CHECK_THEME);
     EXPECT_EQ(tick->palette().color(QPalette::Window), QApplication::palette(tick).color(QPalette::Window));
     EXPECT_TRUE(tick->autoFillBackground());
-    EXPECT_EQ(dialog.GetDlgItem(res::IDOK)->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+    EXPECT_EQ(dialog.GetDlgItem(resources::IDOK)->palette().color(QPalette::WindowText), QColor(255, 255, 0));
 }
 
 // Saving the theme switch shows in the dialogs already open at their next repaint, without
@@ -449,8 +449,8 @@ TEST_F(SettingDlgTest, SavedThemeReachesTheOpenDialogs)
     ASSERT_NE(first.palette().brush(QPalette::Window).style(), Qt::TexturePattern);
 
     SettingDlg& second = open();
-    click(second, res::IDC_CHECK_THEME);
-    click(second, res::IDOK);
+    click(second, resources::IDC_CHECK_THEME);
+    click(second, resources::IDOK);
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return first.palette().brush(QPalette::Window).style() == Qt::TexturePattern; }));
 }

@@ -21,8 +21,8 @@ using orvo::test::FakePlayer;
 
 namespace {
 
-constexpr auto kEnglish = orvo::res::Language::English;
-constexpr auto kChinese = orvo::res::Language::Chinese;
+constexpr auto kEnglish = orvo::resources::Language::English;
+constexpr auto kChinese = orvo::resources::Language::Chinese;
 
 class FakeSoundControls final : public sound::SoundControls {
 public:
@@ -64,7 +64,7 @@ protected:
         playing.addAction(u"Stop"_s);
         playing.addAction(u"Play"_s);
     }
-    std::unique_ptr<SoundMenu> make(orvo::res::Language language = kEnglish)
+    std::unique_ptr<SoundMenu> make(orvo::resources::Language language = kEnglish)
     {
         auto menu = std::make_unique<SoundMenu>(playing, controls, player, dir.path(), language);
         emit playing.aboutToShow();
@@ -87,7 +87,7 @@ protected:
 TEST_F(SoundMenuTest, TheItemsComeAfterTheMenusOwnInEitherLanguage)
 {
     const struct {
-        orvo::res::Language language;
+        orvo::resources::Language language;
         QStringList titles;
     } cases[] = {
         {kEnglish, {u"Output"_s, u"Equalizer"_s, u"Remember Each Station's Volume"_s}},

@@ -28,7 +28,7 @@ namespace ps = orvo::player;
 
 namespace {
 
-constexpr auto kEnglish = orvo::res::Language::English;
+constexpr auto kEnglish = orvo::resources::Language::English;
 constexpr auto kMainSink = "orvo_main"_L1;
 constexpr auto kSideSink = "orvo_side"_L1;
 constexpr int kPlayingWithinMs = 15000;

@@ -67,12 +67,12 @@ struct OverTime {
 // Answers Download's and Upload's questions as the test queued them; counts what was asked.
 class ScriptedPrompts final : public ListTransferPrompts {
 public:
-    std::optional<DownloadSource> askDownloadSource(QWidget*, res::Language) override
+    std::optional<DownloadSource> askDownloadSource(QWidget*, resources::Language) override
     {
         ++asked;
         return take(downloads);
     }
-    std::optional<UploadTarget> askUploadTarget(QWidget*, res::Language) override
+    std::optional<UploadTarget> askUploadTarget(QWidget*, resources::Language) override
     {
         ++asked;
         return take(uploads);
@@ -146,7 +146,7 @@ protected:
     void downloadFrom(Editor& dialog, const DownloadSource& source)
     {
         m_prompts->downloads.push_back(source);
-        clickItem(dialog, res::IDC_BUTTON_DOWNLOAD);
+        clickItem(dialog, resources::IDC_BUTTON_DOWNLOAD);
     }
     QStringList messages() const { return m_services.messages.texts(); }
 
@@ -180,7 +180,7 @@ TYPED_TEST(ListTransferTest, DownloadAddsNewStationsToTheRowsAndSaysWhatCameIn)
     EXPECT_EQ(this->messages(), QStringList{u"2 stations added, 1 already in the list, 1 without an address"_s});
     EXPECT_EQ(TypeParam::read(this->path()), kStored);
 
-    clickItem(*dialog, res::IDOK);
+    clickItem(*dialog, resources::IDOK);
     EXPECT_EQ(TypeParam::read(this->path()), kStored + kAdded);
 }
 
@@ -189,13 +189,13 @@ TYPED_TEST(ListTransferTest, CancelDropsWhatWasDownloaded)
     this->writeFile(u"other.m3u"_s, kDownloaded);
     const auto dialog = this->open();
     this->downloadFrom(*dialog, {this->file(u"other.m3u"_s), {}});
-    clickItem(*dialog, res::IDCANCEL);
+    clickItem(*dialog, resources::IDCANCEL);
     EXPECT_EQ(TypeParam::read(this->path()), kStored);
 }
 
 TYPED_TEST(ListTransferTest, TheSummaryIsInTheUsersLanguage)
 {
-    this->m_services.locale = platform::SystemLocale(res::kLocaleZhCn);
+    this->m_services.locale = platform::SystemLocale(resources::kLocaleZhCn);
     this->writeFile(u"other.m3u"_s, kDownloaded);
     const auto dialog = this->open();
     this->downloadFrom(*dialog, {this->file(u"other.m3u"_s), {}});
@@ -212,13 +212,13 @@ TYPED_TEST(ListTransferTest, UploadWritesTheRowsThatDownloadBringsBack)
         SCOPED_TRACE(name.toStdString());
         const auto dialog = this->open();
         this->m_prompts->downloads.push_back(std::nullopt); // cancelled: nothing happens
-        clickItem(*dialog, res::IDC_BUTTON_DOWNLOAD);
+        clickItem(*dialog, resources::IDC_BUTTON_DOWNLOAD);
         EXPECT_TRUE(this->messages().isEmpty());
         this->writeFile(u"other.m3u"_s, kDownloaded);
         this->downloadFrom(*dialog, {this->file(u"other.m3u"_s), {}});
         this->m_services.messages.clear();
         this->m_prompts->uploads.push_back(UploadTarget{name, format});
-        clickItem(*dialog, res::IDC_BUTTON_UPLOAD);
+        clickItem(*dialog, resources::IDC_BUTTON_UPLOAD);
         EXPECT_EQ(this->messages(), QStringList{u"4 stations were written to %1."_s.arg(QFileInfo(name).fileName())});
 
         const auto empty = this->open({});
@@ -232,7 +232,7 @@ TYPED_TEST(ListTransferTest, AnUploadThatFailsSaysWhy)
     const auto dialog = this->open();
     const QString name = this->file(u"missing/out.m3u"_s);
     this->m_prompts->uploads.push_back(UploadTarget{name, playlists::WriteFormat::M3u});
-    clickItem(*dialog, res::IDC_BUTTON_UPLOAD);
+    clickItem(*dialog, resources::IDC_BUTTON_UPLOAD);
     ASSERT_EQ(this->messages().size(), 1);
     EXPECT_TRUE(this->messages().first().startsWith(u"Could not save %1 / 无法保存 %1"_s.arg(name)))
         << this->messages().first().toStdString();
@@ -271,9 +271,9 @@ TYPED_TEST(ListTransferTest, DownloadFromAnAddressFetchesTheListWithoutWaiting)
     const auto dialog = this->open();
     this->downloadFrom(*dialog, {{}, server.url(u"/lists/all.m3u"_s)});
     EXPECT_TRUE(dialog->isDownloading());
-    EXPECT_FALSE(dialog->GetDlgItem(res::IDC_BUTTON_DOWNLOAD)->isEnabled());
+    EXPECT_FALSE(dialog->GetDlgItem(resources::IDC_BUTTON_DOWNLOAD)->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isDownloading(); }, 10000));
-    EXPECT_TRUE(dialog->GetDlgItem(res::IDC_BUTTON_DOWNLOAD)->isEnabled());
+    EXPECT_TRUE(dialog->GetDlgItem(resources::IDC_BUTTON_DOWNLOAD)->isEnabled());
     EXPECT_EQ(dialog->rows(), (kStored + Stations{{u"Радио"_s, server.url(u"/lists/live.mp3"_s)}}));
     EXPECT_EQ(this->messages(), QStringList{u"1 station added"_s});
 }
@@ -313,12 +313,12 @@ TYPED_TEST(ListTransferTest, TheIdentityFollowsItsStation)
 {
     const auto dialog = this->open();
     tickRows(*dialog->list(), {0, 1});
-    clickItem(*dialog, res::IDC_BUTTON_INSTEAD);
+    clickItem(*dialog, resources::IDC_BUTTON_INSTEAD);
     EXPECT_EQ(dialog->rows(), (Stations{kStored[1], kStored[0]}));
     tickRows(*dialog->list(), {0});
     dialog->list()->setCheck(1, true);
     dialog->list()->setCheck(0, false);
-    clickItem(*dialog, res::IDC_BUTTON_DELETE);
+    clickItem(*dialog, resources::IDC_BUTTON_DELETE);
     EXPECT_EQ(dialog->rows(), Stations{kStored[1]});
 }
 
@@ -346,13 +346,13 @@ TEST(DialogTransferPrompts, AskWhatDownloadAndUploadNeed)
         menu->setActiveAction(menu->actions().at(1));
         QTest::keyClick(menu, Qt::Key_Return);
     });
-    const std::optional<DownloadSource> source = prompts->askDownloadSource(&anchor, res::Language::Chinese);
+    const std::optional<DownloadSource> source = prompts->askDownloadSource(&anchor, resources::Language::Chinese);
     ASSERT_TRUE(source);
     EXPECT_EQ(source->address, u"http://127.0.0.1/list.m3u"_s);
     EXPECT_TRUE(source->file.isEmpty());
 
     QTimer::singleShot(100, [] { QApplication::activePopupWidget()->close(); });
-    EXPECT_FALSE(prompts->askDownloadSource(&anchor, res::Language::English));
+    EXPECT_FALSE(prompts->askDownloadSource(&anchor, resources::Language::English));
 
     struct Saved {
         const char* typed;
@@ -378,7 +378,7 @@ TEST(DialogTransferPrompts, AskWhatDownloadAndUploadNeed)
             name->setText(QString::fromLatin1(c.typed));
             QMetaObject::invokeMethod(files, "accept");
         });
-        const std::optional<UploadTarget> target = prompts->askUploadTarget(&anchor, res::Language::English);
+        const std::optional<UploadTarget> target = prompts->askUploadTarget(&anchor, resources::Language::English);
         ASSERT_TRUE(target);
         EXPECT_EQ(target->file, dir.filePath(QString::fromLatin1(c.file)));
         EXPECT_EQ(target->format, c.format);

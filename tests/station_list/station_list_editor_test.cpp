@@ -133,10 +133,11 @@ TYPED_TEST(StationListEditorTest, OpensWithTheFileStationsUntickedAndTheFocusOnO
         EXPECT_EQ(list.itemText(row, 0), QString::fromUtf8(TypeParam::kFileRowMark)) << row;
         EXPECT_FALSE(list.check(row)) << row;
     }
-    for (const int id : {res::IDC_EDIT1, res::IDC_EDIT2, res::IDC_BUTTON_INLINEOK, res::IDC_LABEL_EDIT}) {
+    for (const int id :
+         {resources::IDC_EDIT1, resources::IDC_EDIT2, resources::IDC_BUTTON_INLINEOK, resources::IDC_LABEL_EDIT}) {
         EXPECT_FALSE(dialog->GetDlgItem(id)->isVisible()) << id;
     }
-    EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(res::IDOK));
+    EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(resources::IDOK));
     EXPECT_TRUE(dialog->hasTimer(TypeParam::Editor::kSlotTimerId));
 }
 
@@ -144,7 +145,7 @@ TYPED_TEST(StationListEditorTest, MissingFileShowsNoRowsAndOkLeavesAFileWithoutS
 {
     const auto dialog = this->open();
     EXPECT_EQ(dialog->list()->itemCount(), 0);
-    clickItem(*dialog, res::IDOK);
+    clickItem(*dialog, resources::IDOK);
 
     EXPECT_TRUE(QFile::exists(this->path()));
     EXPECT_TRUE(TypeParam::read(this->path()).isEmpty());
@@ -213,19 +214,19 @@ TYPED_TEST(StationListEditorTest, AddNewEntryBecomesTheLastRowAndCancelDropsIt)
 {
     const auto dialog = this->openOnFive();
     const QByteArray before = readBytes(this->path());
-    clickItem(*dialog, res::IDC_BUTTON_ADDNEW);
+    clickItem(*dialog, resources::IDC_BUTTON_ADDNEW);
     auto* add = dialog->template findChild<typename TypeParam::AddDialog*>();
     ASSERT_NE(add, nullptr);
     EXPECT_TRUE(add->isVisible());
     ASSERT_TRUE(showActive(*add));
-    typeInto(*add, res::IDC_EDIT1, u"New"_s);
-    typeInto(*add, res::IDC_EDIT_ADDRESS, u"http://new.example/"_s);
-    typeInto(*add, res::IDC_EDIT_DETAIL, u"a detail"_s);
-    clickItem(*add, res::IDOK);
+    typeInto(*add, resources::IDC_EDIT1, u"New"_s);
+    typeInto(*add, resources::IDC_EDIT_ADDRESS, u"http://new.example/"_s);
+    typeInto(*add, resources::IDC_EDIT_DETAIL, u"a detail"_s);
+    clickItem(*add, resources::IDOK);
     dialog->takePendingEntry();
 
     EXPECT_EQ(dialog->rows().last(), (Station{u"New"_s, u"http://new.example/"_s}));
-    clickItem(*dialog, res::IDCANCEL);
+    clickItem(*dialog, resources::IDCANCEL);
     EXPECT_EQ(readBytes(this->path()), before);
 }
 
@@ -249,11 +250,11 @@ TYPED_TEST(StationListEditorTest, DeleteRemovesEveryTickedRow)
         this->m_services.messages.clear();
         const auto dialog = this->openOnFive();
         orvo::test::tickRows(*dialog->list(), c.ticked);
-        clickItem(*dialog, res::IDC_BUTTON_DELETE);
+        clickItem(*dialog, resources::IDC_BUTTON_DELETE);
 
         EXPECT_EQ(this->m_services.messages.texts(), TypeParam::deleteQuestions());
         EXPECT_EQ(dialog->rows(), pick(c.remaining));
-        clickItem(*dialog, res::IDOK);
+        clickItem(*dialog, resources::IDOK);
         EXPECT_EQ(TypeParam::read(this->path()), pick(c.remaining));
         EXPECT_EQ(readBytes(this->path()).count("<Station "), c.remaining.size());
     }
@@ -282,7 +283,7 @@ TYPED_TEST(StationListEditorTest, InsteadExchangesTheFirstTwoTickedRows)
         this->writeStations(kFive + Stations{five});
         const auto dialog = this->open();
         orvo::test::tickRows(*dialog->list(), c.ticked);
-        clickItem(*dialog, res::IDC_BUTTON_INSTEAD);
+        clickItem(*dialog, resources::IDC_BUTTON_INSTEAD);
 
         ASSERT_EQ(this->m_services.messages.shown().size(), c.messages);
         for (const auto& shown : this->m_services.messages.shown()) {
@@ -305,21 +306,23 @@ TYPED_TEST(StationListEditorTest, AppliedInlineEditIsStoredByOk)
         SCOPED_TRACE(edited.name.toStdString());
         const auto dialog = this->openOnFive();
         orvo::test::doubleClickRow(*dialog->list(), 1);
-        for (const int id : {res::IDC_EDIT1, res::IDC_EDIT2, res::IDC_BUTTON_INLINEOK, res::IDC_LABEL_EDIT}) {
+        for (const int id :
+             {resources::IDC_EDIT1, resources::IDC_EDIT2, resources::IDC_BUTTON_INLINEOK, resources::IDC_LABEL_EDIT}) {
             EXPECT_TRUE(dialog->GetDlgItem(id)->isVisible()) << id;
         }
-        EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), u"One"_s);
-        EXPECT_EQ(itemText(*dialog, res::IDC_EDIT2), u"http://1.example/"_s);
+        EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT1), u"One"_s);
+        EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT2), u"http://1.example/"_s);
 
-        typeInto(*dialog, res::IDC_EDIT1, edited.name);
-        typeInto(*dialog, res::IDC_EDIT2, edited.address);
-        clickItem(*dialog, res::IDC_BUTTON_INLINEOK);
-        for (const int id : {res::IDC_EDIT1, res::IDC_EDIT2, res::IDC_BUTTON_INLINEOK, res::IDC_LABEL_EDIT}) {
+        typeInto(*dialog, resources::IDC_EDIT1, edited.name);
+        typeInto(*dialog, resources::IDC_EDIT2, edited.address);
+        clickItem(*dialog, resources::IDC_BUTTON_INLINEOK);
+        for (const int id :
+             {resources::IDC_EDIT1, resources::IDC_EDIT2, resources::IDC_BUTTON_INLINEOK, resources::IDC_LABEL_EDIT}) {
             EXPECT_FALSE(dialog->GetDlgItem(id)->isVisible()) << id;
         }
         EXPECT_EQ(dialog->rows().at(1), edited);
 
-        clickItem(*dialog, res::IDOK);
+        clickItem(*dialog, resources::IDOK);
         EXPECT_EQ(TypeParam::read(this->path()),
                   Stations({kFive.at(0), edited, kFive.at(2), kFive.at(3), kFive.at(4)}));
     }
@@ -331,7 +334,7 @@ TYPED_TEST(StationListEditorTest, DoubleClickBelowTheRowsOpensNothing)
     const auto dialog = this->open();
     ListView& list = *dialog->list();
     orvo::test::doubleClickAt(list, QPoint(10, list.viewport()->height() - 3));
-    EXPECT_FALSE(dialog->GetDlgItem(res::IDC_EDIT1)->isVisible());
+    EXPECT_FALSE(dialog->GetDlgItem(resources::IDC_EDIT1)->isVisible());
 }
 
 // Unsaved typing is lost when the inline editor moves to another row.
@@ -339,12 +342,12 @@ TYPED_TEST(StationListEditorTest, DoubleClickOnAnotherRowMovesTheInlineEditor)
 {
     const auto dialog = this->openOnFive();
     orvo::test::doubleClickRow(*dialog->list(), 0);
-    typeInto(*dialog, res::IDC_EDIT1, u"Typed"_s);
+    typeInto(*dialog, resources::IDC_EDIT1, u"Typed"_s);
     orvo::test::doubleClickRow(*dialog->list(), 3);
-    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT1), u"Three"_s);
-    EXPECT_EQ(itemText(*dialog, res::IDC_EDIT2), u"http://3.example/"_s);
+    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT1), u"Three"_s);
+    EXPECT_EQ(itemText(*dialog, resources::IDC_EDIT2), u"http://3.example/"_s);
 
-    clickItem(*dialog, res::IDC_BUTTON_INLINEOK);
+    clickItem(*dialog, resources::IDC_BUTTON_INLINEOK);
     EXPECT_EQ(dialog->rows(), kFive);
 }
 
@@ -353,9 +356,9 @@ TYPED_TEST(StationListEditorTest, EnterWhileTypingInTheInlineEditorConfirmsTheEd
 {
     const auto dialog = this->openOnFive();
     orvo::test::doubleClickRow(*dialog->list(), 2);
-    auto* name = dialog->template item<QLineEdit>(res::IDC_EDIT1);
+    auto* name = dialog->template item<QLineEdit>(resources::IDC_EDIT1);
     name->setFocus();
-    typeInto(*dialog, res::IDC_EDIT1, u"Unapplied"_s);
+    typeInto(*dialog, resources::IDC_EDIT1, u"Unapplied"_s);
     QTest::keyClick(name, Qt::Key_Return);
 
     EXPECT_FALSE(dialog->isVisible());
@@ -371,10 +374,10 @@ TYPED_TEST(StationListEditorTest, CancelWritesNothing)
     const QByteArray before = readBytes(this->path());
     const auto dialog = this->open();
     orvo::test::tickRows(*dialog->list(), {0, 1});
-    clickItem(*dialog, res::IDC_BUTTON_DELETE);
+    clickItem(*dialog, resources::IDC_BUTTON_DELETE);
     TypeParam::slot().post({u"New"_s, u"http://new.example/"_s});
     dialog->takePendingEntry();
-    clickItem(*dialog, res::IDCANCEL);
+    clickItem(*dialog, resources::IDCANCEL);
 
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(readBytes(this->path()), before);
@@ -389,9 +392,9 @@ TYPED_TEST(StationListEditorTest, FailedSaveIsReportedAndTheEditorStaysOpen)
     const QByteArray before = readBytes(longName);
     const auto dialog = this->open(longName);
     orvo::test::tickRows(*dialog->list(), {4});
-    clickItem(*dialog, res::IDC_BUTTON_DELETE);
+    clickItem(*dialog, resources::IDC_BUTTON_DELETE);
     this->m_services.messages.clear();
-    clickItem(*dialog, res::IDOK);
+    clickItem(*dialog, resources::IDOK);
 
     ASSERT_EQ(this->m_services.messages.shown().size(), 1);
     EXPECT_TRUE(this->m_services.messages.texts().first().contains(longName));
@@ -412,9 +415,9 @@ TYPED_TEST(StationListEditorTest, ALockHeldElsewhereIsReportedAndTheEditorKeepsI
     ASSERT_EQ(::flock(held, LOCK_EX), 0); // an open of its own: excludes this process's saves too
     const auto dialog = this->open();
     orvo::test::tickRows(*dialog->list(), {4});
-    clickItem(*dialog, res::IDC_BUTTON_DELETE);
+    clickItem(*dialog, resources::IDC_BUTTON_DELETE);
     this->m_services.messages.clear();
-    clickItem(*dialog, res::IDOK);
+    clickItem(*dialog, resources::IDOK);
     ::close(held);
 
     ASSERT_EQ(this->m_services.messages.shown().size(), 1);
@@ -424,7 +427,7 @@ TYPED_TEST(StationListEditorTest, ALockHeldElsewhereIsReportedAndTheEditorKeepsI
     EXPECT_EQ(dialog->rows(), pick({0, 1, 2, 3}));
     EXPECT_EQ(readBytes(this->path()), before);
 
-    clickItem(*dialog, res::IDOK);
+    clickItem(*dialog, resources::IDOK);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(TypeParam::read(this->path()), pick({0, 1, 2, 3}));
 }
@@ -447,7 +450,7 @@ TYPED_TEST(StationListEditorTest, OkAsksBeforeOverwritingAFileChangedSinceItWasR
         this->writeStations(pick({3, 4})); // the other writer
         this->m_services.messages.clear();
         this->m_services.messages.queueAnswer(platform::MessageAnswer::No);
-        clickItem(*dialog, res::IDOK);
+        clickItem(*dialog, resources::IDOK);
 
         ASSERT_EQ(this->m_services.messages.shown().size(), 1);
         const auto& question = this->m_services.messages.shown().first();
@@ -459,7 +462,7 @@ TYPED_TEST(StationListEditorTest, OkAsksBeforeOverwritingAFileChangedSinceItWasR
         EXPECT_EQ(TypeParam::read(this->path()), pick({3, 4}));
 
         this->m_services.messages.queueAnswer(platform::MessageAnswer::Yes);
-        clickItem(*dialog, res::IDOK);
+        clickItem(*dialog, resources::IDOK);
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(TypeParam::read(this->path()), rows);
     }
@@ -477,7 +480,7 @@ TYPED_TEST(StationListEditorTest, OkOnAForeignFileSaysWhichBackupKeepsIt)
     TypeParam::slot().post(kFive.at(0));
     dialog->takePendingEntry();
     this->m_services.messages.clear();
-    clickItem(*dialog, res::IDOK);
+    clickItem(*dialog, resources::IDOK);
 
     const QString backup = this->path() + u".bak"_s;
     ASSERT_EQ(this->m_services.messages.shown().size(), 1);
@@ -499,7 +502,7 @@ TYPED_TEST(StationListEditorTest, OkOnAFileNobodyChangedAsksNothing)
         }
         const auto dialog = this->open();
         this->m_services.messages.clear();
-        clickItem(*dialog, res::IDOK);
+        clickItem(*dialog, resources::IDOK);
 
         // A missing favorites file still brings the rebuild's notices; no question is asked.
         for (const auto& shown : this->m_services.messages.shown()) {

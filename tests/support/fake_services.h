@@ -57,7 +57,7 @@ private:
 // The services of a dialog, all fakes; the theme is none unless a test sets one.
 class FakeServices final {
 public:
-    explicit FakeServices(int localeId = res::kLocaleEnUs) : locale(localeId) {}
+    explicit FakeServices(int localeId = resources::kLocaleEnUs) : locale(localeId) {}
     Q_DISABLE_COPY_MOVE(FakeServices)
 
     platform::Services& services() { return m_services; }
