@@ -414,8 +414,8 @@ TEST_F(AppE2E, SilentStationIsOpenedAnewAtEveryCheck)
     launch({m_station->url(u"/silent"_s)});
     ASSERT_TRUE(waitForRequest(0, u"/silent"_s, kStartupMs)) << context();
     const qsizetype first = m_station->requestCount(u"/silent"_s);
-    EXPECT_TRUE(waitUntil([&] { return m_station->requestCount(u"/silent"_s) >= first + 2; },
-                          kTwoPeriodsMs + kOnePeriodMs))
+    EXPECT_TRUE(
+        waitUntil([&] { return m_station->requestCount(u"/silent"_s) >= first + 2; }, kTwoPeriodsMs + kOnePeriodMs))
         << context();
 }
 
