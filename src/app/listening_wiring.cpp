@@ -3,6 +3,7 @@
 #include "app/listening_wiring.h"
 
 #include "app/main_menu.h"
+#include "app/menu_keys.h"
 #include "app/orvoradio2dlg.h"
 #include "desktop/application_id.h"
 #include "document/foreign_file.h"
@@ -180,11 +181,12 @@ void ListeningWiring::addMenuItems()
     // Each after the fixed items of its menu.
     if (QMenu* file = popupAt(*bar, kMenuBarPosFile)) {
         file->addSeparator();
-        file->addAction(resources::text(language(), text::kSongsHeard), this, [this] { openSongLog(); });
+        file->addAction(withAccessKey(resources::text(language(), text::kSongsHeard), u'N'), this,
+                        [this] { openSongLog(); });
     }
     if (QMenu* playing = popupAt(*bar, kMenuBarPosPlaying)) {
         playing->addSeparator();
-        QMenu* sleep = playing->addMenu(resources::text(language(), text::kSleepTimer));
+        QMenu* sleep = playing->addMenu(withAccessKey(resources::text(language(), text::kSleepTimer), u'L'));
         m_sleepChoices = new QActionGroup(sleep);
         m_sleepOff =
             sleep->addAction(resources::text(language(), text::kSleepOff), this, [this] { chooseSleepMinutes(0); });
@@ -202,12 +204,12 @@ void ListeningWiring::addMenuItems()
             sleep->addAction(resources::text(language(), text::kSleepOther), this, [this] { askSleepMinutes(); });
         m_sleepOther->setCheckable(true);
         m_sleepChoices->addAction(m_sleepOther);
-        m_alarmItem =
-            playing->addAction(resources::text(language(), text::kAlarmItem), this, [this] { openAlarmDialog(); });
+        m_alarmItem = playing->addAction(alarmItemText(), this, [this] { openAlarmDialog(); });
     }
     if (QMenu* setting = popupAt(*bar, kMenuBarPosSetting)) {
         setting->addSeparator();
-        m_notificationsItem = setting->addAction(resources::text(language(), text::kSongNotifications));
+        m_notificationsItem =
+            setting->addAction(withAccessKey(resources::text(language(), text::kSongNotifications), u'N'));
         m_notificationsItem->setCheckable(true);
         m_notificationsItem->setChecked(m_settings.notifications);
         connect(m_notificationsItem, &QAction::toggled, this, &ListeningWiring::setNotificationsOn);
@@ -305,15 +307,19 @@ void ListeningWiring::showSleepMinutes(int minutes)
     }
 }
 
+QString ListeningWiring::alarmItemText() const
+{
+    return withAccessKey(resources::text(language(), text::kAlarmItem), u'R');
+}
+
 void ListeningWiring::showNextAlarm()
 {
     if (m_alarmItem == nullptr) {
         return;
     }
     const std::optional<QDateTime> next = m_alarm->next();
-    m_alarmItem->setText(next ? resources::text(language(), text::kAlarmItem) + u"  ("_s +
-                                    listening::nextRingText(next, language()) + u')'
-                              : resources::text(language(), text::kAlarmItem));
+    m_alarmItem->setText(next ? alarmItemText() + u"  ("_s + listening::nextRingText(next, language()) + u')'
+                              : alarmItemText());
 }
 
 void ListeningWiring::setNotificationsOn(bool on)

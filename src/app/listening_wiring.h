@@ -93,6 +93,8 @@ private:
     void showNextAlarm();
     void save();
     QString settingsFile() const;
+    // The Alarm item's text, with its access key; the next ring follows it.
+    QString alarmItemText() const;
     resources::Language language() const;
 
     // The three verbs the cores act through.

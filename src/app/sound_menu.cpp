@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/sound_menu.h"
 
+#include "app/menu_keys.h"
 #include "player/player.h"
 #include "resources/text_pair.h"
 #include "sound/equalizer_presets.h"
@@ -61,9 +62,9 @@ SoundMenu::SoundMenu(QMenu& playing, sound::SoundControls& controls, player::Pla
 void SoundMenu::refresh()
 {
     const resources::Language language = m_language;
-    m_output->setTitle(resources::text(language, kOutputText));
-    m_equalizer->setTitle(resources::text(language, kEqualizerText));
-    m_remember->setText(resources::text(language, kRememberText));
+    m_output->setTitle(withAccessKey(resources::text(language, kOutputText), u'U'));
+    m_equalizer->setTitle(withAccessKey(resources::text(language, kEqualizerText), u'Q'));
+    m_remember->setText(withAccessKey(resources::text(language, kRememberText), u'V'));
     m_remember->setChecked(m_choices.rememberStationVolume);
 
     m_output->clear();

@@ -93,6 +93,30 @@ TEST_F(ListeningWiringTest, NewItemsComeAfterTheFixedOnesOfTheirMenus)
     EXPECT_TRUE(setting->actions().constLast()->isChecked());
 }
 
+// The items added to a menu reach the keyboard as the fixed ones do: each with an access key of
+// its own in its menu, in both languages, none a letter that Alt holds for a global hotkey.
+TEST_F(ListeningWiringTest, NewItemsHaveAccessKeysOfTheirOwn)
+{
+    for (const int locale : {resources::kLocaleEnUs, resources::kLocaleZhCn}) {
+        SCOPED_TRACE(locale);
+        startAll(locale);
+        for (const int position : {0, 2, 5}) {
+            QString keys;
+            for (const QAction* action : app::popupAt(*window->menuBar(), position)->actions()) {
+                if (action->isSeparator() || action->data().toInt() == resources::ID_HISTORY_PLACEHOLDER) {
+                    continue;
+                }
+                const QKeySequence key = QKeySequence::mnemonic(action->text());
+                ASSERT_FALSE(key.isEmpty()) << action->text().toStdString();
+                const QChar letter = QChar(key[0].key()).toUpper();
+                EXPECT_FALSE(u"ASWZXC"_s.contains(letter)) << action->text().toStdString();
+                EXPECT_FALSE(keys.contains(letter)) << action->text().toStdString();
+                keys.append(letter);
+            }
+        }
+    }
+}
+
 TEST_F(ListeningWiringTest, ChineseSystemGetsChineseItems)
 {
     startAll(resources::kLocaleZhCn);
@@ -184,7 +208,7 @@ TEST_F(ListeningWiringTest, AlarmAndSwitchSurviveARestartInTheirOwnFile)
     alarm.address = kStation;
     wiring->setAlarm(alarm);
     // The menu says when it rings.
-    EXPECT_EQ(app::popupAt(*window->menuBar(), 2)->actions().constLast()->text(),
+    EXPECT_EQ(app::shownMenuText(app::popupAt(*window->menuBar(), 2)->actions().constLast()->text()),
               u"Alarm...  (Rings next Tuesday 06:15)"_s);
     wiring->setNotificationsOn(false);
     const QByteArray config = readFile(u"Config.xml"_s);

@@ -3,6 +3,7 @@
 // The sound items of the Playing menu: they come after its own items, list what the engine
 // offers, hand each choice to the player and keep it in the sound file, fall back once when the
 // chosen output is gone, and give each station back the volume last set while it played.
+#include "app/menu_keys.h"
 #include "app/sound_menu.h"
 
 #include "sound/sound_controls.h"
@@ -43,7 +44,7 @@ public:
 QAction* item(QMenu& menu, const QString& text)
 {
     for (QAction* action : menu.actions()) {
-        if (action->text() == text) {
+        if (orvo::app::shownMenuText(action->text()) == text) {
             return action;
         }
     }
@@ -103,7 +104,7 @@ TEST_F(SoundMenuTest, TheItemsComeAfterTheMenusOwnInEitherLanguage)
         EXPECT_EQ(actions[0]->text(), u"Stop"_s);
         EXPECT_TRUE(actions[1]->isSeparator());
         for (int i = 0; i < c.titles.size(); ++i) {
-            EXPECT_EQ(actions[i + 2]->text(), c.titles[i]);
+            EXPECT_EQ(orvo::app::shownMenuText(actions[i + 2]->text()), c.titles[i]);
         }
         QMenu* equalizer = actions[3]->menu();
         ASSERT_NE(equalizer, nullptr);
