@@ -636,6 +636,10 @@ TEST_P(HistoryEntry, PlaysWhatTheFavoritesItemOfItsTitlePlays)
     writeFile(u"Favorites.xml"_s, "<OrvoRadio>" + c.favorites + "</OrvoRadio>");
     auto& w = start();
     playAddress(u"http://before/"_s);
+    // That station became the first History entry, saved on a thread of its own: once it is
+    // saved, the file is the case's own again.
+    w.history().waitForSaves();
+    writeFile(u"Config.xml"_s, "<OrvoRadio><Session title=\"" + c.title.toUtf8() + "\"/></OrvoRadio>");
     player.clearCalls();
     w.rebuildSubmenus();
 

@@ -9,6 +9,7 @@
 #include "desktop/mpris_adaptors.h"
 #include "desktop/mpris_service.h"
 #include "resources/resource_ids.h"
+#include "settings/session_history.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -60,6 +61,10 @@ protected:
         playAddress(kCurrent);
         player.changeStatus(player::kPlaying, u"Playing: Test Tone"_s);
         player.clearCalls();
+        // The station played became the first History entry, saved on a thread of its own: once
+        // it is saved, the file is the cases' own again (one History title).
+        window->history().waitForSaves();
+        writeFile(u"Config.xml"_s, kConfig);
     }
     void TearDown() override
     {
