@@ -56,7 +56,12 @@ def main():
     started = latency.Started()
     results = {}
     with tempfile.TemporaryDirectory(prefix="orvo-playing-cpu-") as workdir:
-        os.chmod(workdir, 0o777)  # cvlc writes here as nobody
+        # The program refuses a data folder inside a folder others can write: only the sound
+        # files go to one (cvlc writes them as nobody).
+        os.chmod(workdir, 0o755)
+        outdir = os.path.join(workdir, "out")
+        os.makedirs(outdir)
+        os.chmod(outdir, 0o777)
         try:
             display = latency.start_display(started)
             station, port = latency.start_station(workdir, "station", 0)
@@ -67,7 +72,7 @@ def main():
             for round_number in range(args.rounds):
                 procs = {}
                 for player in table:
-                    out = os.path.join(workdir, f"{round_number}-{len(procs)}.wav")
+                    out = os.path.join(outdir, f"{round_number}-{len(procs)}.wav")
                     procs[player.name] = player.popen(url, out, display)
                 try:
                     time.sleep(args.settle)
