@@ -2,23 +2,36 @@
 # SPDX-FileCopyrightText: 2026 OrvoRadio developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A radio left on all day: the program plays each kind of station for an hour, and its memory
-is read every minute. Fails when any kind is above the limit after its first ten minutes.
+is read every minute. Fails when any kind's resident memory is above the limit after its first
+ten minutes.
 
 Every kind plays in a program of its own, all at once, against the local test station, with
 the sound written to a file (a file output is not paced, so this is the engine's own memory,
-without a sound server). Prints one row per sample and the curve per kind at the end.
+without a sound server). The programs run on a real X server (Xvfb with jwm, whose tray takes
+the program's tray icon), as a user's desktop runs them: the offscreen platform loads neither
+the X libraries nor the tray, so it reads a few MB low. Each sample reads the resident memory
+(RSS), the proportional share (PSS) and the private memory written (Private_Dirty) from
+/proc/PID/smaps_rollup; Private_Dirty is what the program itself costs the machine, the part
+no other process shares. With --beside-cvlc, one `cvlc --no-dbus` per kind plays the same
+address to the same kind of file output and is sampled the same way, for its figures beside
+ours. Prints one row per sample and the curve per kind at the end.
 
 The HLS kinds run 15 minutes before they loop. A loop is a discontinuity, which starts the
 engine's HLS reader afresh and empties what it keeps of the segments already read (up to 5 MiB,
 reached after some ten minutes of a 64 kbit/s station): with the station's usual minute-long
 loops the soak never saw that memory, which a real station, looping never, always holds.
 
-  memory_soak.py --program build/dev/src/app/orvoradio2 [--minutes 60] [--interval 60] [--limit-mb 40]
+  memory_soak.py --program build/rel/src/app/orvoradio2 [--minutes 60] [--interval 60]
+                 [--limit-mb 40] [--beside-cvlc] [--json samples.json]
 """
 
 import argparse
+import ctypes
+import ctypes.util
 import json
 import os
+import pwd
+import shutil
 import signal
 import subprocess
 import sys
@@ -43,17 +56,24 @@ KINDS = {
 
 HLS_MINUTES = 15
 SETTLED_MINUTE = 10
+START_TIMEOUT_S = 15
+TRAY_SELECTION = b"_NET_SYSTEM_TRAY_S0"
+# The figures read from smaps_rollup, in the order they are printed.
+FIGURES = ("Rss", "Pss", "Private_Dirty")
 
 
-def rss_mb(pid):
+def memory_mb(pid):
+    """{Rss, Pss, Private_Dirty} in MB, or None once the process has ended."""
+    figures = {}
     try:
-        with open(f"/proc/{pid}/status", encoding="ascii") as f:
+        with open(f"/proc/{pid}/smaps_rollup", encoding="ascii") as f:
             for line in f:
-                if line.startswith("VmRSS:"):
-                    return int(line.split()[1]) / 1024
+                parts = line.split()
+                if len(parts) == 3 and parts[0].rstrip(":") in FIGURES:
+                    figures[parts[0].rstrip(":")] = round(int(parts[1]) / 1024, 2)
     except OSError:
-        pass
-    return None
+        return None
+    return figures if len(figures) == len(FIGURES) else None
 
 
 def cpu_seconds(pid):
@@ -65,12 +85,116 @@ def cpu_seconds(pid):
         return None
 
 
+def leaf_pid(pid):
+    """The process that really plays: runuser starts cvlc as its child."""
+    for _ in range(5):
+        try:
+            with open(f"/proc/{pid}/task/{pid}/children", encoding="ascii") as f:
+                children = f.read().split()
+        except OSError:
+            return pid
+        if not children:
+            return pid
+        pid = int(children[-1])
+    return pid
+
+
 def config(folder):
-    os.makedirs(folder, exist_ok=True)
+    os.makedirs(folder, mode=0o700, exist_ok=True)
     with open(os.path.join(folder, "Config.xml"), "w", encoding="utf-8") as f:
         f.write('<?xml version="1.0" encoding="UTF-8"?>\n<OrvoRadio>\n<General>\n<AutoPlayOnStart>false</AutoPlayOnStart>\n'
                 "<EnableHotKey>false</EnableHotKey>\n</General>\n</OrvoRadio>\n")
     return folder
+
+
+def tray_owned(display):
+    """True once some client owns the tray selection of screen 0 (jwm, once its tray is up)."""
+    library = ctypes.util.find_library("X11")
+    if library is None:
+        return True  # cannot ask: go on, the program waits for a tray by itself
+    x11 = ctypes.CDLL(library)
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XGetSelectionOwner.restype = ctypes.c_ulong
+    x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    connection = x11.XOpenDisplay(display.encode())
+    if not connection:
+        return False
+    owned = x11.XGetSelectionOwner(connection, x11.XInternAtom(connection, TRAY_SELECTION, 0)) != 0
+    x11.XCloseDisplay(connection)
+    return owned
+
+
+class XDesktop:
+    """Xvfb with jwm (a window manager with a tray), as the e2e tests and scripts/run.sh use."""
+
+    def __init__(self, work):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
+                                        "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise RuntimeError("Xvfb gave no display number")
+                number += chunk
+        self.display = ":" + number.decode().strip()
+        # jwm reads ~/.jwmrc first: a private, empty home makes it use the system's
+        # configuration, which has a tray.
+        home = os.path.join(work, "jwm-home")
+        os.makedirs(home, mode=0o700)
+        self.window_manager = subprocess.Popen(["jwm"], env=dict(os.environ, DISPLAY=self.display, HOME=home),
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + START_TIMEOUT_S
+        while not tray_owned(self.display) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        self.tray = tray_owned(self.display)
+
+    def stop(self):
+        for proc in (self.window_manager, self.server):
+            proc.terminate()
+            try:
+                proc.wait(10)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait(10)
+
+
+def start_station(work, minutes):
+    port_file = os.path.join(work, "port.json")
+    lifetime = minutes * 60 + 600
+    station = subprocess.Popen([sys.executable, STATION, "--port-file", port_file, "--lifetime", str(lifetime),
+                                "--kinds", "--mmsh", "--hls-minutes", str(HLS_MINUTES)], stdout=subprocess.DEVNULL)
+    deadline = time.monotonic() + 120
+    while not os.path.exists(port_file) and time.monotonic() < deadline and station.poll() is None:
+        time.sleep(0.2)
+    with open(port_file, encoding="utf-8") as f:
+        return station, json.load(f)
+
+
+def cvlc_command(address, out, folder):
+    """cvlc as bench/latency.py starts it: it refuses to run as root, so then as nobody, with a
+    folder of its own that only nobody can write."""
+    argv = ["cvlc", "--no-dbus", "--no-video", "--aout=afile", "--audiofile-wav", f"--audiofile-file={out}", address]
+    if os.geteuid() == 0 and shutil.which("runuser"):
+        nobody = pwd.getpwnam("nobody")
+        os.chown(folder, nobody.pw_uid, nobody.pw_gid)
+        return ["runuser", "-u", "nobody", "--", "env", f"HOME={folder}"] + argv
+    return argv
+
+
+def settled_figure(rows, figure):
+    """The highest value of a figure from minute SETTLED_MINUTE on (every sample if none is that late)."""
+    values = [m[figure] for minute, m, _ in rows if m is not None and minute >= SETTLED_MINUTE]
+    if not values:
+        values = [m[figure] for _, m, _ in rows if m is not None]
+    return max(values) if values else None
 
 
 def main():
@@ -78,49 +202,64 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--minutes", type=float, default=60)
     parser.add_argument("--interval", type=float, default=60, help="seconds between samples")
-    parser.add_argument("--limit-mb", type=float, default=40)
+    parser.add_argument("--limit-mb", type=float, default=40, help="the highest RSS allowed from minute 10")
     parser.add_argument("--only", help="comma-separated kinds")
+    parser.add_argument("--beside-cvlc", action="store_true", help="one cvlc per kind beside the program")
     parser.add_argument("--json", help="also write the samples here")
     args = parser.parse_args()
     kinds = {k: v for k, v in KINDS.items() if not args.only or k in args.only.split(",")}
+    if args.beside_cvlc and shutil.which("cvlc") is None:
+        print("cvlc is not installed: the program alone", flush=True)
+        args.beside_cvlc = False
 
     work = tempfile.mkdtemp(prefix="orvo-soak-")
-    port_file = os.path.join(work, "port.json")
-    lifetime = args.minutes * 60 + 600
-    station = subprocess.Popen([sys.executable, STATION, "--port-file", port_file, "--lifetime", str(lifetime),
-                                "--kinds", "--mmsh", "--hls-minutes", str(HLS_MINUTES)], stdout=subprocess.DEVNULL)
-    deadline = time.monotonic() + 120
-    while not os.path.exists(port_file) and time.monotonic() < deadline and station.poll() is None:
-        time.sleep(0.2)
-    with open(port_file, encoding="utf-8") as f:
-        info = json.load(f)
+    desktop = XDesktop(work)
+    print(f"X server {desktop.display}, jwm, tray {'up' if desktop.tray else 'not up'}", flush=True)
+    station, info = start_station(work, args.minutes)
     port = info["port"]
     addresses = {name: f"http://127.0.0.1:{port}{path}" for name, path in kinds.items() if path != "mmsh"}
     if "MMSH" in kinds and info.get("mmsh_port"):
         addresses["MMSH"] = f"mmsh://127.0.0.1:{info['mmsh_port']}"
-    kinds = {name: path for name, path in kinds.items() if name in addresses}
+    kinds = [name for name in kinds if name in addresses]
 
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", LANG="C.UTF-8")
-    players = {}
+    runtime = os.path.join(work, "runtime")
+    os.makedirs(runtime, mode=0o700)
+    env = dict(os.environ, DISPLAY=desktop.display, LANG="C.UTF-8", XDG_RUNTIME_DIR=runtime)
+    env.pop("QT_QPA_PLATFORM", None)
+    env.pop("WAYLAND_DISPLAY", None)
+    players = {}  # (kind, player) -> Popen
     for name in kinds:
-        folder = config(os.path.join(work, name.replace(" ", "-")))
-        out = os.path.join(work, name.replace(" ", "-") + ".wav")
-        players[name] = subprocess.Popen(
+        slug = name.replace(" ", "-")
+        folder = config(os.path.join(work, slug))
+        out = os.path.join(work, slug + ".wav")
+        players[(name, "orvo")] = subprocess.Popen(
             [args.program, "--data-dir", folder, f"--audio-output=wav:{out}", addresses[name]],
             env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             start_new_session=True)
+        if args.beside_cvlc:
+            folder = os.path.join(work, slug + "-cvlc")
+            os.makedirs(folder, mode=0o700)
+            players[(name, "cvlc")] = subprocess.Popen(
+                cvlc_command(addresses[name], os.path.join(folder, "out.wav"), folder),
+                env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                start_new_session=True)
 
-    samples = {name: [] for name in kinds}
+    samples = {name: {player: [] for (kind, player) in players if kind == name} for name in kinds}
     started = time.monotonic()
-    print("minute  " + "  ".join(f"{name:>11}" for name in kinds), flush=True)
+    header = "  ".join(f"{name + ' ' + player:>26}" for name, player in players)
+    print(f"minute  {header}\n        " + "  ".join(f"{'RSS/PSS/private MB':>26}" for _ in players), flush=True)
     try:
         while True:
             minute = (time.monotonic() - started) / 60
             row = []
-            for name, proc in players.items():
-                value = rss_mb(proc.pid)
-                samples[name].append((round(minute, 2), value, cpu_seconds(proc.pid)))
-                row.append(f"{value:11.1f}" if value is not None else f"{'ended':>11}")
+            for (name, player), proc in players.items():
+                pid = leaf_pid(proc.pid)
+                figures = memory_mb(pid)
+                samples[name][player].append((round(minute, 2), figures, cpu_seconds(pid)))
+                if figures is None:
+                    row.append(f"{'ended':>26}")
+                else:
+                    row.append(f"{'/'.join(f'{figures[f]:.1f}' for f in FIGURES):>26}")
             print(f"{minute:6.1f}  " + "  ".join(row), flush=True)
             if minute >= args.minutes:
                 break
@@ -131,26 +270,37 @@ def main():
                 os.killpg(proc.pid, signal.SIGTERM)
                 proc.wait(10)
             except (OSError, subprocess.TimeoutExpired):
-                os.killpg(proc.pid, signal.SIGKILL)
+                try:
+                    os.killpg(proc.pid, signal.SIGKILL)
+                except OSError:
+                    pass
         station.terminate()
         station.wait(10)
+        desktop.stop()
+        shutil.rmtree(work, ignore_errors=True)
 
     if args.json:
         with open(args.json, "w", encoding="utf-8") as f:
-            json.dump(samples, f)
+            json.dump({"display": "Xvfb + jwm", "tray": desktop.tray, "interval_s": args.interval,
+                       "figures_mb": list(FIGURES), "samples": samples}, f, indent=1)
     failed = []
-    for name, rows in samples.items():
-        last = rows[-1][1]
-        peak = max((v for _, v, _ in rows if v is not None), default=None)
-        # Judged by the highest sample once every kind holds what it keeps (the HLS kinds
-        # after some ten minutes): a kind whose fixture loops may be low at the last sample.
-        settled_rows = [v for minute, v, _ in rows if v is not None and minute >= SETTLED_MINUTE]
-        settled = max(settled_rows) if settled_rows else peak
-        cpu = rows[-1][2]
-        judged = f"highest from minute {SETTLED_MINUTE} {settled} MB, " if settled_rows else ""
-        print(f"{name}: first {rows[0][1]} MB, last {last} MB, peak {peak} MB, {judged}CPU {cpu} s")
-        if last is None or settled is None or settled > args.limit_mb:
+    for name in kinds:
+        for player, rows in samples[name].items():
+            first = rows[0][1]
+            last = rows[-1][1]
+            described = ", ".join(
+                f"{figure} first {first[figure] if first else None}, last {last[figure] if last else None}, "
+                f"highest from minute {SETTLED_MINUTE} {settled_figure(rows, figure)}" for figure in FIGURES)
+            print(f"{name} ({player}): {described} MB; CPU {rows[-1][2]} s")
+        # The rule judges this program only: cvlc is there for its figures beside ours.
+        rows = samples[name]["orvo"]
+        settled = settled_figure(rows, "Rss")
+        if rows[-1][1] is None or settled is None or settled > args.limit_mb:
             failed.append(name)
+        if "cvlc" in samples[name]:
+            ours, theirs = settled_figure(rows, "Private_Dirty"), settled_figure(samples[name]["cvlc"], "Private_Dirty")
+            if ours is not None and theirs is not None:
+                print(f"{name}: private memory {ours} MB, cvlc {theirs} MB, {ours - theirs:+.1f} MB")
     if failed:
         print("above the limit or ended: " + ", ".join(failed))
         return 1
