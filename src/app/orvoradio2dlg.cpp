@@ -649,6 +649,7 @@ void COrvoRadio2Dlg::loadTrayMenu()
             m_commands->appendItem(*m_trayPopup, entry.command, QString::fromUtf8(entry.text));
         }
         connect(m_trayPopup, &QMenu::aboutToShow, this, &COrvoRadio2Dlg::rebuildSubmenus);
+        emit trayMenuLoaded(m_trayPopup);
     }
 }
 
