@@ -10,7 +10,7 @@ real sound server, a PulseAudio server of the script's own with one null sink, w
 sound when one sample in it is above a thousandth of full scale (the test tone is far louder).
 Per run: the first sound (seconds from the player's exec, the sound server's own latency
 included), the share of windows from the first sound to the end that are sound, the longest
-silence after the first sound and how many silences of 100 ms or more there were. Runs are
+silence after the first sound and the silences of 100 ms or more (holes: when, how long). Runs are
 interleaved (every player once per round, in a rotating order); the table gives the median and
 the range.
 
@@ -112,22 +112,23 @@ def windows(data):
 
 
 def measure(sounding, recording_started, player_started):
-    """(first sound in s from exec, share after it, longest silence in s, holes) or None."""
+    """(first sound in s from exec, share after it, longest silence in s, holes as (from s, seconds)) or None."""
     if True not in sounding:
         return None
     first = sounding.index(True)
     after = sounding[first:]
-    longest = run = holes = 0
-    for on in after:
-        if on:
-            if run * WINDOW_S >= HOLE_S:
-                holes += 1
-            run = 0
-        else:
+    offset = recording_started - player_started
+    holes = []
+    run = 0
+    for index, on in enumerate(after + [True]):
+        if not on:
             run += 1
-            longest = max(longest, run)
-    return (recording_started + first * WINDOW_S - player_started, sum(after) / len(after), longest * WINDOW_S,
-            holes)
+            continue
+        if run * WINDOW_S >= HOLE_S:
+            holes.append((round(offset + (first + index - run) * WINDOW_S, 2), round(run * WINDOW_S, 2)))
+        run = 0
+    longest = max((length for _, length in holes), default=0)
+    return offset + first * WINDOW_S, sum(after) / len(after), longest, holes
 
 
 def play_once(player, url, display, pulse, seconds, out):
@@ -166,7 +167,7 @@ def cell(results):
     shares = [r[1] * 100 for r in done]
     firsts = [r[0] for r in done]
     return (f"{statistics.median(shares):.1f} % ({min(shares):.1f}–{max(shares):.1f}); "
-            f"longest silence {max(r[2] for r in done):.2f} s, holes {sum(r[3] for r in done)}; "
+            f"longest silence {max(r[2] for r in done):.2f} s, holes {sum(len(r[3]) for r in done)}; "
             f"first sound {statistics.median(firsts):.2f} s")
 
 
