@@ -3,7 +3,8 @@
 // The sound choices on a real PulseAudio server of the test's own (Debian's pulseaudio, two
 // null sinks, a socket in a temporary folder): the stream plays on the sink chosen, the level
 // its monitor hears changes with the equalizer (at once, while it plays),
-// and a sink that is gone gives way to the default.
+// and a sink that is gone gives way to the default; and Ogg streams, which the engine reads in
+// large pieces, sound whole once they sound.
 #include "player/vlc_player.h"
 
 #include "e2e/support/test_station.h"
@@ -17,9 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 using orvo::e2e::TestStation;
@@ -224,4 +228,126 @@ TEST_F(SoundOnPulse, TheEqualizerChangesWhatTheSinkHears)
     EXPECT_LT(techno, off - 6);
     EXPECT_GT(live, techno + 6);
     EXPECT_NEAR(offAgain, off, 1);
+}
+
+namespace {
+
+// What the sink's monitor hears over `ms`, as mono 16-bit samples at kShareRate; started before
+// the player, so that the first sound is in it.
+constexpr int kShareRate = 22050;
+class MonitorRecording {
+public:
+    explicit MonitorRecording(QLatin1StringView sink)
+    {
+        m_parec.start(u"parec"_s, {u"--device=%1.monitor"_s.arg(sink), u"--format=s16le"_s,
+                                   u"--rate=%1"_s.arg(kShareRate), u"--channels=1"_s, u"--raw"_s});
+        m_parec.waitForStarted();
+    }
+    // Keeps reading for `ms` while the event loop runs (the player lives on it).
+    QByteArray collect(int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            QTest::qWait(50);
+            m_data += m_parec.readAllStandardOutput();
+        }
+        m_parec.kill();
+        m_parec.waitForFinished();
+        return m_data;
+    }
+
+private:
+    QProcess m_parec;
+    QByteArray m_data;
+};
+
+// Of the 20 ms windows from the first one with sound to the end, the share with sound; a window
+// is sound when a sample in it is above a thousandth of full scale (the tone is far louder).
+struct Share {
+    bool sounded = false;
+    double share = 0;
+    double longestSilenceSeconds = 0;
+};
+
+Share soundShare(const QByteArray& data)
+{
+    constexpr int kWindow = kShareRate / 50;
+    constexpr int kLimit = 32768 / 1000;
+    const auto* samples = reinterpret_cast<const qint16*>(data.constData());
+    const qsizetype count = data.size() / 2;
+    std::vector<bool> windows;
+    for (qsizetype at = 0; at + kWindow <= count; at += kWindow) {
+        windows.push_back(std::any_of(samples + at, samples + at + kWindow,
+                                      [](qint16 s) { return std::abs(static_cast<int>(s)) > kLimit; }));
+    }
+    const auto first = std::find(windows.begin(), windows.end(), true);
+    Share result;
+    if (first == windows.end()) {
+        return result;
+    }
+    result.sounded = true;
+    const auto after = static_cast<double>(std::distance(first, windows.end()));
+    result.share = static_cast<double>(std::count(first, windows.end(), true)) / after;
+    int run = 0;
+    int longest = 0;
+    for (auto it = first; it != windows.end(); ++it) {
+        run = *it ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    result.longestSilenceSeconds = longest / 50.0;
+    return result;
+}
+
+class OggOnPulse : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        if (!m_pulse.start()) {
+            GTEST_SKIP() << "no PulseAudio server could be started (Debian: pulseaudio, pulseaudio-utils)";
+        }
+        TestStation::Options options;
+        options.makeKinds = true; // ready before the first request, so that none waits on ffmpeg
+        m_station = std::make_unique<TestStation>(m_dir.path(), options);
+        ASSERT_TRUE(m_station->start());
+    }
+
+    QTemporaryDir m_dir;
+    PulseServer m_pulse;
+    std::unique_ptr<TestStation> m_station;
+};
+
+} // namespace
+
+// A stream in Ogg pages comes from the engine's reader a read of 8500 bytes at a time: three
+// seconds of a low-rate Vorbis station, a page of three quarters of a second of FLAC. Played
+// on a sound server, which paces the sound as a sound card does (a file output takes every
+// sample however late it comes), the time after the first sound is sound. Low-rate Vorbis
+// still has one pause after its first second of sound (the reader's next read comes 2.5 s
+// after its first, and the clock, lengthened then, waits once): its bar keeps that one pause
+// from growing into a stream that starves, as FLAC did with a cache shorter than its pages.
+TEST_F(OggOnPulse, OggStreamsSoundWholeAfterTheirFirstSound)
+{
+    constexpr int kListenMs = 40000;
+    const struct {
+        const char* name;
+        const char* path;
+        double minShare;
+    } kinds[] = {
+        {"Ogg FLAC, some 700 kbit/s", "/kinds/ogg-flac.ogg", 0.98},
+        {"Opus, 64 kbit/s", "/kinds/opus.ogg", 0.98},
+        {"Vorbis, low rate", "/kinds/vorbis-low.ogg", 0.85},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        VlcPlayer player(kEnglish);
+        MonitorRecording recording(kMainSink);
+        player.setUrl(m_station->url(QString::fromLatin1(kind.path)));
+        const Share heard = soundShare(recording.collect(kListenMs));
+        std::cout << "[ SHARE    ] " << kind.name << ": " << heard.share * 100 << " % sound after the first, longest "
+                  << "silence " << heard.longestSilenceSeconds << " s\n";
+        ASSERT_TRUE(heard.sounded) << player.status().toStdString();
+        EXPECT_GE(heard.share, kind.minShare) << "longest silence " << heard.longestSilenceSeconds << " s";
+    }
 }
