@@ -290,3 +290,15 @@ TEST_F(SoundOnPulse, TheEqualizerAndTheLevellingKeepEachOther)
     EXPECT_NEAR(technoLevelled, levelledTechno, 1);
     EXPECT_GT(technoLevelled, technoAlone + 3);
 }
+
+TEST_F(SoundOnPulse, LevellingChosenBeforeAnythingPlaysHoldsForTheFirstStation)
+{
+    // As at start-up, the kept choice given to a player that has played nothing yet.
+    VlcPlayer player(kEnglish);
+    player.setLevelStations(true);
+    playUntilSounding(player, m_station->url(QString(kQuietPath)));
+    const double levelled = PulseServer::level(kMainSink);
+    std::cout << "[ LEVEL    ] softer station levelled from the start " << levelled << " dBFS\n";
+    // The soft station unlevelled is some 12 dB below the tone's -9.5 dBFS.
+    EXPECT_GT(levelled, -18);
+}
