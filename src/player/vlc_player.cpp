@@ -77,12 +77,14 @@ constexpr std::array kPagedCodecs{"vorb", "flac", "Opus", "spx "};
 constexpr int kPrefetchBufferKib = 512;
 constexpr int kPrefetchReadBytes = 64 * 1024;
 
-// Levelling between stations: libVLC's compressor, set to act as a slow, strong leveller
-// rather than as a mastering tool. Its threshold is as low as it goes and its ratio high, so
-// a station 12 dB softer than another comes out some 1.5 dB softer (12 dB over the ratio);
-// the makeup gain brings the squeezed level back to about where loud stations are mastered,
-// clear of clipping. It reads the level as a power (the loudness heard), not by the peaks, and
-// lets go slowly, so that it follows the station rather than each note.
+// Levelling between stations: libVLC's compressor, set to act as a strong leveller rather
+// than as a mastering tool. Its threshold is as low as it goes and its ratio high, so a
+// station 12 dB softer than another comes out some 1.5 dB softer (12 dB over the ratio); the
+// makeup gain brings the squeezed level back up to a few dB below a loudly mastered station's
+// (a tone at -9.5 dBFS comes out at -13.5), which leaves room for the peaks. It reads the level
+// as a power (the loudness heard), not by the peaks, and lets go slowly, so that it follows the
+// station rather than each note. (libVLC's other leveller, the volume normaliser, only ever
+// turns down what is louder than its mark: a soft station would stay soft.)
 constexpr auto kLevellingFilter = "compressor";
 struct FilterOption {
     const char* name;
