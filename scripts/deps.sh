@@ -16,7 +16,7 @@ build_pkgs=(
     qt6-base-dev qt6-svg-dev qt6-translations-l10n libqt6svg6
     libxcb1-dev libxcb-keysyms1-dev
     libpugixml-dev
-    libvlc-dev vlc-plugin-base
+    libvlc-dev libvlccore-dev vlc-plugin-base
     libtag1-dev
     fonts-wqy-microhei
     xvfb jwm x11-utils

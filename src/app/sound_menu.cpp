@@ -24,6 +24,7 @@ constexpr resources::TextPair kDefaultOutputText{"Default", "默认"};
 constexpr resources::TextPair kEqualizerText{"Equalizer", "均衡器"};
 constexpr resources::TextPair kEqualizerOffText{"Off", "关闭"};
 constexpr resources::TextPair kRememberText{"Remember Each Station's Volume", "记住每个电台的音量"};
+constexpr resources::TextPair kLevelText{"Even Out Loudness Between Stations", "平衡各电台的响度"};
 // %1: the output's name.
 constexpr resources::TextPair kGoneText{"The sound output %1 is gone: playing on the default output.",
                                         "声音输出 %1 已不存在：改用默认输出。"};
@@ -50,12 +51,21 @@ SoundMenu::SoundMenu(QMenu& playing, sound::SoundControls& controls, player::Pla
         m_choices.rememberStationVolume = on;
         save();
     });
+    m_level = m_playing.addAction(QString());
+    m_level->setCheckable(true);
+    m_level->setEnabled(m_controls.canLevelStations());
+    connect(m_level, &QAction::triggered, this, [this](bool on) {
+        m_choices.levelStations = on;
+        m_controls.setLevelStations(on);
+        save();
+    });
     connect(&m_playing, &QMenu::aboutToShow, this, &SoundMenu::refresh);
     connect(&m_player, &player::Player::statusChanged, this, [this](int state, const QString&) { onStatus(state); });
     connect(&m_player, &player::Player::audioChanged, this, [this](bool, int volume) { onVolume(volume); });
 
     applyOutput();
     m_controls.setEqualizer(m_choices.equalizerPreset);
+    m_controls.setLevelStations(m_choices.levelStations);
     refresh();
 }
 
@@ -66,6 +76,9 @@ void SoundMenu::refresh()
     m_equalizer->setTitle(withAccessKey(resources::text(language, kEqualizerText), u'Q'));
     m_remember->setText(withAccessKey(resources::text(language, kRememberText), u'V'));
     m_remember->setChecked(m_choices.rememberStationVolume);
+    m_level->setText(withAccessKey(resources::text(language, kLevelText), u'E'));
+    // Kept as chosen where the engine cannot: another engine may.
+    m_level->setChecked(m_choices.levelStations && m_level->isEnabled());
 
     m_output->clear();
     auto* outputs = new QActionGroup(m_output);

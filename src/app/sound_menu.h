@@ -23,8 +23,9 @@ class SoundControls;
 namespace orvo::app {
 
 // The sound items after the Playing menu's own: Output (the engine's outputs, by their
-// description), Equalizer (off or a preset) and the switch that gives each station back the
-// volume last set while it played. The choices live in the data folder's sound file
+// description), Equalizer (off or a preset), the switch that gives each station back the
+// volume last set while it played, and the one that evens out the loudness between stations
+// (shown disabled where the engine cannot). The choices live in the data folder's sound file
 // (sound/sound_choices.h), applied to the player as this is built and as they change.
 class SoundMenu final : public QObject {
     Q_OBJECT
@@ -55,6 +56,7 @@ private:
     QMenu* m_output = nullptr;
     QMenu* m_equalizer = nullptr;
     QAction* m_remember = nullptr;
+    QAction* m_level = nullptr;
     // The station playing now, whose volume the user's changes are remembered for.
     QString m_playingAddress;
     // Outputs found gone and said so, once each.

@@ -7,6 +7,7 @@
 #include "player/player_texts.h"
 #include "player/player_view.h"
 #include "player/stop_watchdog.h"
+#include "player/vlc_audio_filters.h"
 #include "player/vlc_modules.h"
 #include "sound/equalizer_presets.h"
 
@@ -76,6 +77,33 @@ constexpr std::array kPagedCodecs{"vorb", "flac", "Opus", "spx "};
 // stream, ahead of the network cache.
 constexpr int kPrefetchBufferKib = 512;
 constexpr int kPrefetchReadBytes = 64 * 1024;
+
+// Levelling between stations: libVLC's compressor, set to act as a strong leveller rather
+// than as a mastering tool. Its threshold is as low as it goes and its ratio high, so a
+// station 12 dB softer than another comes out some 1.5 dB softer (12 dB over the ratio); the
+// makeup gain brings the squeezed level back up to a few dB below a loudly mastered station's
+// (a tone at -9.5 dBFS comes out at -13.5), which leaves room for the peaks. It reads the level
+// as a power (the loudness heard), not by the peaks, and lets go slowly, so that it follows the
+// station rather than each note. (libVLC's other leveller, the volume normaliser, only ever
+// turns down what is louder than its mark: a soft station would stay soft.)
+constexpr auto kLevellingFilter = "compressor";
+struct FilterOption {
+    const char* name;
+    float value;
+};
+constexpr std::array kLevellingOptions{
+    FilterOption{"compressor-rms-peak", 0.0F},     // 0 the power alone, 1 the peaks alone
+    FilterOption{"compressor-attack", 25.0F},      // ms
+    FilterOption{"compressor-release", 800.0F},    // ms, the slowest it allows
+    FilterOption{"compressor-threshold", -30.0F},  // dB of full scale, the lowest it allows
+    FilterOption{"compressor-ratio", 8.0F},        // n:1 above the threshold
+    FilterOption{"compressor-knee", 5.0F},         // dB either side of the threshold
+    FilterOption{"compressor-makeup-gain", 14.0F}, // dB
+};
+// The compressor goes first: an equalizer after it shapes the levelled sound as it would the
+// station's own, where a compressor after the equalizer would undo what it changes in level.
+constexpr const char* kLevellingOnly = "compressor";
+constexpr const char* kLevellingAndEqualizer = "compressor:equalizer";
 
 std::optional<QByteArrayList> audioOutputArguments(const QString& output)
 {
@@ -700,6 +728,15 @@ VlcPlayer::VlcPlayer(resources::Language language, VlcPlayerOptions options, QOb
 {
     if (m_engine->open(options)) {
         m_playback.reset(m_engine->generation());
+        m_audioFilters = std::make_unique<VlcAudioFilters>(m_engine->player(), kLevellingFilter);
+        for (const FilterOption& option : kLevellingOptions) {
+            m_audioFilters->setOption(option.name, option.value);
+        }
+        if (!m_audioFilters->available()) {
+            const std::string_view reason = m_audioFilters->unavailableReason();
+            std::fprintf(stderr, "orvoradio2: levelling between stations is unavailable: %.*s\n",
+                         static_cast<int>(reason.size()), reason.data());
+        }
     } else {
         m_engine.reset();
         FailureReason reason;
@@ -715,6 +752,7 @@ VlcPlayer::VlcPlayer(resources::Language language, VlcPlayerOptions options, QOb
 
 VlcPlayer::~VlcPlayer()
 {
+    m_audioFilters.reset(); // it points into the engine's player
     m_engine.reset();
     // The view is ours until a window adopts it as a child; then the window deletes it.
     if (m_view != nullptr && m_view->parent() == nullptr) {
@@ -1000,10 +1038,24 @@ bool VlcPlayer::applyOutputDevice()
 void VlcPlayer::setEqualizer(const QString& preset)
 {
     m_equalizerPreset = preset;
-    applyEqualizer();
+    applySoundFilters();
 }
 
-void VlcPlayer::applyEqualizer()
+bool VlcPlayer::canLevelStations() const
+{
+    return m_audioFilters != nullptr && m_audioFilters->available();
+}
+
+void VlcPlayer::setLevelStations(bool on)
+{
+    if (on == m_levelStations || !canLevelStations()) {
+        return;
+    }
+    m_levelStations = on;
+    applySoundFilters();
+}
+
+void VlcPlayer::applySoundFilters()
 {
     if (m_engine == nullptr) {
         return;
@@ -1013,16 +1065,19 @@ void VlcPlayer::applyEqualizer()
     const auto found = std::find_if(presets.begin(), presets.end(), [this](const sound::EqualizerPreset& p) {
         return m_equalizerPreset == QLatin1StringView(p.engineName);
     });
-    if (found == presets.end()) {
-        libvlc_media_player_set_equalizer(m_engine->player(), nullptr);
-        return;
-    }
     libvlc_equalizer_t* equalizer =
-        libvlc_audio_equalizer_new_from_preset(static_cast<unsigned>(std::distance(presets.begin(), found)));
-    if (equalizer != nullptr) {
-        // The player copies the bands: the equalizer may go at once.
-        libvlc_media_player_set_equalizer(m_engine->player(), equalizer);
+        found == presets.end()
+            ? nullptr
+            : libvlc_audio_equalizer_new_from_preset(static_cast<unsigned>(std::distance(presets.begin(), found)));
+    // The player copies the bands: the equalizer may go at once. The call also sets the filter
+    // list, to the equalizer alone or to nothing.
+    libvlc_media_player_set_equalizer(m_engine->player(), equalizer);
+    const bool equalizing = equalizer != nullptr;
+    if (equalizing) {
         libvlc_audio_equalizer_release(equalizer);
+    }
+    if (m_levelStations) {
+        m_audioFilters->setFilters(equalizing ? kLevellingAndEqualizer : kLevellingOnly);
     }
 }
 

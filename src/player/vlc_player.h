@@ -17,6 +17,7 @@
 namespace orvo::player {
 
 class PlayerView;
+class VlcAudioFilters;
 
 // Network cache in front of the decoder. On a stream that arrives in real time, audio starts
 // after about 0.25 s with anything from 100 to 200 ms (probing the stream takes that long
@@ -71,6 +72,8 @@ public:
     QList<sound::OutputDevice> outputDevices() override;
     bool setOutputDevice(const QString& id) override;
     void setEqualizer(const QString& preset) override;
+    bool canLevelStations() const override;
+    void setLevelStations(bool on) override;
 
 private:
     // libVLC's handles and the hand-over of its events to this thread.
@@ -99,12 +102,16 @@ private:
     void applyAudioSettings();
     // Plays to m_outputDevice when the engine offers it, else to the default; false then.
     bool applyOutputDevice();
-    void applyEqualizer();
+    // The equalizer, and the levelling in front of it.
+    void applySoundFilters();
 
     const resources::Language m_language;
     QString m_outputDevice;
     QString m_equalizerPreset;
+    bool m_levelStations = false;
     std::unique_ptr<Engine> m_engine;
+    // Null without an engine.
+    std::unique_ptr<VlcAudioFilters> m_audioFilters;
     PlaybackState m_playback;
     QString m_url;
     int m_shownState = kReady;

@@ -28,6 +28,7 @@ constexpr int kMaxVolume = 100;
 constexpr auto kOutputKey = "output"_L1;
 constexpr auto kEqualizerKey = "equalizer"_L1;
 constexpr auto kRememberKey = "rememberStationVolume"_L1;
+constexpr auto kLevelKey = "levelStations"_L1;
 constexpr auto kStationsKey = "stationVolumes"_L1;
 constexpr auto kAddressKey = "address"_L1;
 constexpr auto kVolumeKey = "volume"_L1;
@@ -62,6 +63,7 @@ SoundChoices loadSoundChoices(const QString& folder)
         choices.equalizerPreset = preset;
     }
     choices.rememberStationVolume = root.value(kRememberKey).toBool(true);
+    choices.levelStations = root.value(kLevelKey).toBool(false);
     for (const QJsonValue& value : root.value(kStationsKey).toArray()) {
         const QJsonObject station = value.toObject();
         const QString address = stationKey(station.value(kAddressKey).toString());
@@ -87,6 +89,7 @@ bool saveSoundChoices(const QString& folder, const SoundChoices& choices)
         {kOutputKey, choices.outputDevice},
         {kEqualizerKey, choices.equalizerPreset},
         {kRememberKey, choices.rememberStationVolume},
+        {kLevelKey, choices.levelStations},
         {kStationsKey, stations},
     };
     QSaveFile file(path);

@@ -26,6 +26,7 @@ struct SoundChoices {
     QString outputDevice;    // the output's id; "" the system's default
     QString equalizerPreset; // the engine's name of the preset; "" off
     bool rememberStationVolume = true;
+    bool levelStations = false;          // a loud station and a soft one come out about as loud
     QList<StationVolume> stationVolumes; // the least recently set first
     friend bool operator==(const SoundChoices&, const SoundChoices&) = default;
 };

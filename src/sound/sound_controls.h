@@ -25,6 +25,11 @@ public:
     // `preset`: the engine's name of an equalizer preset (equalizerPresets()), "" for none.
     // What plays takes it at once.
     virtual void setEqualizer(const QString& preset) = 0;
+    // Whether the engine can even out the loudness between stations (its compressor).
+    virtual bool canLevelStations() const = 0;
+    // Evens out the loudness from now on (what plays takes it at once), before the equalizer,
+    // which still shapes the sound as chosen. Nothing happens where canLevelStations() is false.
+    virtual void setLevelStations(bool on) = 0;
 };
 
 } // namespace orvo::sound

@@ -38,6 +38,7 @@ TEST(SoundChoices, WhatIsSavedComesBackAndTheFileIsTheUsersAlone)
     choices.outputDevice = u"alsa_output.usb-Headset-00.analog-stereo"_s;
     choices.equalizerPreset = u"rock"_s;
     choices.rememberStationVolume = false;
+    choices.levelStations = true;
     choices.stationVolumes = {{u"http://radio.test/a.mp3"_s, 30}, {u"mms://radio.test/b"_s, 75}};
     ASSERT_TRUE(sound::saveSoundChoices(dir.path(), choices));
     EXPECT_EQ(sound::loadSoundChoices(dir.path()), choices);
@@ -54,6 +55,7 @@ TEST(SoundChoices, WhatCannotBeTrustedGivesTheDefaults)
     } cases[] = {
         {"not JSON", "\x01\x02 not json"},
         {"values of the wrong kind", R"({"output": 5, "equalizer": true, "rememberStationVolume": "no",
+            "levelStations": "yes",
             "stationVolumes": [{"address": "http://a", "volume": 300}, {"address": "", "volume": 5}, 7]})"},
         {"an equalizer preset the engine has not", R"({"equalizer": "earthquake"})"},
     };

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sound items of the Playing menu: they come after its own items, list what the engine
 // offers, hand each choice to the player and keep it in the sound file, fall back once when the
-// chosen output is gone, and give each station back the volume last set while it played.
+// chosen output is gone, give each station back the volume last set while it played, and even
+// out the loudness between stations where the engine can.
 #include "app/menu_keys.h"
 #include "app/sound_menu.h"
 
@@ -35,10 +36,14 @@ public:
                std::any_of(devices.begin(), devices.end(), [&id](const sound::OutputDevice& d) { return d.id == id; });
     }
     void setEqualizer(const QString& preset) override { equalizers.append(preset); }
+    bool canLevelStations() const override { return canLevel; }
+    void setLevelStations(bool on) override { levellings.append(on); }
 
     QList<sound::OutputDevice> devices{{u"sink.a"_s, u"Speakers & Co"_s}, {u"sink.b"_s, u"Headset"_s}};
     QStringList chosenDevices;
     QStringList equalizers;
+    bool canLevel = true;
+    QList<bool> levellings;
 };
 
 QAction* item(QMenu& menu, const QString& text)
@@ -91,8 +96,9 @@ TEST_F(SoundMenuTest, TheItemsComeAfterTheMenusOwnInEitherLanguage)
         orvo::resources::Language language;
         QStringList titles;
     } cases[] = {
-        {kEnglish, {u"Output"_s, u"Equalizer"_s, u"Remember Each Station's Volume"_s}},
-        {kChinese, {u"输出"_s, u"均衡器"_s, u"记住每个电台的音量"_s}},
+        {kEnglish,
+         {u"Output"_s, u"Equalizer"_s, u"Remember Each Station's Volume"_s, u"Even Out Loudness Between Stations"_s}},
+        {kChinese, {u"输出"_s, u"均衡器"_s, u"记住每个电台的音量"_s, u"平衡各电台的响度"_s}},
     };
     for (const auto& c : cases) {
         QMenu menu;
@@ -100,7 +106,7 @@ TEST_F(SoundMenuTest, TheItemsComeAfterTheMenusOwnInEitherLanguage)
         SoundMenu sounds(menu, controls, player, dir.path(), c.language);
         emit menu.aboutToShow();
         const QList<QAction*> actions = menu.actions();
-        ASSERT_EQ(actions.size(), 5);
+        ASSERT_EQ(actions.size(), 6);
         EXPECT_EQ(actions[0]->text(), u"Stop"_s);
         EXPECT_TRUE(actions[1]->isSeparator());
         for (int i = 0; i < c.titles.size(); ++i) {
@@ -194,4 +200,40 @@ TEST_F(SoundMenuTest, EachStationGetsBackTheVolumeLastSetWhileItPlayed)
     item(playing, u"Remember Each Station's Volume"_s)->trigger();
     playStation(a);
     EXPECT_EQ(player.settings().volume(), 80);
+}
+
+TEST_F(SoundMenuTest, LevellingIsOffAtFirstAndGoesToThePlayerAndIsKept)
+{
+    {
+        auto menu = make();
+        EXPECT_EQ(controls.levellings, QList<bool>{false});
+        QAction* level = item(playing, u"Even Out Loudness Between Stations"_s);
+        ASSERT_NE(level, nullptr);
+        EXPECT_TRUE(level->isEnabled());
+        EXPECT_FALSE(level->isChecked());
+        level->trigger();
+        EXPECT_EQ(controls.levellings.last(), true);
+        EXPECT_TRUE(sound::loadSoundChoices(dir.path()).levelStations);
+    }
+    // The next start gives the player the levelling it kept, and the item shows it.
+    controls.levellings.clear();
+    auto menu = make();
+    EXPECT_EQ(controls.levellings, QList<bool>{true});
+    EXPECT_TRUE(item(playing, u"Even Out Loudness Between Stations"_s)->isChecked());
+}
+
+TEST_F(SoundMenuTest, LevellingTheEngineCannotDoIsShownDisabledAndStaysChosen)
+{
+    sound::SoundChoices kept;
+    kept.levelStations = true;
+    ASSERT_TRUE(sound::saveSoundChoices(dir.path(), kept));
+    controls.canLevel = false;
+    auto menu = make(kChinese);
+    QAction* level = item(playing, u"平衡各电台的响度"_s);
+    ASSERT_NE(level, nullptr);
+    EXPECT_FALSE(level->isEnabled());
+    EXPECT_FALSE(level->isChecked());
+    // Another choice saved meanwhile keeps it for an engine that can.
+    item(playing, u"记住每个电台的音量"_s)->trigger();
+    EXPECT_TRUE(sound::loadSoundChoices(dir.path()).levelStations);
 }

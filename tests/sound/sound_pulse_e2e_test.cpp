@@ -3,8 +3,9 @@
 // The sound choices on a real PulseAudio server of the test's own (Debian's pulseaudio, two
 // null sinks, a socket in a temporary folder): the stream plays on the sink chosen, the level
 // its monitor hears changes with the equalizer (at once, while it plays),
-// and a sink that is gone gives way to the default; and Ogg streams, which the engine reads in
-// large pieces, sound whole once they sound.
+// a sink that is gone gives way to the default, with levelling a station mastered 12 dB
+// softer comes out about as loud as the tone itself, the equalizer still heard; and Ogg
+// streams, which the engine reads in large pieces, sound whole once they sound.
 #include "player/vlc_player.h"
 
 #include "e2e/support/test_station.h"
@@ -40,6 +41,11 @@ constexpr int kPlayingWithinMs = 15000;
 constexpr int kListenMs = 2000;
 constexpr int kSettleMs = 1500;
 constexpr double kSilentDb = -70;
+// The test station's tone, and the same 12 dB softer.
+constexpr auto kLoudPath = "/stream.mp3"_L1;
+constexpr auto kQuietPath = "/kinds/quiet.mp3"_L1;
+// What levelling must bring the two within.
+constexpr double kLevelledWithinDb = 3;
 
 // A PulseAudio server for the test alone, ended with it.
 class PulseServer {
@@ -228,6 +234,77 @@ TEST_F(SoundOnPulse, TheEqualizerChangesWhatTheSinkHears)
     EXPECT_LT(techno, off - 6);
     EXPECT_GT(live, techno + 6);
     EXPECT_NEAR(offAgain, off, 1);
+}
+
+TEST_F(SoundOnPulse, LevellingBringsAStation12dBSofterWithin3dB)
+{
+    VlcPlayer player(kEnglish);
+    ASSERT_TRUE(player.canLevelStations());
+    const auto levelOf = [&](QLatin1StringView path) {
+        playUntilSounding(player, m_station->url(QString(path)));
+        return PulseServer::level(kMainSink);
+    };
+    const double loudOff = levelOf(kLoudPath);
+    const double quietOff = levelOf(kQuietPath);
+    player.setLevelStations(true);
+    // Switched on while the soft one plays: it takes at once.
+    QTest::qWait(kSettleMs);
+    const double quietOn = PulseServer::level(kMainSink);
+    const double loudOn = levelOf(kLoudPath);
+    std::cout << "[ LEVEL    ] levelling off: tone " << loudOff << " dBFS, 12 dB softer " << quietOff << "; on: tone "
+              << loudOn << ", softer " << quietOn << "\n";
+    EXPECT_GT(loudOff - quietOff, 10); // the fixture is what it says
+    EXPECT_LT(std::abs(loudOn - quietOn), kLevelledWithinDb);
+    // Off again: each as it was.
+    player.setLevelStations(false);
+    QTest::qWait(kSettleMs);
+    EXPECT_NEAR(PulseServer::level(kMainSink), loudOff, 1);
+}
+
+TEST_F(SoundOnPulse, TheEqualizerAndTheLevellingKeepEachOther)
+{
+    VlcPlayer player(kEnglish);
+    ASSERT_TRUE(player.canLevelStations());
+    playUntilSounding(player, m_station->url(QString(kQuietPath)));
+    const double plain = PulseServer::level(kMainSink);
+    const auto levelNow = [] {
+        QTest::qWait(kSettleMs);
+        return PulseServer::level(kMainSink);
+    };
+    player.setLevelStations(true);
+    const double levelled = levelNow();
+    player.setEqualizer(u"techno"_s);
+    const double levelledTechno = levelNow();
+    player.setEqualizer({});
+    const double levelledAgain = levelNow();
+    player.setLevelStations(false);
+    player.setEqualizer(u"techno"_s);
+    const double technoAlone = levelNow();
+    player.setLevelStations(true);
+    const double technoLevelled = levelNow();
+    std::cout << "[ LEVEL    ] softer station " << plain << " dBFS; levelled " << levelled << ", with Techno "
+              << levelledTechno << ", Techno off " << levelledAgain << "; Techno alone " << technoAlone
+              << ", then levelled " << technoLevelled << "\n";
+    // The levelling lifts the soft station; the equalizer still cuts where the tone sits.
+    EXPECT_GT(levelled, plain + 6);
+    EXPECT_LT(levelledTechno, levelled - 6);
+    // Neither undoes the other: the equalizer off leaves the levelling on, and the levelling
+    // switched on keeps the equalizer.
+    EXPECT_NEAR(levelledAgain, levelled, 1);
+    EXPECT_NEAR(technoLevelled, levelledTechno, 1);
+    EXPECT_GT(technoLevelled, technoAlone + 3);
+}
+
+TEST_F(SoundOnPulse, LevellingChosenBeforeAnythingPlaysHoldsForTheFirstStation)
+{
+    // As at start-up, the kept choice given to a player that has played nothing yet.
+    VlcPlayer player(kEnglish);
+    player.setLevelStations(true);
+    playUntilSounding(player, m_station->url(QString(kQuietPath)));
+    const double levelled = PulseServer::level(kMainSink);
+    std::cout << "[ LEVEL    ] softer station levelled from the start " << levelled << " dBFS\n";
+    // The soft station unlevelled is some 12 dB below the tone's -9.5 dBFS.
+    EXPECT_GT(levelled, -18);
 }
 
 namespace {

@@ -21,6 +21,8 @@ Paths:
   /kinds/vorbis-low.ogg        Vorbis at some 20 kbit/s, real time
   /kinds/opus.ogg              Opus at 64 kbit/s, real time
   /kinds/nameless.mp3          the tone as a plain MP3 stream that names nothing (no icy-name, no title)
+  /kinds/quiet.mp3             the tone as /stream.mp3 sends it, 12 dB quieter (QUIET_DB), real time:
+                               a station mastered softer than the others
   /kinds/redirect308           308 to /stream.mp3
   /kinds/mirrors-refused.pls   a PLS whose first entry is refused, the second /stream.mp3
   /kinds/mirrors-404.m3u       an M3U whose first entry answers 404, the second /stream.mp3
@@ -51,6 +53,8 @@ OGG_LOOPS = 12
 # The live HLS kinds, each with the type of its segments.
 HLS_KINDS = {"ts": "video/mp2t", "fmp4": "video/mp4", "mp3": "audio/mpeg", "aac": "audio/aac", "tv": "video/mp2t"}
 HLS_WINDOW = 5
+# How much softer /kinds/quiet.mp3 is than the tone itself.
+QUIET_DB = 12
 AUTH_USER = "listener"
 AUTH_PASSWORD = "secret"
 
@@ -78,6 +82,10 @@ _RECIPES = {
            "index.m3u8"),
     "moov-first": (["-c:a", "aac", "-b:a", "96k", "-movflags", "+faststart", "-f", "mp4"], "audio.m4a"),
     "moov-last": (["-c:a", "aac", "-b:a", "96k", "-f", "mp4"], "audio.m4a"),
+    # As the tone's own MP3 (22.05 kHz mono, 64 kbit/s), bare frames that may loop: no tag, no
+    # header frame.
+    "quiet": (["-af", f"volume=-{QUIET_DB}dB", "-c:a", "libmp3lame", "-b:a", "64k", "-ar", "22050", "-ac", "1",
+               "-write_xing", "0", "-id3v2_version", "0", "-f", "mp3"], "audio.mp3"),
 }
 
 
@@ -354,6 +362,9 @@ def serve(handler, ident, path, query):
     elif name in ("ogg-flac.ogg", "vorbis-low.ogg", "opus.ogg"):
         file = os.path.join(kinds.make(name[:-4], loops=OGG_LOOPS), "audio.ogg")
         _paced(handler, ident, path, "audio/ogg", _read(file), kinds.seconds(file))
+    elif name == "quiet.mp3":
+        file = os.path.join(kinds.make("quiet", loops=0), "audio.mp3")
+        _paced(handler, ident, path, "audio/mpeg", _read(file), kinds.seconds(file))
     elif name == "nameless.mp3":
         # A plain stream that names nothing: no icy-name, no title, no tags.
         frames = handler.station.frames
