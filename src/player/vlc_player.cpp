@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/vlc_player.h"
 
+#include "player/mmsh_source.h"
 #include "player/playback_limits.h"
 #include "player/player_texts.h"
 #include "player/player_view.h"
@@ -75,6 +76,12 @@ constexpr std::array kPagedCodecs{"vorb", "flac", "Opus", "spx "};
 // stream, ahead of the network cache.
 constexpr int kPrefetchBufferKib = 512;
 constexpr int kPrefetchReadBytes = 64 * 1024;
+// Added to the cache of a Windows Media stream read through the player's own MMSH reader. The
+// engine's ASF reader hands on a packet's audio only as far as the send time of the last packet
+// received: the rest of it waits for the next packet, one packet's length later (half a second
+// at 64 kbit/s in 4 KB packets), and comes late to a short cache. Half a second more plays such
+// a stream whole.
+constexpr qint64 kMmshPacketWaitUs = 500000;
 
 std::optional<QByteArrayList> audioOutputArguments(const QString& output)
 {
@@ -190,7 +197,14 @@ struct VlcPlayer::Engine {
     libvlc_media_player_t* player() const { return m_player; }
 
 private:
-    libvlc_media_t* newMedia(const QString& address, PlaylistEntry::ReadAs how = PlaylistEntry::ReadAs::Given) const;
+    // A new media for the address; one read through the player's MMSH reader leaves that
+    // reader in m_nextSource for play().
+    libvlc_media_t* newMedia(const QString& address, PlaylistEntry::ReadAs how = PlaylistEntry::ReadAs::Given);
+    // Stops the engine, first ending the waits of the MMSH reader, if one reads.
+    void stopEngine();
+    static int openSource(void* opaque, void** data, std::uint64_t* size);
+    static ssize_t readSource(void* opaque, unsigned char* buffer, std::size_t size);
+    static void closeSource(void* opaque);
     void play(libvlc_media_t* media);
     void release();
     void setCacheExtension(qint64 us);
@@ -218,6 +232,10 @@ private:
     // The item being played (the address, or the playlist entry it led to), retained, with
     // our callbacks on it. Released on this thread only, once the player stopped.
     libvlc_media_t* m_media = nullptr;
+    // The player's own MMSH reader of m_media, when it reads one; kept until the engine let
+    // go of the item. The next one waits for play().
+    std::unique_ptr<MmshSource> m_source;
+    std::unique_ptr<MmshSource> m_nextSource;
     // The address as the user gave it: what the status shows when nobody names the station.
     QString m_givenAddress;
     // How much longer than the network cache the input cache of the current item is: raised
@@ -302,10 +320,10 @@ VlcPlayer::Engine::~Engine()
         libvlc_log_unset(m_instance);
     }
     if (m_player != nullptr) {
-        const StopWatchdog watchdog;
-        libvlc_media_player_stop(m_player);
+        stopEngine();
     }
     release();
+    m_nextSource.reset();
     if (m_player != nullptr) {
         libvlc_media_player_release(m_player);
     }
@@ -319,10 +337,7 @@ quint64 VlcPlayer::Engine::halt()
     // Stop from the GUI thread only: stopping inside an engine callback deadlocks. Stopping
     // waits for the input thread, so nothing of libVLC's still uses the item released next.
     if (m_player != nullptr) {
-        {
-            const StopWatchdog watchdog; // an input that never ends would hold the stop for ever
-            libvlc_media_player_stop(m_player);
-        }
+        stopEngine();
         // The player holds the item (and a playlist's entries) until it gets another one.
         libvlc_media_player_set_media(m_player, nullptr);
     }
@@ -358,10 +373,7 @@ std::optional<quint64> VlcPlayer::Engine::playEntry(const PlaylistEntry& entry)
     }
     // What was tried has ended or failed; what it still has in flight (its Stopped) belongs
     // to the generation that ends here.
-    {
-        const StopWatchdog watchdog;
-        libvlc_media_player_stop(m_player);
-    }
+    stopEngine();
     release();
     giveBackFreedMemory();
     const quint64 next = m_generation.fetch_add(1, std::memory_order_acq_rel) + 1;
@@ -369,11 +381,39 @@ std::optional<quint64> VlcPlayer::Engine::playEntry(const PlaylistEntry& entry)
     return next;
 }
 
-libvlc_media_t* VlcPlayer::Engine::newMedia(const QString& address, PlaylistEntry::ReadAs how) const
+void VlcPlayer::Engine::stopEngine()
+{
+    if (m_source != nullptr) {
+        m_source->cancel();
+    }
+    const StopWatchdog watchdog; // an input that never ends would hold the stop for ever
+    libvlc_media_player_stop(m_player);
+}
+
+int VlcPlayer::Engine::openSource(void* opaque, void** data, std::uint64_t* size)
+{
+    auto* source = static_cast<MmshSource*>(opaque);
+    *data = source;
+    *size = UINT64_MAX; // a live stream: no size, no seeking
+    return source->open() ? 0 : -1;
+}
+
+ssize_t VlcPlayer::Engine::readSource(void* opaque, unsigned char* buffer, std::size_t size)
+{
+    return static_cast<MmshSource*>(opaque)->read(buffer, size);
+}
+
+void VlcPlayer::Engine::closeSource(void* opaque)
+{
+    static_cast<MmshSource*>(opaque)->close();
+}
+
+libvlc_media_t* VlcPlayer::Engine::newMedia(const QString& address, PlaylistEntry::ReadAs how)
 {
     if (address.trimmed().isEmpty()) {
         return nullptr; // libVLC crashes on an empty address
     }
+    m_nextSource.reset();
     // The address goes to libVLC as given: its HTTP access follows redirects (308 too), asks
     // for ranges where a file needs seeking, sends a user and password, and the HLS module
     // resolves segments against it.
@@ -385,6 +425,24 @@ libvlc_media_t* VlcPlayer::Engine::newMedia(const QString& address, PlaylistEntr
     // server takes the TCP connection and never answers it: the engine waits on it for ever.
     // MMSH first, on the address's own port (80 where it names none, as the engine's MMSH
     // does); the engine's own order only once that failed (PlaybackState::mayNeedMmsOverTcp).
+    // MMSH is read by the player's own reader, which hands the engine's ASF reader a header
+    // whose preroll does not hold the first sound back (mmsh_stream.h).
+    const bool proxy = qEnvironmentVariableIsSet("http_proxy") || qEnvironmentVariableIsSet("HTTP_PROXY");
+    if (how == PlaylistEntry::ReadAs::Given && readsThroughOwnMmsh(url, proxy)) {
+        url.setScheme(kMmshScheme);
+        auto source = std::make_unique<MmshSource>(url, [this](const QByteArray& message) {
+            PlaybackEvent copy;
+            copy.type = PlaybackEvent::Type::LogError;
+            copy.message = message;
+            post(std::move(copy));
+        });
+        libvlc_media_t* media = libvlc_media_new_callbacks(m_instance, &Engine::openSource, &Engine::readSource,
+                                                           nullptr, &Engine::closeSource, source.get());
+        if (media != nullptr) {
+            m_nextSource = std::move(source);
+        }
+        return media;
+    }
     if (how == PlaylistEntry::ReadAs::Given && url.isValid() && url.scheme() == kMmsScheme) {
         url.setScheme(kMmshScheme);
     }
@@ -404,6 +462,7 @@ void VlcPlayer::Engine::play(libvlc_media_t* media)
         libvlc_event_attach(events, type, &Engine::onMediaEvent, this);
     }
     m_media = media;
+    m_source = std::move(m_nextSource);
     libvlc_media_player_set_media(m_player, media);
     // The player keeps its delays from one item to the next; each starts without.
     m_cacheExtensionUs = 0;
@@ -411,6 +470,9 @@ void VlcPlayer::Engine::play(libvlc_media_t* media)
     m_catchUpSettlesAtMs = 0;
     m_itemClock.start();
     libvlc_video_set_spu_delay(m_player, 0);
+    if (m_source != nullptr) {
+        setCacheExtension(kMmshPacketWaitUs);
+    }
     libvlc_media_player_play(m_player);
 }
 
@@ -497,6 +559,7 @@ void VlcPlayer::Engine::release()
     }
     libvlc_media_release(m_media);
     m_media = nullptr;
+    m_source.reset();
 }
 
 QString VlcPlayer::Engine::meta(int which) const
