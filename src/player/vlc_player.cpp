@@ -119,7 +119,11 @@ qint64 engineCpuMs()
     return milliseconds(process) - milliseconds(gui);
 }
 
-// The program's resident memory, from /proc (0 where it cannot be read).
+// The program's own resident memory, from /proc (0 where it cannot be read): what it holds
+// but the pages of files, libraries above all. A station can grow only the former; the latter
+// grew by some 10 MB when a Windows Media stream loaded libavcodec and its libraries, which
+// together with the window built meanwhile took a start from the command line past the start's
+// memory limit, 120 ms in: the attempt failed and waited for the reconnect check.
 qint64 residentKb()
 {
     std::FILE* statm = std::fopen("/proc/self/statm", "r");
@@ -128,10 +132,11 @@ qint64 residentKb()
     }
     long size = 0;
     long resident = 0;
-    const bool read = std::fscanf(statm, "%ld %ld", &size, &resident) == 2;
+    long fileBacked = 0; // statm's "shared": the resident pages of files and shared memory
+    const bool read = std::fscanf(statm, "%ld %ld %ld", &size, &resident, &fileBacked) == 3;
     std::fclose(statm);
     constexpr qint64 kBytesPerKb = 1024;
-    return read ? static_cast<qint64>(resident) * sysconf(_SC_PAGESIZE) / kBytesPerKb : 0;
+    return read ? static_cast<qint64>(resident - fileBacked) * sysconf(_SC_PAGESIZE) / kBytesPerKb : 0;
 }
 
 // A playlist read in part leaves its entries' memory free but kept by the allocator, in the
