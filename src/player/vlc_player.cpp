@@ -76,12 +76,6 @@ constexpr std::array kPagedCodecs{"vorb", "flac", "Opus", "spx "};
 // stream, ahead of the network cache.
 constexpr int kPrefetchBufferKib = 512;
 constexpr int kPrefetchReadBytes = 64 * 1024;
-// Added to the cache of a Windows Media stream read through the player's own MMSH reader. The
-// engine's ASF reader hands on a packet's audio only as far as the send time of the last packet
-// received: the rest of it waits for the next packet, one packet's length later (half a second
-// at 64 kbit/s in 4 KB packets), and comes late to a short cache. Half a second more plays such
-// a stream whole.
-constexpr qint64 kMmshPacketWaitUs = 500000;
 
 std::optional<QByteArrayList> audioOutputArguments(const QString& output)
 {
@@ -475,9 +469,6 @@ void VlcPlayer::Engine::play(libvlc_media_t* media)
     m_catchUpSettlesAtMs = 0;
     m_itemClock.start();
     libvlc_video_set_spu_delay(m_player, 0);
-    if (m_source != nullptr) {
-        setCacheExtension(kMmshPacketWaitUs);
-    }
     libvlc_media_player_play(m_player);
 }
 
