@@ -8,6 +8,9 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <netdb.h>
@@ -160,15 +163,64 @@ bool MmshSource::ask(const std::function<QByteArray(const QUrl&)>& request, Mmsh
     return false;
 }
 
+addrinfo* MmshSource::resolve(const QByteArray& host, const QByteArray& port)
+{
+    // Shared with the thread that looks the name up, which may outlive this reader.
+    struct Lookup {
+        QByteArray host;
+        QByteArray port;
+        addrinfo* found = nullptr;
+        std::atomic<bool> done{false};
+        int signal[2] = {-1, -1};
+        ~Lookup()
+        {
+            if (found != nullptr) {
+                ::freeaddrinfo(found);
+            }
+            for (const int end : signal) {
+                if (end >= 0) {
+                    ::close(end);
+                }
+            }
+        }
+    };
+    auto lookup = std::make_shared<Lookup>();
+    lookup->host = host;
+    lookup->port = port;
+    if (::pipe2(lookup->signal, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return nullptr;
+    }
+    std::thread([lookup] {
+        addrinfo hints{};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* found = nullptr;
+        if (::getaddrinfo(lookup->host.constData(), lookup->port.constData(), &hints, &found) == 0) {
+            lookup->found = found;
+        }
+        lookup->done.store(true, std::memory_order_release);
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = ::write(lookup->signal[1], &byte, 1);
+    }).detach();
+    std::array<pollfd, 2> fds{pollfd{lookup->signal[0], POLLIN, 0}, pollfd{m_wake[0], POLLIN, 0}};
+    while (!m_cancelled.load(std::memory_order_acquire) && !lookup->done.load(std::memory_order_acquire)) {
+        const int ready = ::poll(fds.data(), fds.size(), kAnswerTimeoutMs);
+        if (ready == 0 || (ready < 0 && errno != EINTR) || fds[1].revents != 0) {
+            break;
+        }
+    }
+    if (!lookup->done.load(std::memory_order_acquire)) {
+        return nullptr;
+    }
+    return std::exchange(lookup->found, nullptr);
+}
+
 bool MmshSource::connectTo(const QUrl& url)
 {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
     const QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
     const QByteArray port = QByteArray::number(url.port(kHttpPort));
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(host.constData(), port.constData(), &hints, &found) != 0 || found == nullptr) {
+    addrinfo* found = resolve(host, port);
+    if (found == nullptr) {
         report("cannot resolve " + host + " port " + port);
         return false;
     }

@@ -12,6 +12,8 @@
 #include <functional>
 #include <sys/types.h>
 
+struct addrinfo;
+
 namespace orvo::player {
 
 // An MMSH station read by the player itself and handed to libVLC as a plain ASF stream with
@@ -45,6 +47,10 @@ private:
     bool ask(const std::function<QByteArray(const QUrl&)>& request, MmshAnswer& answer,
              const std::function<bool(const MmshAnswer&)>& enough);
     bool connectTo(const QUrl& url);
+    // The addresses of `host`, looked up on a thread of their own, as a name server that does
+    // not answer holds the lookup for many seconds and the engine's stop waits for this one;
+    // nothing on a cancel or after the answer time.
+    addrinfo* resolve(const QByteArray& host, const QByteArray& port);
     // Waits until the socket is ready for `events`, or the cancel; false on the cancel or a
     // timeout.
     bool waitFor(short events, int timeoutMs);
