@@ -3,6 +3,7 @@
 #include "player/vlc_player.h"
 
 #include "document/plain_line.h"
+#include "player/mmsh_source.h"
 #include "player/playback_limits.h"
 #include "player/player_texts.h"
 #include "player/player_view.h"
@@ -141,7 +142,11 @@ qint64 engineCpuMs()
     return milliseconds(process) - milliseconds(gui);
 }
 
-// The program's resident memory, from /proc (0 where it cannot be read).
+// The program's own resident memory, from /proc (0 where it cannot be read): what it holds
+// but the pages of files, libraries above all. A station can grow only the former; the latter
+// grew by some 10 MB when a Windows Media stream loaded libavcodec and its libraries, which
+// together with the window built meanwhile took a start from the command line past the start's
+// memory limit, 120 ms in: the attempt failed and waited for the reconnect check.
 qint64 residentKb()
 {
     std::FILE* statm = std::fopen("/proc/self/statm", "r");
@@ -150,10 +155,11 @@ qint64 residentKb()
     }
     long size = 0;
     long resident = 0;
-    const bool read = std::fscanf(statm, "%ld %ld", &size, &resident) == 2;
+    long fileBacked = 0; // statm's "shared": the resident pages of files and shared memory
+    const bool read = std::fscanf(statm, "%ld %ld %ld", &size, &resident, &fileBacked) == 3;
     std::fclose(statm);
     constexpr qint64 kBytesPerKb = 1024;
-    return read ? static_cast<qint64>(resident) * sysconf(_SC_PAGESIZE) / kBytesPerKb : 0;
+    return read ? static_cast<qint64>(resident - fileBacked) * sysconf(_SC_PAGESIZE) / kBytesPerKb : 0;
 }
 
 // A playlist read in part leaves its entries' memory free but kept by the allocator, in the
@@ -219,7 +225,14 @@ struct VlcPlayer::Engine {
     libvlc_media_player_t* player() const { return m_player; }
 
 private:
-    libvlc_media_t* newMedia(const QString& address, PlaylistEntry::ReadAs how = PlaylistEntry::ReadAs::Given) const;
+    // A new media for the address; one read through the player's MMSH reader leaves that
+    // reader in m_nextSource for play().
+    libvlc_media_t* newMedia(const QString& address, PlaylistEntry::ReadAs how = PlaylistEntry::ReadAs::Given);
+    // Stops the engine, first ending the waits of the MMSH reader, if one reads.
+    void stopEngine();
+    static int openSource(void* opaque, void** data, std::uint64_t* size);
+    static ssize_t readSource(void* opaque, unsigned char* buffer, std::size_t size);
+    static void closeSource(void* opaque);
     void play(libvlc_media_t* media);
     void release();
     void setCacheExtension(qint64 us);
@@ -247,6 +260,10 @@ private:
     // The item being played (the address, or the playlist entry it led to), retained, with
     // our callbacks on it. Released on this thread only, once the player stopped.
     libvlc_media_t* m_media = nullptr;
+    // The player's own MMSH reader of m_media, when it reads one; kept until the engine let
+    // go of the item. The next one waits for play().
+    std::unique_ptr<MmshSource> m_source;
+    std::unique_ptr<MmshSource> m_nextSource;
     // The address as the user gave it: what the status shows when nobody names the station.
     QString m_givenAddress;
     // How much longer than the network cache the input cache of the current item is: raised
@@ -331,10 +348,10 @@ VlcPlayer::Engine::~Engine()
         libvlc_log_unset(m_instance);
     }
     if (m_player != nullptr) {
-        const StopWatchdog watchdog;
-        libvlc_media_player_stop(m_player);
+        stopEngine();
     }
     release();
+    m_nextSource.reset();
     if (m_player != nullptr) {
         libvlc_media_player_release(m_player);
     }
@@ -348,10 +365,7 @@ quint64 VlcPlayer::Engine::halt()
     // Stop from the GUI thread only: stopping inside an engine callback deadlocks. Stopping
     // waits for the input thread, so nothing of libVLC's still uses the item released next.
     if (m_player != nullptr) {
-        {
-            const StopWatchdog watchdog; // an input that never ends would hold the stop for ever
-            libvlc_media_player_stop(m_player);
-        }
+        stopEngine();
         // The player holds the item (and a playlist's entries) until it gets another one.
         libvlc_media_player_set_media(m_player, nullptr);
     }
@@ -387,10 +401,7 @@ std::optional<quint64> VlcPlayer::Engine::playEntry(const PlaylistEntry& entry)
     }
     // What was tried has ended or failed; what it still has in flight (its Stopped) belongs
     // to the generation that ends here.
-    {
-        const StopWatchdog watchdog;
-        libvlc_media_player_stop(m_player);
-    }
+    stopEngine();
     release();
     giveBackFreedMemory();
     const quint64 next = m_generation.fetch_add(1, std::memory_order_acq_rel) + 1;
@@ -398,11 +409,39 @@ std::optional<quint64> VlcPlayer::Engine::playEntry(const PlaylistEntry& entry)
     return next;
 }
 
-libvlc_media_t* VlcPlayer::Engine::newMedia(const QString& address, PlaylistEntry::ReadAs how) const
+void VlcPlayer::Engine::stopEngine()
+{
+    if (m_source != nullptr) {
+        m_source->cancel();
+    }
+    const StopWatchdog watchdog; // an input that never ends would hold the stop for ever
+    libvlc_media_player_stop(m_player);
+}
+
+int VlcPlayer::Engine::openSource(void* opaque, void** data, std::uint64_t* size)
+{
+    auto* source = static_cast<MmshSource*>(opaque);
+    *data = source;
+    *size = UINT64_MAX; // a live stream: no size, no seeking
+    return source->open() ? 0 : -1;
+}
+
+ssize_t VlcPlayer::Engine::readSource(void* opaque, unsigned char* buffer, std::size_t size)
+{
+    return static_cast<MmshSource*>(opaque)->read(buffer, size);
+}
+
+void VlcPlayer::Engine::closeSource(void* opaque)
+{
+    static_cast<MmshSource*>(opaque)->close();
+}
+
+libvlc_media_t* VlcPlayer::Engine::newMedia(const QString& address, PlaylistEntry::ReadAs how)
 {
     if (address.trimmed().isEmpty()) {
         return nullptr; // libVLC crashes on an empty address
     }
+    m_nextSource.reset();
     // The address goes to libVLC as given: its HTTP access follows redirects (308 too), asks
     // for ranges where a file needs seeking, sends a user and password, and the HLS module
     // resolves segments against it.
@@ -414,6 +453,24 @@ libvlc_media_t* VlcPlayer::Engine::newMedia(const QString& address, PlaylistEntr
     // server takes the TCP connection and never answers it: the engine waits on it for ever.
     // MMSH first, on the address's own port (80 where it names none, as the engine's MMSH
     // does); the engine's own order only once that failed (PlaybackState::mayNeedMmsOverTcp).
+    // MMSH is read by the player's own reader, which hands the engine's ASF reader a header
+    // whose preroll does not hold the first sound back (mmsh_stream.h).
+    const bool proxy = qEnvironmentVariableIsSet("http_proxy") || qEnvironmentVariableIsSet("HTTP_PROXY");
+    if (how == PlaylistEntry::ReadAs::Given && readsThroughOwnMmsh(url, proxy)) {
+        url.setScheme(kMmshScheme);
+        auto source = std::make_unique<MmshSource>(url, [this](const QByteArray& message) {
+            PlaybackEvent copy;
+            copy.type = PlaybackEvent::Type::LogError;
+            copy.message = message;
+            post(std::move(copy));
+        });
+        libvlc_media_t* media = libvlc_media_new_callbacks(m_instance, &Engine::openSource, &Engine::readSource,
+                                                           nullptr, &Engine::closeSource, source.get());
+        if (media != nullptr) {
+            m_nextSource = std::move(source);
+        }
+        return media;
+    }
     if (how == PlaylistEntry::ReadAs::Given && url.isValid() && url.scheme() == kMmsScheme) {
         url.setScheme(kMmshScheme);
     }
@@ -433,6 +490,7 @@ void VlcPlayer::Engine::play(libvlc_media_t* media)
         libvlc_event_attach(events, type, &Engine::onMediaEvent, this);
     }
     m_media = media;
+    m_source = std::move(m_nextSource);
     libvlc_media_player_set_media(m_player, media);
     // The player keeps its delays from one item to the next; each starts without.
     m_cacheExtensionUs = 0;
@@ -526,6 +584,7 @@ void VlcPlayer::Engine::release()
     }
     libvlc_media_release(m_media);
     m_media = nullptr;
+    m_source.reset();
 }
 
 QString VlcPlayer::Engine::meta(int which) const
