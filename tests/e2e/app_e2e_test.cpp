@@ -548,9 +548,9 @@ TEST_F(AppE2E, TrayMenuExitEndsTheProgramAndTakesTheIconAway)
     ASSERT_TRUE(clickAt(m_desktop->geometry(icon).center(), 3));
     const XWindow menu = waitForViewable(WindowKind::PopupMenu);
     ASSERT_NE(menu, 0u) << context();
-    // Exit is the last item of the tray menu.
-    const QRect area = m_desktop->geometry(menu);
-    ASSERT_TRUE(clickAt(QPoint(area.center().x(), area.bottom() - 10)));
+    // Exit is the last of the tray menu's own items; the sleep timer follows them. From the
+    // keyboard: Up comes in at the last item, Up again is Exit.
+    ASSERT_TRUE(key(u"Up"_s) && key(u"Up"_s) && key(u"Return"_s));
 
     ASSERT_TRUE(m_app->waitForExit(kQuickMs)) << context();
     EXPECT_TRUE(m_app->exitedCleanly()) << context();
