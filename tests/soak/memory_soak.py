@@ -4,7 +4,8 @@
 """A radio left on all day: the program plays each kind of station for an hour, and its memory
 is read every minute. Fails when any kind's private memory, after its first ten minutes, is
 above cvlc's on the same station by more than 2 MB (with --beside-cvlc), or above a fixed bound
-(without), or when it still grows after those ten minutes.
+(without), or when it still grows after those ten minutes (its highest in the second half of
+the rest above its highest in the first half by 1 MB or more).
 
 Every kind plays in a program of its own, all at once, against the local test station, with
 the sound written to a file (a file output is not paced, so this is the engine's own memory,
@@ -63,7 +64,10 @@ SETTLED_MINUTE = 10
 BESIDE_CVLC_MARGIN_MB = 2.0
 # Without cvlc: the bound every kind's private memory stays below from minute 10 on.
 PRIVATE_LIMIT_MB = 16.0
-# Flat: private memory grows by less than this from the sample at minute 10 to the last.
+# Flat: the highest private memory of the settled run's second half is less than this above
+# the highest of its first half. Highest against highest, because an HLS kind's memory rises
+# and falls with each loop of the station (the engine's store empties and fills again): a
+# program that keeps what it no longer needs still shows, from one half to the next.
 FLAT_GROWTH_MB = 1.0
 START_TIMEOUT_S = 15
 TRAY_SELECTION = b"_NET_SYSTEM_TRAY_S0"
@@ -207,9 +211,15 @@ def settled_figure(rows, figure):
 
 
 def settled_growth(rows, figure):
-    """How much a figure grew from the first sample at or after SETTLED_MINUTE to the last."""
-    settled = [m[figure] for minute, m, _ in rows if m is not None and minute >= SETTLED_MINUTE]
-    return settled[-1] - settled[0] if len(settled) >= 2 else None
+    """How much higher a figure went in the second half of the run from SETTLED_MINUTE than in
+    its first half (None when a half has no sample)."""
+    settled = [(minute, m[figure]) for minute, m, _ in rows if m is not None and minute >= SETTLED_MINUTE]
+    if not settled:
+        return None
+    middle = (settled[0][0] + settled[-1][0]) / 2
+    first = [value for minute, value in settled if minute < middle]
+    second = [value for minute, value in settled if minute >= middle]
+    return max(second) - max(first) if first and second else None
 
 
 def judge(ours, theirs, private_limit_mb):
@@ -227,7 +237,7 @@ def judge(ours, theirs, private_limit_mb):
         reasons.append(f"private {private} MB, above {private_limit_mb}")
     growth = settled_growth(ours, "Private_Dirty")
     if growth is not None and growth >= FLAT_GROWTH_MB:
-        reasons.append(f"private grew {growth:+.1f} MB from minute {SETTLED_MINUTE}")
+        reasons.append(f"private grew {growth:+.1f} MB from the first half of the run to the second")
     return reasons
 
 

@@ -25,12 +25,15 @@ class RuleTest(unittest.TestCase):
     def test_cases(self):
         # (what, ours, cvlc's or None, failing reasons' first words)
         cases = [
-            ("within cvlc + 2 MB, flat", curve(5, 9, 9.2, 9.3), curve(3, 8, 8, 8), []),
+            ("within cvlc + 2 MB, flat", curve(5, 9, 9.2, 9.3, 9.3), curve(3, 8, 8, 8, 8), []),
             ("cvlc's own highest counts, not its last", curve(5, 9, 9, 9), curve(3, 8, 3, 3), []),
             ("more than cvlc + 2 MB from minute 10", curve(5, 10.6, 10.6, 10.6), curve(3, 8, 8, 8), ["private"]),
             # Before minute 10 the engine's buffers are still filling: not judged.
             ("high before minute 10 only", curve(14, 9, 9, 9), curve(3, 8, 8, 8), []),
-            ("grows after minute 10", curve(5, 8, 8.6, 9.1), curve(3, 8, 8, 8), ["private grew"]),
+            ("grows from one half to the next", curve(5, 8, 8.2, 8.6, 9.1, 9.4), curve(3, 8, 8, 8, 8, 8),
+             ["private grew"]),
+            # An HLS station's loop empties the engine's store, which then fills again.
+            ("falls and rises again with each loop", curve(5, 9, 4, 9, 4, 9), curve(3, 8, 3, 8, 3, 8), []),
             ("shrinks after minute 10", curve(5, 9, 7, 6), curve(3, 8, 8, 8), []),
             ("ended", curve(5, 8, None), curve(3, 8, 8), ["ended"]),
             ("without cvlc, below the bound", curve(5, 12, 12, 12), None, []),
