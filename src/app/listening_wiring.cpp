@@ -70,6 +70,11 @@ ListeningWiring::ListeningWiring(COrvoRadio2Dlg& window, playback::StationKeeper
     connectCores();
     connectToKeeper();
     addMenuItems();
+    // The tray's menu is where a listener who left the window sets the timer for the night.
+    if (QMenu* tray = m_window.trayPopup()) {
+        addTrayItems(*tray);
+    }
+    connect(&m_window, &COrvoRadio2Dlg::trayMenuLoaded, this, [this](QMenu* tray) { addTrayItems(*tray); });
     // Start-up gave the player its station before this was made: take it up from where it is.
     takeUpKeeper();
     m_alarm->setSettings(m_settings.alarm);
@@ -187,6 +192,7 @@ void ListeningWiring::addMenuItems()
     if (QMenu* playing = popupAt(*bar, kMenuBarPosPlaying)) {
         playing->addSeparator();
         QMenu* sleep = playing->addMenu(withAccessKey(resources::text(language(), text::kSleepTimer), u'L'));
+        m_sleepMenu = sleep;
         m_sleepChoices = new QActionGroup(sleep);
         m_sleepOff =
             sleep->addAction(resources::text(language(), text::kSleepOff), this, [this] { chooseSleepMinutes(0); });
@@ -213,6 +219,14 @@ void ListeningWiring::addMenuItems()
         m_notificationsItem->setCheckable(true);
         m_notificationsItem->setChecked(m_settings.notifications);
         connect(m_notificationsItem, &QAction::toggled, this, &ListeningWiring::setNotificationsOn);
+    }
+}
+
+void ListeningWiring::addTrayItems(QMenu& tray)
+{
+    if (m_sleepMenu != nullptr) {
+        tray.addSeparator();
+        tray.addAction(m_sleepMenu->menuAction()); // the same choices, checked alike in both menus
     }
 }
 

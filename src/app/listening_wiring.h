@@ -16,6 +16,7 @@
 
 class QAction;
 class QActionGroup;
+class QMenu;
 
 namespace orvo::player {
 class Player;
@@ -89,6 +90,7 @@ private:
     void takeUpKeeper();
     void connectCores();
     void addMenuItems();
+    void addTrayItems(QMenu& tray);
     void showSleepMinutes(int minutes);
     void showNextAlarm();
     void save();
@@ -123,6 +125,7 @@ private:
     QAction* m_notificationsItem = nullptr;
     QAction* m_alarmItem = nullptr;
     QActionGroup* m_sleepChoices = nullptr;
+    QMenu* m_sleepMenu = nullptr; // in Playing, and in the tray's menu
     QAction* m_sleepOff = nullptr;
     QAction* m_sleepOther = nullptr;
 };

@@ -24,6 +24,7 @@
 #include "favorites/addtofavoritedlg.h"
 #include "favorites/favoriteeditdlg.h"
 #include "favorites/favorites_file.h"
+#include "listening/song_notifier.h"
 #include "overtime/overtime_file.h"
 #include "overtime/playlistdlg.h"
 #include "platform/focus_style.h"
@@ -357,11 +358,15 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     // Song notifications, the songs heard, no suspend while it plays, the sleep timer, the alarm.
     auto listening = std::make_unique<ListeningWiring>(*mainWindow, keeper, player, services, m_folder,
                                                        QDBusConnection::sessionBus());
+    // A station of the directory is shown by its picture: in the song notifications and the
+    // desktop's remote control.
+    const auto stationIcon = [&stationIcons](const playback::ChosenStation& station) {
+        return stationIcons.iconFile(station.stationUuid);
+    };
+    listening->notifier().setStationIcons([&keeper, stationIcon] { return stationIcon(keeper.current()); });
     // The desktop's remote control, where there is a session bus; without one the program
     // runs as it always did.
-    WindowRemote remote(*mainWindow, keeper, player, [&stationIcons](const playback::ChosenStation& station) {
-        return stationIcons.iconFile(station.stationUuid);
-    });
+    WindowRemote remote(*mainWindow, keeper, player, stationIcon);
     desktop::MprisService mpris(remote, mprisDescription());
     // Another station: the song of the one before is no longer what plays. The same station
     // again (Open Url cancelled, Simply mode) keeps it.

@@ -6,6 +6,7 @@
 #include "app/main_menu.h"
 #include "app/menu_keys.h"
 #include "app/sound_menu.h"
+#include "document/plain_line.h"
 #include "favorites/empty_favorites.h"
 #include "favorites/favorites_file.h"
 #include "platform/hotkeys.h"
@@ -132,7 +133,7 @@ COrvoRadio2Dlg::COrvoRadio2Dlg(MainWindowWiring parts, QWidget* parent)
                 // The same station again (Open Url cancelled, Simply mode) is no new choice.
                 if (why != playback::Why::Current) {
                     const QString name = station.name.trimmed().isEmpty() ? player::addressForDisplay(station.address)
-                                                                          : player::plainLine(station.name);
+                                                                          : document::plainLine(station.name);
                     m_history->record({name, station.address});
                 }
             });
@@ -648,6 +649,7 @@ void COrvoRadio2Dlg::loadTrayMenu()
             m_commands->appendItem(*m_trayPopup, entry.command, QString::fromUtf8(entry.text));
         }
         connect(m_trayPopup, &QMenu::aboutToShow, this, &COrvoRadio2Dlg::rebuildSubmenus);
+        emit trayMenuLoaded(m_trayPopup);
     }
 }
 

@@ -112,6 +112,11 @@ public:
     // Hides the window and ends it, and with it the program (File › Exit).
     void exitProgram();
 
+signals:
+    // The tray's menu was made (at the first right click, or at start where the desktop draws
+    // it): items of other parts of the program go after its fixed ones.
+    void trayMenuLoaded(QMenu* menu);
+
 protected:
     bool OnInitDialog() override;
     void OnOK() override;

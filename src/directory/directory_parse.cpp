@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "directory/directory_parse.h"
 
+#include "document/plain_line.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -102,27 +104,7 @@ std::optional<QJsonArray> arrayOf(const QByteArray& body, std::optional<Director
 
 QString plainText(const QString& text, int maxLength)
 {
-    QString out;
-    out.reserve(std::min<qsizetype>(text.size(), maxLength));
-    bool pendingSpace = false;
-    for (const QChar c : text) {
-        if (c.isSpace()) {
-            pendingSpace = !out.isEmpty();
-            continue;
-        }
-        if (isHidden(c)) {
-            continue;
-        }
-        if (pendingSpace) {
-            out.append(u' ');
-            pendingSpace = false;
-        }
-        out.append(c);
-        if (out.size() >= maxLength) {
-            break;
-        }
-    }
-    return out;
+    return document::plainLine(text, maxLength);
 }
 
 std::optional<QString> acceptedStreamAddress(const QString& address)

@@ -25,9 +25,7 @@ inline constexpr int kFacetLimit = 300;
 inline constexpr int kMaxTextLength = 300;
 inline constexpr int kMaxAddressLength = 2048;
 
-// `text` as one line of plain text: control and format characters (bidi overrides, zero-width
-// marks) removed, runs of white space made one space, trimmed, cut to `maxLength`. Markup stays
-// as the characters it is made of; it is never interpreted.
+// `text` as one line of plain text (document::plainLine), cut to `maxLength`.
 QString plainText(const QString& text, int maxLength = kMaxTextLength);
 
 // `address` when it is an absolute address of a scheme the player plays (http, https, mms,

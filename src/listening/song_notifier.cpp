@@ -20,7 +20,6 @@ void SongNotifier::onStationChosen(const QString& address, const QString& name)
 {
     m_address = address;
     m_name = name;
-    m_stationIcon.clear();
     m_lastTitle.clear();
     m_waiting.reset();
     m_timer.stop();
@@ -62,9 +61,9 @@ void SongNotifier::onPlayingChanged(bool playing)
     }
 }
 
-void SongNotifier::setStationIcon(const QString& iconFile)
+void SongNotifier::setStationIcons(std::function<QString()> currentStationIcon)
 {
-    m_stationIcon = iconFile;
+    m_stationIcon = std::move(currentStationIcon);
 }
 
 void SongNotifier::setEnabled(bool on)
@@ -96,7 +95,8 @@ void SongNotifier::showNow(const QString& title)
     m_lastShownMs = m_clock.steadyMs();
     const QString station =
         m_name.isEmpty() ? cleanTitle(QUrl(m_address).toString(QUrl::RemovePassword)) : cleanTitle(m_name);
-    m_sink.show({station, title, m_stationIcon.isEmpty() ? m_programIcon : m_stationIcon});
+    const QString stationIcon = m_stationIcon ? m_stationIcon() : QString();
+    m_sink.show({station, title, stationIcon.isEmpty() ? m_programIcon : stationIcon});
 }
 
 } // namespace orvo::listening

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 namespace orvo::listening {
@@ -51,8 +52,9 @@ public slots:
     void onStationNamed(const QString& name);
     void onTitleChanged(const QString& title);
     void onPlayingChanged(bool playing);
-    // The station's own picture (a file), or empty for the program's icon.
-    void setStationIcon(const QString& iconFile);
+    // Where the picture of the station that plays is found (a file; empty for the program's
+    // icon). Asked at each notice: a station's picture may come in after it was chosen.
+    void setStationIcons(std::function<QString()> currentStationIcon);
     void setEnabled(bool on);
     // Shows a title that waited for the gap to end; the notifier's timer calls it, tests too.
     void tick();
@@ -63,7 +65,7 @@ private:
     const Clock& m_clock;
     NoticeSink& m_sink;
     QString m_programIcon;
-    QString m_stationIcon;
+    std::function<QString()> m_stationIcon;
     QString m_address;
     QString m_name;
     bool m_enabled = true;

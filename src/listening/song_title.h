@@ -11,11 +11,8 @@ namespace orvo::listening {
 // line) would carry it.
 inline constexpr qsizetype kMaxTitleLength = 1000;
 
-// A title from a stream as one line of plain text the log and the notifications can keep:
-// line breaks, tabs and other control characters become spaces; the bidirectional embedding,
-// override and isolate marks go (one left open would turn the text after it around: the
-// station's name beside it, the next lines of a CSV); runs of spaces become one; cut to
-// kMaxTitleLength without splitting a surrogate pair.
+// A title from a stream as one line of plain text the log and the notifications can keep
+// (document::plainLine), cut to kMaxTitleLength.
 QString cleanTitle(const QString& title);
 
 // Whether `title` (clean) names something that plays rather than the station: not empty, not

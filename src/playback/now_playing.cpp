@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/now_playing.h"
 
+#include "document/plain_line.h"
 #include "player/player.h"
 #include "player/player_texts.h"
 
@@ -55,7 +56,7 @@ ChosenStation NowPlaying::station() const
 QString NowPlaying::stationName() const
 {
     const ChosenStation playing = station();
-    if (const QString chosen = player::plainLine(playing.name); !chosen.isEmpty()) {
+    if (const QString chosen = document::plainLine(playing.name); !chosen.isEmpty()) {
         return chosen;
     }
     if (const QString own = m_player.stationName(); !own.isEmpty()) {
@@ -64,7 +65,7 @@ QString NowPlaying::stationName() const
     if (playing.address == m_ownNameAddress && !m_ownName.isEmpty()) {
         return m_ownName;
     }
-    return player::plainLine(player::addressForDisplay(playing.address));
+    return document::plainLine(player::addressForDisplay(playing.address));
 }
 
 QString NowPlaying::song() const

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/player_texts.h"
 
-#include "document/invisible_marks.h"
 #include "resources/text_pair.h"
 
 #include <array>
@@ -249,23 +248,6 @@ QString addressForDisplay(const QString& address)
         return address;
     }
     return address.left(colon) + address.mid(at);
-}
-
-QString plainLine(const QString& text)
-{
-    QString line;
-    line.reserve(text.size());
-    for (const QChar c : text) {
-        if (document::isInvisibleFormatMark(c.unicode())) {
-            continue;
-        }
-        if (c.category() != QChar::Other_Control) {
-            line.append(c);
-        } else if (c.isSpace()) {
-            line.append(u' ');
-        }
-    }
-    return line.simplified();
 }
 
 } // namespace orvo::player

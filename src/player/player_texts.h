@@ -56,12 +56,6 @@ FailureReason failureReasonFromLog(std::string_view message);
 QString statusText(resources::Language language, StatusKind kind, const QString& detail = {}, int percent = 0);
 QString errorStatusText(resources::Language language, const FailureReason& reason);
 
-// A text from the network (a stream title, a station name) as one line of plain text: line
-// breaks and tabs become single spaces, every other control character and every direction mark
-// goes (document/invisible_marks.h), the rest stays
-// as it came (markup included: it is shown, never rendered).
-QString plainLine(const QString& text);
-
 // An address as it is shown (the window title, the tray tip, MPRIS, which any program of the
 // session reads): as the user gave it, but a password in it ("http://user:secret@host/")
 // is left out ("http://user@host/").

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/vlc_player.h"
 
+#include "document/plain_line.h"
 #include "player/playback_limits.h"
 #include "player/player_texts.h"
 #include "player/player_view.h"
@@ -502,7 +503,7 @@ void VlcPlayer::Engine::release()
 QString VlcPlayer::Engine::meta(int which) const
 {
     char* text = libvlc_media_get_meta(m_media, static_cast<libvlc_meta_t>(which));
-    return text == nullptr ? QString() : plainLine(takeVlcString(text));
+    return text == nullptr ? QString() : document::plainLine(takeVlcString(text));
 }
 
 bool VlcPlayer::Engine::spellsTheAddress(const QString& text) const
@@ -525,7 +526,7 @@ QString VlcPlayer::Engine::playingTitle() const
     if (title.isEmpty()) {
         title = ownName();
     }
-    return title.isEmpty() ? plainLine(addressForDisplay(m_givenAddress)) : title;
+    return title.isEmpty() ? document::plainLine(addressForDisplay(m_givenAddress)) : title;
 }
 
 QString VlcPlayer::Engine::nowPlayingText() const
@@ -968,7 +969,7 @@ QList<sound::OutputDevice> VlcPlayer::outputDevices()
         if (id.isEmpty()) {
             continue;
         }
-        const QString description = plainLine(QString::fromUtf8(device->psz_description));
+        const QString description = document::plainLine(QString::fromUtf8(device->psz_description));
         devices.append({id, description.isEmpty() ? id : description});
     }
     libvlc_audio_output_device_list_release(list);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playlists/playlist_read.h"
 
+#include "document/plain_line.h"
 #include "playlists/list_text.h"
 #include "playlists/station_address.h"
 
@@ -33,57 +34,6 @@ constexpr std::array kCsvUuidColumns{"stationuuid", "uuid", "radiobrowseruuid"};
 constexpr std::array kCsvDelimiters{u',', u';', u'\t'};
 // Format marks are looked for near the start only: a list says what it is at once.
 constexpr qsizetype kSniffLength = 4096;
-
-bool isHidden(QChar::Category category)
-{
-    switch (category) {
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Other_Surrogate:
-    case QChar::Other_PrivateUse:
-    case QChar::Other_NotAssigned:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// A name as one line of plain text, within its bound. Characters beyond the first plane
-// (emoji, rarer CJK) come as surrogate pairs and are judged whole.
-QString plainName(QStringView text)
-{
-    QString out;
-    out.reserve(std::min<qsizetype>(text.size(), kMaxNameLength));
-    bool pendingSpace = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        char32_t code = c.unicode();
-        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        if (pair) {
-            code = QChar::surrogateToUcs4(c, text[i + 1]);
-        }
-        if (QChar::isSpace(code)) {
-            pendingSpace = !out.isEmpty();
-            continue;
-        }
-        if (isHidden(QChar::category(code))) {
-            i += pair ? 1 : 0;
-            continue;
-        }
-        if (out.size() + (pendingSpace ? 1 : 0) + (pair ? 2 : 1) > kMaxNameLength) {
-            break;
-        }
-        if (pendingSpace) {
-            out.append(u' ');
-            pendingSpace = false;
-        }
-        out.append(c);
-        if (pair) {
-            out.append(text[++i]);
-        }
-    }
-    return out;
-}
 
 // The directory's identity as the files keep it (lower case, no braces); empty when `text`
 // is none. XSPF writes it as a URN.
@@ -139,9 +89,9 @@ public:
             ++m_list.withoutAddress;
             return;
         }
-        QString shown = name.isNull() ? QString() : plainName(name);
+        QString shown = name.isNull() ? QString() : document::plainLine(name, kMaxNameLength);
         if (name.isNull()) {
-            shown = plainName(*accepted);
+            shown = document::plainLine(*accepted, kMaxNameLength);
         }
         m_list.stations.append(Station{std::move(shown), *accepted, uuidOf(uuid)});
     }

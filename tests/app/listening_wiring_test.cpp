@@ -127,6 +127,37 @@ TEST_F(ListeningWiringTest, ChineseSystemGetsChineseItems)
     EXPECT_EQ(texts(*app::popupAt(*window->menuBar(), 5)).constLast(), u"歌曲通知"_s);
 }
 
+// A listener in the tray sets the timer from there: after the tray's fixed items, the same
+// choices as in Playing, whether the tray's menu was made before or after the listening part.
+TEST_F(ListeningWiringTest, TrayMenuOffersTheSleepTimerAfterItsFixedItems)
+{
+    for (const bool trayMenuFirst : {false, true}) {
+        SCOPED_TRACE(trayMenuFirst);
+        if (trayMenuFirst) {
+            start(resources::kLocaleEnUs);
+            tray.emitRightButtonDown(QPoint(10, 10));
+            window->trayPopup()->hide();
+            wiring = std::make_unique<ListeningWiring>(*window, *keeper, player, fakes.services(), dataFolder(),
+                                                       QDBusConnection(u"no bus"_s), &clock);
+        } else {
+            startAll();
+            tray.emitRightButtonDown(QPoint(10, 10));
+            window->trayPopup()->hide();
+        }
+        QMenu* popup = window->trayPopup();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(texts(*popup), (QStringList{u"Favorite"_s, u"Show Window"_s, u"Stop"_s, u"Mute"_s, u"Exit"_s, u"-"_s,
+                                              u"Sleep Timer"_s}));
+        QMenu* sleep = popup->actions().constLast()->menu();
+        ASSERT_NE(sleep, nullptr);
+        playStation();
+        sleep->actions().at(2)->trigger(); // 30 min
+        EXPECT_TRUE(app::popupAt(*window->menuBar(), 2)->actions().at(6)->menu()->actions().at(2)->isChecked());
+        EXPECT_TRUE(tray.tip.startsWith(u"\u23FE 30 min "_s)) << tray.tip.toStdString();
+        wiring.reset();
+    }
+}
+
 // The sleep timer's end is the user's stop: it holds through the reconnect check, and the volume
 // is back for the next play.
 TEST_F(ListeningWiringTest, SleepTimerShowsMinutesFadesAndStopsAsTheUserDoes)

@@ -100,7 +100,7 @@ TEST_F(SongLogStoreTest, HostileTitlesAreKeptAsTheyCameAfterCleaning)
     QStringList expected = hostile;
     std::reverse(expected.begin(), expected.end());
     EXPECT_EQ(titles(), expected);
-    EXPECT_EQ(hostile[2], u"evil next line"_s);
+    EXPECT_EQ(hostile[2], u"evil nextline"_s);
 }
 
 TEST_F(SongLogStoreTest, OldestUnstarredSongsGoPastTheLimitStarredOnesStay)

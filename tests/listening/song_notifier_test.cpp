@@ -53,12 +53,18 @@ TEST_F(SongNotifierTest, NewTitleIsAnnouncedAtOnceWithTheStationAsSummary)
     EXPECT_EQ(sink.shown[0], (SongNotice{u"Jazz FM"_s, u"Artist - Song"_s, kProgramIcon}));
 }
 
-TEST_F(SongNotifierTest, StationIconIsUsedWhereThereIsOne)
+// The station's picture is fetched after the station is chosen: the notice after it came shows it.
+TEST_F(SongNotifierTest, StationIconIsUsedOnceThereIsOne)
 {
-    notifier.setStationIcon(u"/tmp/favicon.png"_s);
+    QString fetched;
+    notifier.setStationIcons([&fetched] { return fetched; });
     notifier.onTitleChanged(u"Artist - Song"_s);
-    ASSERT_EQ(sink.shown.size(), 1);
-    EXPECT_EQ(sink.shown[0].icon, u"/tmp/favicon.png"_s);
+    fetched = u"/tmp/favicon.png"_s;
+    clock.advanceMs(kNoticeGapMs);
+    notifier.onTitleChanged(u"Artist - Next"_s);
+    ASSERT_EQ(sink.shown.size(), 2);
+    EXPECT_EQ(sink.shown[0].icon, kProgramIcon);
+    EXPECT_EQ(sink.shown[1].icon, u"/tmp/favicon.png"_s);
 }
 
 TEST_F(SongNotifierTest, StationWithoutNameIsSummarisedByItsAddressWithoutPassword)

@@ -28,14 +28,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CleanCase{u"Artist - Song", u"Artist - Song"}, CleanCase{u"  padded  ", u"padded"},
                       CleanCase{u"two\r\nlines\tand\x01"
                                 u"bell\x07",
-                                u"two lines and bell"},
+                                u"two lines andbell"},
                       CleanCase{u"C1\u0085control\u009B", u"C1 control"},
                       // A right-to-left override left open would turn what follows it around.
                       CleanCase{u"\u202Egnos\u202C evil \u2067isolate\u2069", u"gnos evil isolate"},
                       CleanCase{u"'; DROP TABLE songs; --", u"'; DROP TABLE songs; --"},
                       CleanCase{u"<b>bold</b> &amp;", u"<b>bold</b> &amp;"},
                       CleanCase{u"\u5468\u6770\u4f26 - \u7a3b\u9999", u"\u5468\u6770\u4f26 - \u7a3b\u9999"},
-                      CleanCase{u"\u200F\u05E9\u05DC\u05D5\u05DD", u"\u200F\u05E9\u05DC\u05D5\u05DD"},
+                      CleanCase{u"\u200F\u05E9\u05DC\u05D5\u05DD", u"\u05E9\u05DC\u05D5\u05DD"},
                       CleanCase{u"\n\t ", u""}));
 
 TEST(CleanTitle, SixteenKilobytesAreCutWithoutSplittingACharacter)

@@ -93,33 +93,6 @@ TEST(StatusText, IsShortAndInTheSystemLanguage)
     }
 }
 
-// Stream titles and station names come from the network and end up in the window title and
-// the status line: one line, shown as the characters they hold.
-TEST(PlainLine, KeepsTheTextAndDropsControlCharacters)
-{
-    struct Case {
-        QString sent;
-        QString shown;
-    };
-    const Case cases[] = {
-        {u"<b>x</b><img src=file:///etc/passwd>"_s, u"<b>x</b><img src=file:///etc/passwd>"_s},
-        {u"Song [*] of the day"_s, u"Song [*] of the day"_s},
-        {u"bell\x07 and \x1b[31mred\x1b[0m"_s, u"bell and [31mred[0m"_s},
-        {u"two\r\nlines\tand\x7f"_s, u"two lines and"_s},
-        {u"  C1\u0085next\u009b!  "_s, u"C1 next!"_s},
-        {u"晚间新闻 👩‍👩‍👧"_s, u"晚间新闻 👩‍👩‍👧"_s},
-        {u"\x01\x02"_s, QString()},
-        // Direction marks would reorder what follows them ("Song\u202E3pm.exe" reads "Songexe.mp3").
-        {u"Song\u202E3pm.exe"_s, u"Song3pm.exe"_s},
-        {u"a\u2066b\u2069c\u200Ed\u200Fe\u061Cf\u202Ag\u202Bh\u202Ci\u202Dj\u2067k\u2068l\u200Bm\uFEFF"_s,
-         u"abcdefghijklm"_s},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.shown.toStdString());
-        EXPECT_EQ(orvo::player::plainLine(c.sent).toStdString(), c.shown.toStdString());
-    }
-}
-
 // What is shown of an address is what the user gave, less a password: window titles and MPRIS
 // are read by every program of the session.
 TEST(AddressForDisplay, LeavesOutOnlyThePassword)
