@@ -5,6 +5,7 @@
 #include "app/aboutdlg.h"
 #include "app/current_station_name.h"
 #include "app/desktop_remote.h"
+#include "app/freed_memory_return.h"
 #include "app/listening_wiring.h"
 #include "app/openurldlg.h"
 #include "app/orvoradio2dlg.h"
@@ -413,6 +414,8 @@ int COrvoRadio2App::run(StartupPlayback& startup)
     // A logout or shutdown ends the program as File › Exit does: the song being recorded is
     // kept, the files are closed.
     const desktop::QuitOnSignal quitOnSignal;
+    FreedMemoryReturn freedMemory;
+    freedMemory.start();
     const int result = QApplication::exec();
     recovery.join();
     listening.reset();

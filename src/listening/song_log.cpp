@@ -7,7 +7,8 @@
 
 namespace orvo::listening {
 
-SongLog::SongLog(QString path, QObject* parent) : QObject(parent), m_worker(new QObject), m_store(nullptr)
+SongLog::SongLog(QString path, QObject* parent)
+    : QObject(parent), m_path(std::move(path)), m_worker(new QObject), m_store(nullptr)
 {
     qRegisterMetaType<SongRecord>();
     qRegisterMetaType<SongList>();
@@ -15,18 +16,23 @@ SongLog::SongLog(QString path, QObject* parent) : QObject(parent), m_worker(new 
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread.start(QThread::LowPriority);
-    QMetaObject::invokeMethod(m_worker, [this, path = std::move(path)] {
-        // Made on the log's thread: an SQL connection is used by the thread that opened it.
-        auto* store = new SongLogStore;
-        connect(m_worker, &QObject::destroyed, m_worker, [store] { delete store; });
-        m_store = store;
-        if (std::optional<QString> problem = store->open(path)) {
-            // Told from the owner's thread, at its next turn of the event loop: this may run
-            // before whoever made the log has connected to it.
-            QMetaObject::invokeMethod(
-                this, [this, problem = *problem] { emit failed(problem); }, Qt::QueuedConnection);
-        }
-    });
+}
+
+SongLogStore& SongLog::store()
+{
+    if (m_store != nullptr) {
+        return *m_store;
+    }
+    // Made on the log's thread: an SQL connection is used by the thread that opened it.
+    auto* store = new SongLogStore;
+    connect(m_worker, &QObject::destroyed, m_worker, [store] { delete store; });
+    m_store = store;
+    if (std::optional<QString> problem = store->open(m_path)) {
+        // Told from the owner's thread, at its next turn of the event loop.
+        QMetaObject::invokeMethod(
+            this, [this, problem = *problem] { emit failed(problem); }, Qt::QueuedConnection);
+    }
+    return *m_store;
 }
 
 SongLog::~SongLog()
@@ -41,7 +47,7 @@ SongLog::~SongLog()
 void SongLog::add(const SongRecord& song)
 {
     QMetaObject::invokeMethod(m_worker, [this, song] {
-        if (!m_store->isOpen()) {
+        if (!store().isOpen()) {
             return;
         }
         LogResult<SongRecord> kept = m_store->add(song);
@@ -56,7 +62,7 @@ void SongLog::add(const SongRecord& song)
 void SongLog::setStarred(qint64 id, bool starred)
 {
     QMetaObject::invokeMethod(m_worker, [this, id, starred] {
-        if (!m_store->isOpen()) {
+        if (!store().isOpen()) {
             return;
         }
         if (std::optional<QString> problem = m_store->setStarred(id, starred)) {
@@ -68,7 +74,7 @@ void SongLog::setStarred(qint64 id, bool starred)
 void SongLog::requestAll()
 {
     QMetaObject::invokeMethod(m_worker, [this] {
-        LogResult<QList<SongRecord>> songs = m_store->all();
+        LogResult<QList<SongRecord>> songs = store().all();
         SongList list;
         list.reset(songs.value.value_or(QList<SongRecord>()));
         emit loaded(list);
@@ -78,7 +84,7 @@ void SongLog::requestAll()
 void SongLog::exportCsv(const QString& file, bool starredOnly)
 {
     QMetaObject::invokeMethod(m_worker, [this, file, starredOnly] {
-        LogResult<QList<SongRecord>> songs = m_store->all(starredOnly);
+        LogResult<QList<SongRecord>> songs = store().all(starredOnly);
         if (!songs.value) {
             emit exported(file, songs.error);
             return;

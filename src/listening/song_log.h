@@ -20,7 +20,8 @@ class SongLog final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SongLog)
 public:
-    // Opens (or makes) the database at `path` on the log's thread.
+    // Opens (or makes) the database at `path` on the log's thread, once a first song or a
+    // reader asks for it: a station that never names its songs costs no database.
     explicit SongLog(QString path, QObject* parent = nullptr);
     // Finishes what was handed over, then closes the database.
     ~SongLog() override;
@@ -41,9 +42,13 @@ signals:
     void failed(const QString& error);
 
 private:
+    // On the log's thread only: the store, opened at its first use.
+    SongLogStore& store();
+
+    const QString m_path;
     QThread m_thread;
     QObject* m_worker;     // lives on m_thread, deleted there
-    SongLogStore* m_store; // owned by m_worker's thread
+    SongLogStore* m_store; // owned by m_worker's thread, null until first used
 };
 
 } // namespace orvo::listening

@@ -59,8 +59,7 @@ std::optional<QString> icyStreamTitle(QByteArrayView block)
     return plainTitle(decodeText(block.sliced(from, end - from)));
 }
 
-IcyReader::IcyReader(ReaderLimits limits, QObject* parent)
-    : QObject(parent), m_limits(limits), m_readBuffer(kReadChunk, Qt::Uninitialized)
+IcyReader::IcyReader(ReaderLimits limits, QObject* parent) : QObject(parent), m_limits(limits)
 {
     m_poll.setInterval(m_limits.pollIntervalMs);
     connect(&m_poll, &QTimer::timeout, this, &IcyReader::poll);
@@ -92,6 +91,8 @@ void IcyReader::close()
         socket->abort();
         socket->deleteLater(); // its own signals may be on their way
     }
+    // A reader waits, most of a day, for a recording to begin: it holds no buffer meanwhile.
+    m_readBuffer = QByteArray();
 }
 
 void IcyReader::request(const QUrl& url)
@@ -257,6 +258,9 @@ std::optional<QString> IcyReader::readPlain()
     // would wake the event loop for nothing.
     const QTcpSocket* const socket = m_socket.get();
     const int fd = static_cast<int>(socket->socketDescriptor());
+    if (m_readBuffer.isEmpty()) {
+        m_readBuffer = QByteArray(kReadChunk, Qt::Uninitialized);
+    }
     for (qsizetype taken = 0; taken < m_limits.maxReadPerPoll && m_socket.get() == socket;) {
         const ssize_t got = ::recv(fd, m_readBuffer.data(), static_cast<size_t>(m_readBuffer.size()), MSG_DONTWAIT);
         if (got < 0 && errno == EINTR) {
@@ -273,8 +277,11 @@ std::optional<QString> IcyReader::readPlain()
         }
         m_sinceBytes.start();
         taken += got;
-        takeBody(QByteArrayView(m_readBuffer.constData(), got));
-        if (got < m_readBuffer.size()) {
+        // Held here: what the body ends (a fault, a full disk) closes the reader and lets its
+        // buffer go while these bytes are still being read.
+        const QByteArray read = m_readBuffer;
+        takeBody(QByteArrayView(read.constData(), got));
+        if (got < read.size()) {
             return std::nullopt; // all there was: what comes now waits for the next poll
         }
     }

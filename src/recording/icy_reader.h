@@ -83,7 +83,7 @@ private:
     ReaderLimits m_limits;
     std::unique_ptr<QTcpSocket> m_socket;
     bool m_secure = false;
-    QByteArray m_readBuffer; // one recv's worth, kept from one poll to the next
+    QByteArray m_readBuffer; // one recv's worth, kept from one poll to the next while connected
     QTimer m_poll;
     QTimer m_stall;             // until the headers are read
     QElapsedTimer m_sinceBytes; // then: the poll ends a connection silent for too long

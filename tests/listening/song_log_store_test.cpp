@@ -172,13 +172,29 @@ TEST_F(SongLogStoreTest, LogOnItsOwnThreadAddsLoadsAndExports)
     EXPECT_EQ(QFileInfo(csv).permissions(), kOwnerOnly);
 }
 
+// A station that never names a song, played all day, costs no database: none is made.
+TEST_F(SongLogStoreTest, LogMakesItsDatabaseOnlyForTheFirstSong)
+{
+    {
+        SongLog log(path());
+    } // its thread has run all it was given
+    EXPECT_FALSE(QFileInfo::exists(path()));
+    SongLog log(path());
+    QSignalSpy added(&log, &SongLog::added);
+    log.add(song(u"First"_s));
+    ASSERT_TRUE(added.wait(5000));
+    EXPECT_TRUE(QFileInfo::exists(path()));
+}
+
 TEST_F(SongLogStoreTest, LogThatCannotOpenSaysSoAndTakesSongsWithoutHarm)
 {
     SongLog log(m_dir.filePath(u"no/such/folder/SongsHeard.sqlite"_s));
     QSignalSpy failed(&log, &SongLog::failed);
     QSignalSpy loaded(&log, &SongLog::loaded);
-    ASSERT_TRUE(failed.wait(5000));
+    // The database is opened for the first song, and its failure told then.
     log.add(song(u"Lost"_s));
+    ASSERT_TRUE(failed.wait(5000));
+    log.add(song(u"Lost too"_s));
     log.requestAll();
     ASSERT_TRUE(loaded.wait(5000));
     EXPECT_EQ(loaded.at(0).at(0).value<orvo::listening::SongList>().size(), 0);

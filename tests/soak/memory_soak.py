@@ -2,8 +2,10 @@
 # SPDX-FileCopyrightText: 2026 OrvoRadio developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A radio left on all day: the program plays each kind of station for an hour, and its memory
-is read every minute. Fails when any kind's resident memory is above the limit after its first
-ten minutes.
+is read every minute. Fails when any kind's private memory, after its first ten minutes, is
+above cvlc's on the same station by more than 2 MB (with --beside-cvlc), or above a fixed bound
+(without), or when it still grows after those ten minutes (its highest in the second half of
+the rest above its highest in the first half by 1 MB or more).
 
 Every kind plays in a program of its own, all at once, against the local test station, with
 the sound written to a file (a file output is not paced, so this is the engine's own memory,
@@ -22,7 +24,7 @@ reached after some ten minutes of a 64 kbit/s station): with the station's usual
 loops the soak never saw that memory, which a real station, looping never, always holds.
 
   memory_soak.py --program build/rel/src/app/orvoradio2 [--minutes 60] [--interval 60]
-                 [--limit-mb 40] [--beside-cvlc] [--json samples.json]
+                 [--private-limit-mb 16] [--beside-cvlc] [--json samples.json]
 """
 
 import argparse
@@ -56,6 +58,17 @@ KINDS = {
 
 HLS_MINUTES = 15
 SETTLED_MINUTE = 10
+# Private memory is what judges: RSS on a real X server is mostly the shared Qt and X libraries,
+# which every Qt program on the desktop maps once. Beside cvlc on the same station, the program
+# may hold this much more, for its window, menus, fonts and tray.
+BESIDE_CVLC_MARGIN_MB = 2.0
+# Without cvlc: the bound every kind's private memory stays below from minute 10 on.
+PRIVATE_LIMIT_MB = 16.0
+# Flat: the highest private memory of the settled run's second half is less than this above
+# the highest of its first half. Highest against highest, because an HLS kind's memory rises
+# and falls with each loop of the station (the engine's store empties and fills again): a
+# program that keeps what it no longer needs still shows, from one half to the next.
+FLAT_GROWTH_MB = 1.0
 START_TIMEOUT_S = 15
 TRAY_SELECTION = b"_NET_SYSTEM_TRAY_S0"
 # The figures read from smaps_rollup, in the order they are printed.
@@ -197,12 +210,44 @@ def settled_figure(rows, figure):
     return max(values) if values else None
 
 
+def settled_growth(rows, figure):
+    """How much higher a figure went in the second half of the run from SETTLED_MINUTE than in
+    its first half (None when a half has no sample)."""
+    settled = [(minute, m[figure]) for minute, m, _ in rows if m is not None and minute >= SETTLED_MINUTE]
+    if not settled:
+        return None
+    middle = (settled[0][0] + settled[-1][0]) / 2
+    first = [value for minute, value in settled if minute < middle]
+    second = [value for minute, value in settled if minute >= middle]
+    return max(second) - max(first) if first and second else None
+
+
+def judge(ours, theirs, private_limit_mb):
+    """The reasons a kind fails, empty when it passes: ours and theirs are the program's and
+    cvlc's samples (theirs None without cvlc)."""
+    if not ours or ours[-1][1] is None:
+        return ["ended"]
+    reasons = []
+    private = settled_figure(ours, "Private_Dirty")
+    cvlc = settled_figure(theirs, "Private_Dirty") if theirs else None
+    if cvlc is not None:
+        if private > cvlc + BESIDE_CVLC_MARGIN_MB:
+            reasons.append(f"private {private} MB, more than cvlc's {cvlc} MB + {BESIDE_CVLC_MARGIN_MB}")
+    elif private > private_limit_mb:
+        reasons.append(f"private {private} MB, above {private_limit_mb}")
+    growth = settled_growth(ours, "Private_Dirty")
+    if growth is not None and growth >= FLAT_GROWTH_MB:
+        reasons.append(f"private grew {growth:+.1f} MB from the first half of the run to the second")
+    return reasons
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True)
     parser.add_argument("--minutes", type=float, default=60)
     parser.add_argument("--interval", type=float, default=60, help="seconds between samples")
-    parser.add_argument("--limit-mb", type=float, default=40, help="the highest RSS allowed from minute 10")
+    parser.add_argument("--private-limit-mb", type=float, default=PRIVATE_LIMIT_MB,
+                        help="without --beside-cvlc: the highest private memory allowed from minute 10")
     parser.add_argument("--only", help="comma-separated kinds")
     parser.add_argument("--beside-cvlc", action="store_true", help="one cvlc per kind beside the program")
     parser.add_argument("--json", help="also write the samples here")
@@ -292,17 +337,17 @@ def main():
                 f"{figure} first {first[figure] if first else None}, last {last[figure] if last else None}, "
                 f"highest from minute {SETTLED_MINUTE} {settled_figure(rows, figure)}" for figure in FIGURES)
             print(f"{name} ({player}): {described} MB; CPU {rows[-1][2]} s")
-        # The rule judges this program only: cvlc is there for its figures beside ours.
-        rows = samples[name]["orvo"]
-        settled = settled_figure(rows, "Rss")
-        if rows[-1][1] is None or settled is None or settled > args.limit_mb:
-            failed.append(name)
-        if "cvlc" in samples[name]:
-            ours, theirs = settled_figure(rows, "Private_Dirty"), settled_figure(samples[name]["cvlc"], "Private_Dirty")
-            if ours is not None and theirs is not None:
-                print(f"{name}: private memory {ours} MB, cvlc {theirs} MB, {ours - theirs:+.1f} MB")
+        # The rule judges this program only: cvlc is the measure, and may grow as it will.
+        rows, theirs = samples[name]["orvo"], samples[name].get("cvlc")
+        if theirs:
+            ours_mb, theirs_mb = settled_figure(rows, "Private_Dirty"), settled_figure(theirs, "Private_Dirty")
+            if ours_mb is not None and theirs_mb is not None:
+                print(f"{name}: private memory {ours_mb} MB, cvlc {theirs_mb} MB, {ours_mb - theirs_mb:+.1f} MB")
+        reasons = judge(rows, theirs, args.private_limit_mb)
+        if reasons:
+            failed.append(f"{name} ({'; '.join(reasons)})")
     if failed:
-        print("above the limit or ended: " + ", ".join(failed))
+        print("failed: " + ", ".join(failed))
         return 1
     return 0
 
