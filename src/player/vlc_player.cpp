@@ -103,7 +103,7 @@ constexpr std::array kLevellingOptions{
 };
 // The compressor goes first: an equalizer after it shapes the levelled sound as it would the
 // station's own, where a compressor after the equalizer would undo what it changes in level.
-constexpr const char* kLevellingOnly = "compressor";
+constexpr const char* kLevellingOnly = kLevellingFilter;
 constexpr const char* kLevellingAndEqualizer = "compressor:equalizer";
 
 std::optional<QByteArrayList> audioOutputArguments(const QString& output)
