@@ -10,6 +10,7 @@
 #include "player/stop_watchdog.h"
 #include "player/vlc_audio_filters.h"
 #include "player/vlc_modules.h"
+#include "player/vlc_ogg_pages.h"
 #include "sound/equalizer_presets.h"
 
 #include <QByteArray>
@@ -64,14 +65,16 @@ constexpr qint64 kMaxCacheExtensionUs = 5000000;
 constexpr qint64 kCacheMarginUs = 300000;
 // After a catch-up, what is still reported late was on its way before it took hold.
 constexpr qint64 kCatchUpSettleMs = 500;
-// Codecs that come in Ogg pages. The engine's Ogg reader hands on nothing until it has read
-// 8500 bytes (its fixed read size) and a page whole: at 21.6 kbit/s that is 3.1 s of sound at
-// once, at 700 kbit/s a page of a second. What it needed for the first time is how long the
-// stream's sound comes apart, measured on the bytes the station really sends: the cache is made
-// that long (plus the margin). libVLC's clock only ever lengthens its cache, and the reader
-// names its codec together with its first sound, so the stream waits once, right after that
-// first sound; then it plays whole.
-constexpr std::array kPagedCodecs{"vorb", "flac", "Opus", "spx "};
+// Codecs whose Ogg pages come apart in the engine. Its Ogg reader hands on nothing until it has
+// read 8500 bytes (its fixed read size) and a page whole; a live Ogg stream of any other codec
+// passes the page gate (vlc_ogg_pages.h), which hands each page on as soon as it is whole. FLAC
+// does not (its reader gives out a page only once the next one came), and at 700 kbit/s a page
+// lasts most of a second. What the reader needed for the first time is how long the stream's
+// sound comes apart, measured on the bytes the station really sends: the cache is made that long
+// (plus the margin). libVLC's clock only ever lengthens its cache, and the reader names its codec
+// together with its first sound, so the stream waits once, right after that first sound; then
+// it plays whole.
+constexpr std::array kPagedCodecs{"flac"};
 // What the engine may read ahead of the decoder (KiB), and read at once (bytes). libVLC reads
 // up to 16 MiB ahead by default: a radio grows by its bit rate for some 17 minutes and keeps
 // that for nothing, as nobody seeks in a live stream. Half a MiB is 5 s of a 770 kbit/s
@@ -479,6 +482,10 @@ libvlc_media_t* VlcPlayer::Engine::newMedia(const QString& address, PlaylistEntr
     if (media != nullptr && how == PlaylistEntry::ReadAs::M3uList) {
         // Forced, the engine's list reader takes the stream whatever its type says.
         libvlc_media_add_option(media, ":stream-filter=m3u");
+    } else if (media != nullptr) {
+        // A live Ogg stream goes to the engine's Ogg reader page by page (vlc_ogg_pages.h);
+        // the filter steps aside for anything else.
+        libvlc_media_add_option(media, (":stream-filter="_ba + oggPagesFilterName()).constData());
     }
     return media;
 }

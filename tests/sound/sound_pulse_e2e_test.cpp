@@ -397,13 +397,12 @@ protected:
 
 } // namespace
 
-// A stream in Ogg pages comes from the engine's reader a read of 8500 bytes at a time: three
-// seconds of a low-rate Vorbis station, a page of three quarters of a second of FLAC. Played
-// on a sound server, which paces the sound as a sound card does (a file output takes every
-// sample however late it comes), the time after the first sound is sound. Low-rate Vorbis
-// still has one pause after its first second of sound (the reader's next read comes 2.5 s
-// after its first, and the clock, lengthened then, waits once): its bar keeps that one pause
-// from growing into a stream that starves, as FLAC did with a cache shorter than its pages.
+// The engine's Ogg reader reads 8500 bytes at a time: three seconds of a low-rate Vorbis
+// station, most of a second of Opus. Played on a sound server, which paces the sound as a sound
+// card does (a file output takes every sample however late it comes), the time after the first
+// sound is sound: Vorbis and Opus pass the page gate, which hands each page on as soon as it is
+// whole (without it, low-rate Vorbis pauses for seconds after its first second of sound), and
+// FLAC, whose pages last three quarters of a second, has its cache lengthened to its pages.
 TEST_F(OggOnPulse, OggStreamsSoundWholeAfterTheirFirstSound)
 {
     constexpr int kListenMs = 40000;
@@ -414,7 +413,7 @@ TEST_F(OggOnPulse, OggStreamsSoundWholeAfterTheirFirstSound)
     } kinds[] = {
         {"Ogg FLAC, some 700 kbit/s", "/kinds/ogg-flac.ogg", 0.98},
         {"Opus, 64 kbit/s", "/kinds/opus.ogg", 0.98},
-        {"Vorbis, low rate", "/kinds/vorbis-low.ogg", 0.85},
+        {"Vorbis, low rate", "/kinds/vorbis-low.ogg", 0.98},
     };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
