@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/orvoradio2dlg.h"
 
+#include "app/compact_menu_bar_style.h"
 #include "app/long_menu.h"
 #include "app/main_menu.h"
 #include "app/menu_keys.h"
@@ -196,7 +197,9 @@ void COrvoRadio2Dlg::buildMenus()
     m_menuBar = new QMenuBar(this);
     m_menuBar->setNativeMenuBar(false);
     // Seven popups share a window about 380 pixels wide: tighter padding keeps them all in view.
-    m_menuBar->setStyleSheet(u"QMenuBar { spacing: 0px; } QMenuBar::item { padding: 2px 3px; }"_s);
+    auto* barStyle = new CompactMenuBarStyle;
+    barStyle->setParent(m_menuBar);
+    m_menuBar->setStyle(barStyle);
     m_commands->fillMenuBar(*m_menuBar, resources::mainMenu());
     // The two lists from the files may be longer than the screen.
     scrollWhenLong(*popupAt(*m_menuBar, kMenuBarPosFavorites));

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
+#include <QToolButton>
 #include <QWindow>
 
 #include <functional>
@@ -221,6 +222,27 @@ TEST_F(MainWindowTest, ChineseMenuKeepsPresetsPlaceholderAndEnglishItem)
     EXPECT_EQ(presets.first(), u"Love Songs.101"_s);
     EXPECT_EQ(presets.last(), u"Web Presets"_s);
     EXPECT_EQ(presets.count(u"-"_s), 3);
+}
+
+// The seven titles share the window's width, in both languages: none is left behind the bar's
+// extension button, where a user would not see it.
+TEST_F(MainWindowTest, EveryMenuTitleShowsInTheBar)
+{
+    for (const int language : {kLocaleEnUs, kLocaleZhCn}) {
+        SCOPED_TRACE(language);
+        auto& w = start(language);
+        w.show();
+        QMenuBar* bar = w.menuBar();
+        ASSERT_EQ(bar->actions().size(), 7);
+        for (QAction* title : bar->actions()) {
+            const QRect item = bar->actionGeometry(title);
+            EXPECT_FALSE(item.isEmpty()) << title->text().toStdString();
+            EXPECT_LE(item.right(), bar->width() - 1) << title->text().toStdString();
+        }
+        const auto* extension = bar->findChild<QToolButton*>(u"qt_menubar_ext_button"_s);
+        ASSERT_NE(extension, nullptr);
+        EXPECT_FALSE(extension->isVisible());
+    }
 }
 
 // ---- The menus' keyboard ----
