@@ -49,6 +49,8 @@ KINDS = {
     "Vorbis, low rate": "/kinds/vorbis-low.ogg",
     "Opus, 64 kbit/s": "/kinds/opus.ogg",
     "MP3, sent in real time": "/stream.mp3",
+    # Served by cvlc where it is installed (tests/station/kinds.py): Windows Media Audio in ASF.
+    "MMSH (cvlc serving WMA)": "mmsh://",
 }
 
 
@@ -191,8 +193,10 @@ def main():
         pulse = PulseServer(pulse_dir, started)
         proc, port = latency.start_station(workdir, "station", 0, kinds=True)
         started.add(proc)
-        stations = {kind: f"http://127.0.0.1:{port}{path}" for kind, path in KINDS.items()
-                    if not args.kinds or re.search(args.kinds, kind)}
+        mmsh_port = latency.station_info(workdir, "station").get("mmsh_port", 0)
+        stations = {kind: f"{path}127.0.0.1:{mmsh_port}" if path == "mmsh://" else f"http://127.0.0.1:{port}{path}"
+                    for kind, path in KINDS.items()
+                    if (not args.kinds or re.search(args.kinds, kind)) and (path != "mmsh://" or mmsh_port)}
         table = players(args.program, workdir)
         if args.only:
             table = [p for p in table if re.search(args.only, p.name)]
