@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <string_view>
 
@@ -33,7 +34,7 @@ struct Gated {
 ssize_t readPages(stream_t* stream, void* out, std::size_t size)
 {
     auto* gated = static_cast<Gated*>(stream->p_sys);
-    const auto wanted = static_cast<qsizetype>(std::min<std::size_t>(size, kReadBytes));
+    const auto wanted = static_cast<qsizetype>(std::min<std::size_t>(size, std::numeric_limits<qsizetype>::max()));
     for (;;) {
         if (gated->gate.hasReady()) {
             return gated->gate.handOn(static_cast<char*>(out), wanted);
